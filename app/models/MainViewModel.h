@@ -1,0 +1,68 @@
+#pragma once
+// The main screen's view model and the alarm sound model. Enumerations follow the pattern of
+// models/EnumCases.h: nested enum classes, what a case knows in free functions.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "assets/Asset.h"
+#include "models/BaseViewModel.h"
+#include "models/EnumCases.h"
+#include "models/SwitchItamable.h"
+
+namespace sentrova {
+
+class MainViewModel : public BaseViewModel {
+ public:
+  // The ten alarm sounds, in the order the main screen lists them. Not set = dogBarking.
+  enum class Sound {
+    dogBarking,
+    catMeow,
+    policeCar,
+    bells,
+    hello,
+    laughing,
+    clockAlarm,
+    piano,
+    train,
+    whistle
+  };
+
+  // Stored form of the "duration" key; nothing shows, writes or reads it.
+  enum class Duration { fifteen, thirty, one };
+};
+
+template <>
+struct EnumCases<MainViewModel::Sound> {
+  using S = MainViewModel::Sound;
+  static constexpr std::array<EnumCase<S>, 10> table{{{S::dogBarking, "dogBarking"},
+                                                      {S::catMeow, "catMeow"},
+                                                      {S::policeCar, "policeCar"},
+                                                      {S::bells, "bells"},
+                                                      {S::hello, "hello"},
+                                                      {S::laughing, "laughing"},
+                                                      {S::clockAlarm, "clockAlarm"},
+                                                      {S::piano, "piano"},
+                                                      {S::train, "train"},
+                                                      {S::whistle, "whistle"}}};
+};
+
+template <>
+struct EnumCases<MainViewModel::Duration> {
+  using D = MainViewModel::Duration;
+  static constexpr std::array<EnumCase<D>, 3> table{
+      {{D::fifteen, "fifteen"}, {D::thirty, "thirty"}, {D::one, "one"}}};
+};
+
+// The localisation key of the sound's title ("sound_dog_barking", ...).
+std::string_view titleKey(MainViewModel::Sound sound);
+// The sound file's name without its extension ("Dog_Barking"); the file is an "mp3".
+std::string_view fileName(MainViewModel::Sound sound);
+inline constexpr std::string_view kSoundFileExtension = "mp3";
+// The row picture of the sound list.
+const ImageResource& image(MainViewModel::Sound sound);
+// Pictures and geometry for the headers and the activation switch.
+SwitchItamable switchItamable(MainViewModel::Sound sound);
+
+}  // namespace sentrova
