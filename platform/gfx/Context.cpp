@@ -1,0 +1,65 @@
+#include "platform/gfx/Context.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::gfx {
+
+void Context::save() { cairo_save(cr_); }
+void Context::restore() { cairo_restore(cr_); }
+void Context::translate(double x, double y) { cairo_translate(cr_, x, y); }
+
+void Context::concat(const ui::AffineTransform& t) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+  cairo_transform(cr_, &m);
+}
+
+void Context::setColor(const ui::Color& c) {
+  cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
+}
+
+void Context::addRoundedRect(const ui::Rect& r, double radius) {
+  radius = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
+  if (radius <= 0) {
+    cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
+    return;
+  }
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, r.maxX() - radius, r.minY() + radius, radius, -M_PI / 2, 0);
+  cairo_arc(cr_, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
+  cairo_arc(cr_, r.minX() + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
+  cairo_arc(cr_, r.minX() + radius, r.minY() + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr_);
+}
+
+void Context::fillRect(const ui::Rect& r, const ui::Color& color) { fillRoundedRect(r, 0, color); }
+
+void Context::fillRoundedRect(const ui::Rect& r, double radius, const ui::Color& color) {
+  cairo_new_path(cr_);
+  addRoundedRect(r, radius);
+  setColor(color);
+  cairo_fill(cr_);
+}
+
+void Context::strokeRoundedRect(const ui::Rect& r, double radius, double lineWidth,
+                                const ui::Color& color) {
+  // The border lies inside the bounds, as a layer's border does.
+  double h = lineWidth / 2;
+  cairo_new_path(cr_);
+  addRoundedRect({r.x() + h, r.y() + h, r.width() - lineWidth, r.height() - lineWidth},
+                 std::max(0.0, radius - h));
+  setColor(color);
+  cairo_set_line_width(cr_, lineWidth);
+  cairo_stroke(cr_);
+}
+
+void Context::clipToRoundedRect(const ui::Rect& r, double radius) {
+  cairo_new_path(cr_);
+  addRoundedRect(r, radius);
+  cairo_clip(cr_);
+}
+
+}  // namespace platform::gfx

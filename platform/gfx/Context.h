@@ -1,0 +1,51 @@
+#pragma once
+// A drawing context: a Cairo context whose user space is interface points, plus the pixel scale
+// of the surface under it. Views that draw themselves receive one in their draw call. It does not
+// own the cairo_t.
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+typedef struct _cairo cairo_t;
+
+namespace platform::gfx {
+
+class Context {
+ public:
+  Context(cairo_t* cr, double scale) : cr_(cr), scale_(scale) {}
+
+  cairo_t* cairo() const { return cr_; }
+  double scale() const { return scale_; }  // pixels per point
+
+  void save();
+  void restore();
+  void translate(double x, double y);
+  void concat(const ui::AffineTransform& t);
+
+  void setColor(const ui::Color& color);
+  // A rectangle path with rounded corners (radius clamped to half the shorter side).
+  void addRoundedRect(const ui::Rect& rect, double radius);
+  void fillRect(const ui::Rect& rect, const ui::Color& color);
+  void fillRoundedRect(const ui::Rect& rect, double radius, const ui::Color& color);
+  void strokeRoundedRect(const ui::Rect& rect, double radius, double lineWidth,
+                         const ui::Color& color);
+  void clipToRoundedRect(const ui::Rect& rect, double radius);
+
+  // Saves on construction, restores on destruction.
+  class Saved {
+   public:
+    explicit Saved(Context& c) : c_(c) { c_.save(); }
+    ~Saved() { c_.restore(); }
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+
+   private:
+    Context& c_;
+  };
+
+ private:
+  cairo_t* cr_;
+  double scale_;
+};
+
+}  // namespace platform::gfx

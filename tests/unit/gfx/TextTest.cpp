@@ -1,0 +1,177 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Text.h"
+
+using platform::gfx::AttributedString;
+using platform::gfx::Font;
+using platform::gfx::TextAttributes;
+using platform::gfx::TextLayout;
+using platform::gfx::TextOptions;
+using platform::gfx::TextRange;
+using platform::ui::Color;
+
+namespace {
+
+const std::string kEmoji = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+
+TextAttributes withFont(const char* name, double size) { return {.font = Font::named(name, size)}; }
+
+}  // namespace
+
+TEST(AttributedStringTest, Utf16IndicesMapToUtf8Offsets) {
+  // "aé😀я": a (1 byte, 1 unit), é (2 bytes, 1 unit), 😀 (4 bytes, 2 units), я (2 bytes, 1 unit)
+  AttributedString s("a\xC3\xA9" + kEmoji + "\xD1\x8F");
+  EXPECT_EQ(s.length(), 5u);
+  struct Case {
+    std::size_t utf16, utf8;
+  };
+  for (auto [u16, u8] :
+       {Case{0, 0}, Case{1, 1}, Case{2, 3}, Case{3, 3}, Case{4, 7}, Case{5, 9}, Case{99, 9}}) {
+    EXPECT_EQ(s.utf8Offset(u16), u8) << "utf16 index " << u16;
+  }
+}
+
+TEST(AttributedStringTest, InvalidUtf8BecomesReplacementCharacters) {
+  // A stray continuation byte, a truncated sequence at the end, an overlong slash.
+  AttributedString s(std::string("a\x80z\xC0\xAF\xE2\x82"));
+  EXPECT_EQ(s.string(), "a\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(s.length(), 7u);
+}
+
+TEST(AttributedStringTest, AppendedRunsStartWhereThePreviousEndedInUtf16Units) {
+  AttributedString s("ab", withFont("Onest-Black", 20));
+  s.append(AttributedString(kEmoji, {.color = Color::rgba(1, 0, 0)}));
+  s.append(AttributedString("cd", withFont("Onest-Regular", 10)));
+  ASSERT_EQ(s.runs().size(), 3u);
+  EXPECT_EQ(s.runs()[0].range, (TextRange{0, 2}));
+  EXPECT_EQ(s.runs()[1].range, (TextRange{2, 2}));
+  EXPECT_EQ(s.runs()[2].range, (TextRange{4, 2}));
+  EXPECT_EQ(s.attributesAt(4).font->name(), "Onest-Regular");
+  EXPECT_EQ(s.attributesAt(1).font->name(), "Onest-Black");
+  EXPECT_FALSE(s.attributesAt(6).font.has_value());
+}
+
+TEST(AttributedStringTest, AddingAttributesSplitsAndMergesRuns) {
+  AttributedString s("abcdef", {.color = Color::black()});
+  s.addAttributes({.underline = true}, {1, 2});
+  ASSERT_EQ(s.runs().size(), 3u);
+  EXPECT_EQ(s.runs()[1].range, (TextRange{1, 2}));
+  EXPECT_TRUE(s.runs()[1].attributes.underline.value());
+  EXPECT_EQ(s.runs()[1].attributes.color, Color::black());  // kept: add merges
+  s.setAttributes({.color = Color::black()}, {0, 6});
+  EXPECT_EQ(s.runs().size(), 1u);  // equal neighbours coalesce
+
+  platform::foundation::LogCapture log;
+  s.addAttributes({.strikethrough = true}, {4, 10});
+  EXPECT_TRUE(log.contains("passes the end"));
+  EXPECT_EQ(s.runs().back().range, (TextRange{4, 2}));
+}
+
+TEST(TextTest, UpperCasingFollowsUnicode) {
+  struct Case {
+    const char *in, *out;
+  };
+  for (auto [in, out] :
+       {Case{"stra\xC3\x9F"
+             "e",
+             "STRASSE"},
+        Case{"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+             "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"},
+        Case{"clear all 1", "CLEAR ALL 1"}, Case{"\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80X"}}) {
+    EXPECT_EQ(platform::gfx::uppercased(in), out) << in;
+  }
+}
+
+TEST(FontTest, EveryShippedFaceIsFoundByPostScriptName) {
+  for (const char* name : {"Onest-Black", "Onest-Bold", "Onest-ExtraBold", "Onest-Medium",
+                           "Onest-Regular", "ProximaNovaExCn-Extrabld"}) {
+    auto font = Font::find(name, 12);
+    ASSERT_TRUE(font.has_value()) << name;
+    EXPECT_EQ(font->name(), name);
+    EXPECT_EQ(font->size(), 12);
+  }
+  EXPECT_FALSE(Font::find("Helvetica", 12).has_value());
+}
+
+TEST(FontTest, FacesDifferInWidth) {
+  // Each face must really be used (a fallback face would measure the same for all of them).
+  auto width = [](const char* face) {
+    TextLayout l(AttributedString("Alarm 1000", withFont(face, 40)));
+    return l.measure().width;
+  };
+  double regular = width("Onest-Regular"), black = width("Onest-Black");
+  double condensed = width("ProximaNovaExCn-Extrabld");
+  EXPECT_GT(black, regular);
+  EXPECT_LT(condensed, regular);
+}
+
+TEST(FontDeathTest, MissingFaceStopsTheProgramNamingIt) {
+  EXPECT_DEATH(Font::named("Cygre-Bold", 12), "Font face not found: \"Cygre-Bold\"");
+}
+
+TEST(TextLayoutTest, MeasuresWithWidthLimitAndLineCount) {
+  AttributedString text("Alarm history of this phone", withFont("Onest-Regular", 20));
+  TextLayout oneLine(text);
+  auto natural = oneLine.measure();
+  EXPECT_EQ(oneLine.lastLineCount(), 1);
+  EXPECT_GT(natural.width, 150);
+
+  TextLayout any(text, {}, {.numberOfLines = 0});
+  auto wrapped = any.measure(natural.width / 2);
+  EXPECT_GE(any.lastLineCount(), 2);
+  EXPECT_LE(wrapped.width, natural.width / 2);
+  EXPECT_GE(wrapped.height, 2 * natural.height - 1);
+
+  TextLayout two(text, {}, {.numberOfLines = 2});
+  auto capped = two.measure(60);
+  EXPECT_EQ(two.lastLineCount(), 2);
+  EXPECT_LT(capped.height, wrapped.height * 3);
+  EXPECT_NEAR(capped.height, 2 * natural.height, 2);
+
+  // A line feed ends a line also when one line is allowed: only the first line counts.
+  TextLayout broken(AttributedString("TITLE\nsecond line here", withFont("Onest-Regular", 20)));
+  auto b = broken.measure();
+  EXPECT_EQ(broken.lastLineCount(), 1);
+  EXPECT_NEAR(b.height, natural.height, 1);
+
+  EXPECT_EQ(TextLayout(AttributedString()).measure(), (platform::ui::Size{0, 0}));
+}
+
+TEST(TextLayoutTest, RunAfterAnEmojiKeepsItsFont) {
+  // If the emoji shifted the runs, part of the large run would measure in the small font.
+  AttributedString big("WW", withFont("Onest-Black", 40));
+  AttributedString small("WW", withFont("Onest-Regular", 10));
+  AttributedString emoji(kEmoji, withFont("Onest-Regular", 10));
+  AttributedString all = small;
+  all.append(emoji);
+  all.append(big);
+  double parts = TextLayout(small).measure().width + TextLayout(emoji).measure().width +
+                 TextLayout(big).measure().width;
+  EXPECT_NEAR(TextLayout(all).measure().width, parts, 2);
+}
+
+TEST(TextLayoutTest, ShrinkToFitScalesTheFontDownToTheWidth) {
+  AttributedString text("CONTINUE TO THE NEXT PAGE", withFont("Onest-Black", 24));
+  double natural = TextLayout(text).measure().width;
+  platform::gfx::Bitmap bitmap(200, 40);
+  cairo_t* cr = cairo_create(bitmap.surface());
+  platform::gfx::Context context(cr, 1);
+
+  TextLayout shrinking(text, {}, {.numberOfLines = 1, .shrinkToFit = true});
+  shrinking.draw(context, {0, 0, 200, 40});
+  EXPECT_LT(shrinking.lastScale(), 1);
+  EXPECT_NEAR(shrinking.lastScale(), 200 / natural, 0.03);
+
+  TextLayout floor(text, {}, {.numberOfLines = 1, .shrinkToFit = true, .minimumScaleFactor = 0.9});
+  floor.draw(context, {0, 0, 200, 40});
+  EXPECT_DOUBLE_EQ(floor.lastScale(), 0.9);
+
+  TextLayout fitting(text, {}, {.numberOfLines = 1, .shrinkToFit = true});
+  fitting.draw(context, {0, 0, natural + 1, 40});
+  EXPECT_EQ(fitting.lastScale(), 1);
+  cairo_destroy(cr);
+}
