@@ -14,7 +14,6 @@ from svg import (
     BLUE_SOFT,
     DEEP,
     GREY_BORDER,
-    GREY_DARK,
     GREY_OFF,
     INK,
     LIGHT,
@@ -34,7 +33,6 @@ from svg import (
     path,
     place,
     rect,
-    text,
 )
 
 ASSETS = {}
@@ -466,10 +464,11 @@ def dark_opening():
 
 
 def show_hide(hidden):
+    """The pass-code field's toggle, as wide as its button: an open eye offers to show the
+    digits, a struck-out eye to hide them again. No words, so no font is needed to draw it."""
     w = 140 if hidden else 150
     s = Svg(w, 40)
-    s.add(place(G.eye(Style(PURPLE_FIELD, WHITE, INK, 0, NIGHT), closed=hidden), 6, 10, 20))
-    s.add(text(32, 25, "Hide password" if hidden else "Show password", 13, GREY_DARK, weight=500, anchor="start"))
+    s.add(place(G.eye(Style(PURPLE_FIELD, WHITE, INK, 0, NIGHT), closed=hidden), w / 2 - 14, 6, 28))
     return s.text()
 
 
