@@ -1,0 +1,119 @@
+#pragma once
+// Gesture recognisers: attached to a view, they see the touches of that view and its
+// descendants before the views do, and turn them into a gesture with states:
+//
+//   discrete (tap):     possible -> ended (recognised) | failed
+//   continuous (pan):   possible -> began -> changed* -> ended | cancelled, or -> failed
+//
+// Actions run on every state change except to failed and possible. When a recogniser begins
+// (or recognises a discrete gesture) with `cancelsTouchesInView`, the views receiving its touches
+// get touchesCancelled and no further touch calls for them. `requireToFail(other)` holds a
+// recogniser back until the other has failed; it fails too when the other recognises.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class Event;
+class GestureRecognizer;
+class Touch;
+
+enum class GestureState { possible, began, changed, ended, cancelled, failed };
+const char* gestureStateName(GestureState state);
+
+// Optional answers a recogniser asks for; the defaults allow everything and require nothing.
+class GestureRecognizerDelegate {
+ public:
+  virtual ~GestureRecognizerDelegate() = default;
+  virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+  virtual bool shouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
+  virtual bool shouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) {
+    return false;
+  }
+  // Whether `recognizer` must wait for `other` to fail.
+  virtual bool shouldRequireFailureOf(GestureRecognizer& /*recognizer*/,
+                                      GestureRecognizer& /*other*/) {
+    return false;
+  }
+  // Whether `other` must wait for `recognizer` to fail.
+  virtual bool shouldBeRequiredToFailBy(GestureRecognizer& /*recognizer*/,
+                                        GestureRecognizer& /*other*/) {
+    return false;
+  }
+};
+
+class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
+ public:
+  using Action = std::function<void(GestureRecognizer&)>;
+
+  GestureRecognizer() = default;
+  explicit GestureRecognizer(Action action);
+  virtual ~GestureRecognizer() = default;
+  GestureRecognizer(const GestureRecognizer&) = delete;
+  GestureRecognizer& operator=(const GestureRecognizer&) = delete;
+
+  virtual const char* className() const { return "GestureRecognizer"; }
+
+  GestureState state() const { return state_; }
+  // The view it is attached to (nullptr when detached or gone).
+  View* view() const;
+
+  void addTarget(Action action);
+  void removeAllTargets() { actions_.clear(); }
+
+  // Disabling a recogniser in the middle of a gesture cancels it (the touch it was following is
+  // then delivered to nothing further from it).
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool cancelsTouchesInView = true;
+  bool delaysTouchesBegan = false;
+  bool delaysTouchesEnded = true;
+
+  void requireToFail(const std::shared_ptr<GestureRecognizer>& other);
+  std::weak_ptr<GestureRecognizerDelegate> delegate;
+
+  // Where the (last) touch is, in `view`'s space (nullptr: window).
+  Point location(const View* view) const;
+  std::size_t numberOfTouches() const { return touches_.size(); }
+
+  // Touch hooks for subclasses (the base tracks the touches).
+  virtual void touchesBegan(const TouchList& touches, const Event* event);
+  virtual void touchesMoved(const TouchList& touches, const Event* event);
+  virtual void touchesEnded(const TouchList& touches, const Event* event);
+  virtual void touchesCancelled(const TouchList& touches, const Event* event);
+  // Back to possible once a gesture is over; subclasses clear their own state (call the base).
+  virtual void reset();
+
+  // Whether this recogniser must wait for `other` to fail (explicit requirement or delegate).
+  bool mustWaitFor(GestureRecognizer& other);
+  bool canPrevent(GestureRecognizer& other);
+
+ protected:
+  // Subclasses move the state; the dispatcher may defer a transition while a failure requirement
+  // is pending (the state then stays possible and the transition is applied later).
+  void setState(GestureState state);
+
+ private:
+  friend class View;
+  friend class TouchDispatcher;
+  void sendActions();
+
+  GestureState state_ = GestureState::possible;
+  std::weak_ptr<View> view_;
+  std::vector<Action> actions_;
+  bool enabled_ = true;
+  std::vector<std::weak_ptr<GestureRecognizer>> failureRequirements_;
+  std::vector<Touch*> touches_;
+  Point lastLocation_;
+  // A recognition held back until the recognisers it waits for have failed.
+  bool pendingRecognition_ = false;
+  GestureState pendingState_ = GestureState::possible;
+  bool stateChangedSinceDelivery_ = false;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,81 @@
+#pragma once
+// The constraint solver of one view tree, owned by its root view. It turns the active
+// constraints, natural sizes and the frames of frame-based views into the frames of
+// constraint-based views.
+//
+// Each view taking part has four variables in window coordinates (left, top, width, height).
+// The root is fixed at its own size; a frame-based view is tied to its superview by its frame; a
+// constraint-based view is placed by its constraints, plus, when it has a natural size, a
+// hugging constraint (size <= natural, at its hugging priority) and a compression-resistance
+// constraint (size >= natural, at its resistance priority).
+//
+// Changes are applied incrementally: a changed constant, natural size or frame edits the
+// existing tableau instead of solving from scratch; adding or removing constraints or views
+// rebuilds it. A required constraint that cannot hold is left out with one log line naming the
+// views; a view whose position or size is not fixed by its constraints is reported once, also
+// in one line.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+
+class LayoutConstraint;
+class ConstraintSolver;
+class View;
+
+class LayoutEngine {
+ public:
+  explicit LayoutEngine(View& root);
+  ~LayoutEngine();
+  LayoutEngine(const LayoutEngine&) = delete;
+  LayoutEngine& operator=(const LayoutEngine&) = delete;
+
+  void structureChanged();
+  void constantChanged(const LayoutConstraint& constraint);
+  void intrinsicSizeChanged(const View& view);
+  void frameChanged(const View& view);
+  void viewDestroyed(const View& view);
+
+  bool isDirty() const { return structureDirty_ || !pendingConstants_.empty() || editsDirty_; }
+  // Solves what changed; flags for layout the superviews of views whose solved frame moved.
+  void update();
+  // The solved frame of a constraint-based view, in its superview's coordinates.
+  std::optional<Rect> frameFor(const View& view) const;
+
+  // How many times the tableau was built from scratch (for tests and benchmarks).
+  std::uint64_t rebuildCount() const { return rebuilds_; }
+
+ private:
+  struct ViewVars;
+  void rebuild();
+  void applyEdits();
+  void readResults();
+  void addViewConstraints(const View& view, ViewVars& vars);
+  void addUserConstraint(const std::shared_ptr<LayoutConstraint>& c);
+  void reportAmbiguity();
+  void refreshNaturalSize(const View& view, ViewVars& vars, double widthLimit);
+
+  View& root_;
+  std::unique_ptr<ConstraintSolver> solver_;
+  std::unordered_map<const View*, std::unique_ptr<ViewVars>> vars_;
+  std::vector<const View*> order_;  // views taking part, parents before children
+  struct Placed;
+  std::unordered_map<const LayoutConstraint*, std::unique_ptr<Placed>> placed_;
+  std::vector<const LayoutConstraint*> pendingConstants_;
+  std::set<const View*> pendingFrames_;
+  std::set<const View*> pendingNatural_;
+  bool structureDirty_ = true;
+  bool editsDirty_ = false;
+  std::uint64_t rebuilds_ = 0;
+  std::set<std::string> reportedAmbiguity_;
+};
+
+}  // namespace platform::ui
