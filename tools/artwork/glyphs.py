@@ -297,12 +297,17 @@ def stopwatch(st):
     ]
 
 
+BEAM = "#FFF2B8"
+
+
 def torch(st):
     return [
-        path("M62 24L96 4V96L62 76Z", fill=YELLOW, opacity=0.55),
-        rect(8, 36, 40, 28, 6, **_m(st)),
-        path("M46 30H62V70H46Z", **_d(st)),
-        rect(18, 46, 12, 8, 3, fill=st.glow),
+        poly([(36, 44), (64, 44), (96, 4), (4, 4)], fill=BEAM, opacity=0.35),
+        poly([(40, 44), (60, 44), (78, 4), (22, 4)], fill=BEAM, opacity=0.45),
+        poly([(30, 40), (70, 40), (62, 58), (38, 58)], **_m(st)),
+        rect(30, 38, 40, 6, 3, **_d(st)),
+        rect(39, 56, 22, 40, 5, **_m(st)),
+        rect(45, 66, 10, 12, 3, fill=st.detail),
     ]
 
 
