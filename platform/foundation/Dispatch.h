@@ -4,8 +4,10 @@
 // clock, logical FIFO executors), see Runtime.h.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace platform::foundation {
@@ -80,9 +82,11 @@ class Timer : public std::enable_shared_from_this<Timer> {
 
   double interval_;
   bool repeats_;
-  std::function<void(Timer&)> block_;
+  mutable std::mutex mutex_;
+  std::function<void(Timer&)> block_;  // guarded by mutex_; moved out while it runs
   std::atomic<bool> valid_{true};
-  double nextFire_ = 0;
+  std::int64_t nextFire_ = 0;        // runtime monotonic nanoseconds
+  std::weak_ptr<WorkItem> pending_;  // guarded by mutex_; owned by the queue
 };
 
 }  // namespace platform::foundation

@@ -21,12 +21,20 @@ class Task {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
   struct promise_type {
+    // A detached task frees its own frame when it ends, then calls (and releases) onDone.
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(Handle h) const noexcept;
+      void await_resume() const noexcept {}
+    };
+    promise_type() = default;  // not an aggregate: never built from the coroutine's arguments
     Task get_return_object() { return Task{Handle::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
     std::function<void()> onDone;
+    bool detached = false;
   };
   static void detached(std::function<Task()> body,
                        QualityOfService qos = QualityOfService::standard);

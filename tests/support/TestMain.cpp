@@ -1,6 +1,23 @@
+// The entry of both test programs: the unit/component/e2e binary runs on the simulated
+// runtime, the threaded binary on the real one. Either way no test writes into the user's own
+// folders: the whole run gets a temporary data folder.
+
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Runtime.h"
+#include "support/TempDir.h"
+
 int main(int argc, char** argv) {
+  using platform::foundation::Runtime;
+  using platform::foundation::RuntimeKind;
+#ifdef SENTROVA_TEST_RUNTIME_REAL
+  Runtime::use(RuntimeKind::real);
+#else
+  Runtime::use(RuntimeKind::simulated);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
+  TempDir dataDir("sentrova-run");
+  platform::foundation::Paths::setDataDir(dataDir.path());
   return RUN_ALL_TESTS();
 }

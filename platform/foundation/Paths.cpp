@@ -1,0 +1,102 @@
+#include "platform/foundation/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "platform/foundation/Log.h"
+
+namespace platform::foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& overrideMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::optional<fs::path>& overrideDir() {
+  static auto* dir = new std::optional<fs::path>;
+  return *dir;
+}
+
+std::optional<fs::path> env(const char* name) {
+  const char* value = std::getenv(name);
+  // Relative values are ignored, as the XDG base directory rules ask.
+  if (value && *value && fs::path(value).is_absolute()) return fs::path(value);
+  return std::nullopt;
+}
+
+fs::path home() {
+  if (auto h = env("HOME")) return *h;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return fs::path(pw->pw_dir);
+  return fs::temp_directory_path();
+}
+
+fs::path ensure(fs::path dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) log("Cannot create folder " + dir.string() + ": " + ec.message());
+  return dir;
+}
+
+}  // namespace
+
+void Paths::setDataDir(const fs::path& dir) {
+  std::lock_guard lock(overrideMutex());
+  overrideDir() = dir.empty() ? std::nullopt : std::optional(fs::absolute(dir));
+}
+
+std::optional<fs::path> Paths::dataDir() {
+  {
+    std::lock_guard lock(overrideMutex());
+    if (overrideDir()) return overrideDir();
+  }
+  const char* value = std::getenv("SENTROVA_DATA_DIR");
+  if (value && *value) return fs::absolute(value);
+  return std::nullopt;
+}
+
+fs::path Paths::configDir() {
+  if (auto data = dataDir()) return ensure(*data / "config");
+  return ensure(env("XDG_CONFIG_HOME").value_or(home() / ".config") / "sentrova");
+}
+
+fs::path Paths::stateDir() {
+  if (auto data = dataDir()) return ensure(*data / "state");
+  return ensure(env("XDG_STATE_HOME").value_or(home() / ".local" / "state") / "sentrova");
+}
+
+bool Paths::takeDataDirArgument(std::vector<std::string>& args, std::string* error) {
+  static constexpr std::string_view kOption = "--data-dir";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == kOption) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        if (error) *error = "--data-dir needs a folder";
+        return false;
+      }
+      setDataDir(args[i + 1]);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+      return true;
+    }
+    if (arg.starts_with(kOption) && arg.size() > kOption.size() && arg[kOption.size()] == '=') {
+      std::string value = arg.substr(kOption.size() + 1);
+      if (value.empty()) {
+        if (error) *error = "--data-dir needs a folder";
+        return false;
+      }
+      setDataDir(value);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::foundation

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Runtime.h"
+#include "platform/foundation/Task.h"
+
+using namespace platform::foundation;
+
+namespace {
+
+// Waits (really) until a condition holds, at most a generous time.
+class Latch {
+ public:
+  explicit Latch(int count) : count_(count) {}
+  void countDown() {
+    std::lock_guard lock(mutex_);
+    if (--count_ <= 0) done_.notify_all();
+  }
+  bool wait(double seconds = 10) {
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [&] { return count_ <= 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  int count_;
+};
+
+// Pumps the main queue on this thread until `done` or a generous limit.
+bool pumpMainUntil(const std::function<bool()>& done, double seconds = 10) {
+  const double limit = Clock::monotonic() + seconds;
+  while (!done()) {
+    if (Clock::monotonic() > limit) return false;
+    Runtime::runMainOnce(0.01);
+  }
+  return true;
+}
+
+TEST(RealDispatch, RunsOnTheRealRuntime) { EXPECT_EQ(Runtime::kind(), RuntimeKind::real); }
+
+TEST(RealDispatch, SerialQueueRunsOneAtATimeInOrder) {
+  auto serial = DispatchQueue::makeSerial("test.serial");
+  constexpr int kCount = 2000;
+  std::vector<int> seen;  // touched only by the serial queue's blocks
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  Latch done(1);
+  // Submitted from several threads at once: each thread's blocks keep their order.
+  std::vector<std::thread> submitters;
+  for (int t = 0; t < 4; ++t) {
+    submitters.emplace_back([&, t] {
+      for (int i = 0; i < kCount / 4; ++i) {
+        serial->async([&, value = t * 100000 + i] {
+          if (inside.fetch_add(1) != 0) overlapped = true;
+          seen.push_back(value);
+          inside.fetch_sub(1);
+        });
+      }
+    });
+  }
+  for (auto& s : submitters) s.join();
+  serial->async([&] { done.countDown(); });
+  ASSERT_TRUE(done.wait());
+  EXPECT_FALSE(overlapped.load());
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(kCount));
+  std::vector<int> last(4, -1);
+  for (int v : seen) {
+    EXPECT_GT(v % 100000, last[v / 100000]);
+    last[v / 100000] = v % 100000;
+  }
+}
+
+TEST(RealDispatch, SerialQueueKeepsDelayedOrderAndCurrent) {
+  auto serial = DispatchQueue::makeSerial("test.delayed");
+  std::vector<int> seen;
+  std::atomic<int> wrongQueue{0};
+  Latch done(1);
+  for (int i = 0; i < 50; ++i) {
+    serial->asyncAfter(0.02, [&, i] {
+      if (!serial->isCurrent()) ++wrongQueue;
+      seen.push_back(i);
+      if (i == 49) done.countDown();
+    });
+  }
+  ASSERT_TRUE(done.wait());
+  EXPECT_EQ(wrongQueue.load(), 0);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+}
+
+TEST(RealDispatch, GlobalQueueRunsBlocksConcurrently) {
+  // Two blocks that each wait for the other can only finish if they run at the same time.
+  Latch both(2);
+  std::atomic<int> finished{0};
+  std::atomic<int> wrongQueue{0};
+  for (int i = 0; i < 2; ++i) {
+    DispatchQueue::global(QualityOfService::userInitiated).async([&] {
+      if (DispatchQueue::current() != &DispatchQueue::global(QualityOfService::userInitiated)) {
+        ++wrongQueue;
+      }
+      both.countDown();
+      if (both.wait(5)) ++finished;
+    });
+  }
+  const double limit = Clock::monotonic() + 10;
+  while (finished.load() < 2 && Clock::monotonic() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(finished.load(), 2);
+  EXPECT_EQ(wrongQueue.load(), 0);
+}
+
+TEST(RealDispatch, AsyncAfterWaitsAtLeastItsDelay) {
+  const double start = Clock::monotonic();
+  std::atomic<double> ranAt{0};
+  Latch done(1);
+  DispatchQueue::global().asyncAfter(0.05, [&] {
+    ranAt = Clock::monotonic();
+    done.countDown();
+  });
+  ASSERT_TRUE(done.wait());
+  EXPECT_GE(ranAt.load() - start, 0.05);
+}
+
+TEST(RealDispatch, CancelledWorkItemNeverRuns) {
+  std::atomic<int> ran{0};
+  auto item = std::make_shared<WorkItem>([&] { ran += 100; });
+  DispatchQueue::global().asyncAfter(0.05, item);
+  item->cancel();
+  Latch done(1);
+  DispatchQueue::global().asyncAfter(0.1, [&] {
+    ++ran;
+    done.countDown();
+  });
+  ASSERT_TRUE(done.wait());
+  EXPECT_EQ(ran.load(), 1);
+}
+
+TEST(RealDispatch, MainQueueRunsOnlyWhenPumpedInOrder) {
+  std::vector<int> seen;  // main queue only
+  std::atomic<bool> onPumpingThread{true};
+  const auto pumping = std::this_thread::get_id();
+  std::thread other([&] {
+    for (int i = 0; i < 100; ++i) {
+      DispatchQueue::main().async([&, i] {
+        if (std::this_thread::get_id() != pumping || !DispatchQueue::main().isCurrent()) {
+          onPumpingThread = false;
+        }
+        seen.push_back(i);
+      });
+    }
+  });
+  other.join();
+  EXPECT_TRUE(seen.empty());
+  ASSERT_TRUE(pumpMainUntil([&] { return seen.size() == 100; }));
+  EXPECT_TRUE(onPumpingThread.load());
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+}
+
+TEST(RealDispatch, RunMainReturnsWhenStoppedFromAnotherThread) {
+  std::atomic<int> ticks{0};
+  auto timer = Timer::scheduled(0.01, true, [&](Timer&) { ++ticks; });
+  DispatchQueue::global().asyncAfter(0.1, [] { Runtime::stopMain(); });
+  Runtime::runMain();
+  timer->invalidate();
+  EXPECT_GE(ticks.load(), 3);
+}
+
+TEST(RealDispatch, RunMainOnceWaitsAtMostItsLimit) {
+  const double start = Clock::monotonic();
+  Runtime::runMainOnce(0.05);
+  const double waited = Clock::monotonic() - start;
+  EXPECT_GE(waited, 0.04);
+  EXPECT_LT(waited, 5.0);
+}
+
+TEST(RealDispatch, RepeatingTimerFiresOnMainAndStopsWhenInvalidated) {
+  auto target = std::make_shared<std::atomic<int>>(0);
+  std::weak_ptr<std::atomic<int>> watch = target;
+  Timer::scheduled(0.01, true, [target](Timer& t) {
+    if (DispatchQueue::main().isCurrent() && ++*target == 5) t.invalidate();
+  });
+  target.reset();
+  ASSERT_TRUE(pumpMainUntil([&] { return watch.expired(); }));
+  Runtime::runMainOnce(0.05);
+}
+
+TEST(RealDispatch, TaskSleepsAndHopsToMain) {
+  std::atomic<bool> startedOffMain{false};
+  std::atomic<double> slept{0};
+  std::atomic<bool> endedOnMain{false};
+  Task::detached([&]() -> Task {
+    startedOffMain = DispatchQueue::current() == &DispatchQueue::global();
+    const double start = Clock::monotonic();
+    co_await sleepFor(0.05);
+    slept = Clock::monotonic() - start;
+    co_await resumeOn(DispatchQueue::main());
+    endedOnMain = DispatchQueue::main().isCurrent();
+  });
+  ASSERT_TRUE(pumpMainUntil([&] { return endedOnMain.load(); }));
+  EXPECT_TRUE(startedOffMain.load());
+  EXPECT_GE(slept.load(), 0.05);
+}
+
+TEST(RealDispatch, ExitWithWorkPendingDoesNotHang) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, not forked
+  // The process ends while blocks are queued and running: the death test's child must exit.
+  EXPECT_EXIT(
+      {
+        auto serial = DispatchQueue::makeSerial("test.exit");
+        for (int i = 0; i < 100; ++i) {
+          DispatchQueue::global().async(
+              [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+          serial->asyncAfter(60, [] {});
+        }
+        DispatchQueue::main().asyncAfter(60, [] {});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
