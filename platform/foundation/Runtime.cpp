@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -24,6 +25,8 @@ std::atomic<RuntimeKind> gKind{RuntimeKind::real};
 thread_local DispatchQueue* tCurrent = nullptr;
 
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+// The virtual clock stops here rather than overflow (about 290 years).
+constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max() / 1000 * 999;
 
 std::int64_t steadyNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -107,7 +110,7 @@ class SimulatedEngine {
     std::int64_t target;
     {
       std::lock_guard lock(mutex_);
-      target = now_ + detail::toNanos(seconds);
+      target = now_ + std::min(detail::toNanos(seconds), kLatest - now_);
     }
     while (runOne(target)) {
     }
@@ -127,7 +130,8 @@ class SimulatedEngine {
       std::lock_guard lock(mutex_);
       limit = now_;
       if (!agenda_.dueBy(now_)) {
-        const std::int64_t latest = now_ + detail::toNanos(maxWaitSeconds);
+        const std::int64_t latest =
+            now_ + std::min(detail::toNanos(maxWaitSeconds), kLatest - now_);
         limit = agenda_.empty() ? latest : std::min(latest, agenda_.nextDue());
       }
     }

@@ -4,6 +4,7 @@
 // clock; every queue is a logical FIFO executor run on the calling thread by advance() and
 // runUntilIdle()).
 
+#include <cstddef>
 #include <functional>
 
 namespace platform::foundation {

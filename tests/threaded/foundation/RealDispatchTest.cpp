@@ -230,3 +230,27 @@ TEST(RealDispatch, ExitWithWorkPendingDoesNotHang) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RealDispatch, TimerInvalidatedFromAnotherThreadWhileFiring) {
+  for (int round = 0; round < 20; ++round) {
+    auto target = std::make_shared<std::atomic<int>>(0);
+    std::weak_ptr<std::atomic<int>> watch = target;
+    auto timer = Timer::scheduled(0.0005, true, [target](Timer&) { ++*target; });
+    target.reset();
+    std::atomic<bool> invalidated{false};
+    std::thread other([&] {
+      while (!watch.expired() && watch.lock()->load() < 3) std::this_thread::yield();
+      timer->invalidate();
+      invalidated = true;
+    });
+    ASSERT_TRUE(pumpMainUntil([&] { return invalidated.load(); }));
+    other.join();
+    EXPECT_FALSE(timer->isValid());
+    Runtime::runMainOnce(0.002);
+    EXPECT_TRUE(watch.expired());
+  }
+}
+
+}  // namespace
