@@ -1,0 +1,386 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+
+namespace platform::foundation {
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr const char* kFormat = "sentrova-settings";
+constexpr int kVersion = 1;
+constexpr const char* kTempPrefix = ".settings-tmp-";
+
+// --- base64 (RFC 4648, with padding) ---
+
+constexpr char kBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Encode(const Data& data) {
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < data.size(); i += 3) {
+    std::uint32_t chunk = std::uint32_t(data[i]) << 16;
+    if (i + 1 < data.size()) chunk |= std::uint32_t(data[i + 1]) << 8;
+    if (i + 2 < data.size()) chunk |= std::uint32_t(data[i + 2]);
+    out += kBase64Alphabet[(chunk >> 18) & 63];
+    out += kBase64Alphabet[(chunk >> 12) & 63];
+    out += i + 1 < data.size() ? kBase64Alphabet[(chunk >> 6) & 63] : '=';
+    out += i + 2 < data.size() ? kBase64Alphabet[chunk & 63] : '=';
+  }
+  return out;
+}
+
+std::optional<Data> base64Decode(const std::string& text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  auto sextet = [](char c) -> int {
+    const char* p = std::strchr(kBase64Alphabet, c);
+    return c != '\0' && p ? int(p - kBase64Alphabet) : -1;
+  };
+  Data out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const int pad = (text[i + 3] == '=') + (text[i + 2] == '=');
+    if (pad > 0 && !last) return std::nullopt;
+    if (pad == 1 && text[i + 2] == '=') return std::nullopt;  // "x=y=" is malformed
+    std::uint32_t chunk = 0;
+    for (int k = 0; k < 4 - pad; ++k) {
+      const int v = sextet(text[i + k]);
+      if (v < 0) return std::nullopt;
+      chunk |= std::uint32_t(v) << (18 - 6 * k);
+    }
+    out.push_back(std::uint8_t(chunk >> 16));
+    if (pad < 2) out.push_back(std::uint8_t(chunk >> 8));
+    if (pad < 1) out.push_back(std::uint8_t(chunk));
+  }
+  return out;
+}
+
+// --- numbers: JSON has no NaN or infinities, so those are written as text ---
+
+json encodeNumber(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  return v;
+}
+
+std::optional<double> decodeNumber(const json& j) {
+  if (j.is_number()) return j.get<double>();
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "nan") return std::nan("");
+    if (s == "inf") return HUGE_VAL;
+    if (s == "-inf") return -HUGE_VAL;
+  }
+  return std::nullopt;
+}
+
+json encodeValue(const PropertyValue& value) {
+  struct Encoder {
+    json operator()(bool v) const { return {{"type", "bool"}, {"value", v}}; }
+    json operator()(std::int64_t v) const { return {{"type", "int"}, {"value", v}}; }
+    json operator()(double v) const { return {{"type", "double"}, {"value", encodeNumber(v)}}; }
+    json operator()(float v) const { return {{"type", "float"}, {"value", encodeNumber(v)}}; }
+    json operator()(const std::string& v) const { return {{"type", "string"}, {"value", v}}; }
+    json operator()(const Data& v) const { return {{"type", "data"}, {"value", base64Encode(v)}}; }
+    json operator()(const Date& v) const {
+      return {{"type", "date"}, {"value", encodeNumber(v.timeIntervalSinceReferenceDate)}};
+    }
+    json operator()(const std::vector<Date>& v) const {
+      json list = json::array();
+      for (const Date& d : v) list.push_back(encodeNumber(d.timeIntervalSinceReferenceDate));
+      return {{"type", "dates"}, {"value", std::move(list)}};
+    }
+  };
+  return std::visit(Encoder{}, value);
+}
+
+std::optional<PropertyValue> decodeValue(const json& entry) {
+  if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") ||
+      !entry.contains("value") || !entry["type"].is_string())
+    return std::nullopt;
+  const auto& type = entry["type"].get_ref<const std::string&>();
+  const json& v = entry["value"];
+  if (type == "bool") {
+    if (v.is_boolean()) return PropertyValue{v.get<bool>()};
+  } else if (type == "int") {
+    if (v.is_number_integer()) {
+      if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+        return std::nullopt;
+      return PropertyValue{v.get<std::int64_t>()};
+    }
+  } else if (type == "double") {
+    if (auto d = decodeNumber(v)) return PropertyValue{*d};
+  } else if (type == "float") {
+    if (auto d = decodeNumber(v)) return PropertyValue{float(*d)};
+  } else if (type == "string") {
+    if (v.is_string()) return PropertyValue{v.get<std::string>()};
+  } else if (type == "data") {
+    if (v.is_string()) {
+      if (auto bytes = base64Decode(v.get_ref<const std::string&>())) return PropertyValue{*bytes};
+    }
+  } else if (type == "date") {
+    if (auto d = decodeNumber(v)) return PropertyValue{Date{*d}};
+  } else if (type == "dates") {
+    if (!v.is_array()) return std::nullopt;
+    std::vector<Date> dates;
+    dates.reserve(v.size());
+    for (const json& item : v) {
+      auto d = decodeNumber(item);
+      if (!d) return std::nullopt;
+      dates.push_back(Date{*d});
+    }
+    return PropertyValue{std::move(dates)};
+  }
+  return std::nullopt;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+std::string utcStamp() {
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  std::array<char, 32> buffer{};
+  std::strftime(buffer.data(), buffer.size(), "%Y%m%dT%H%M%SZ", &tm);
+  return buffer.data();
+}
+
+// Moves a bad file aside under a name that is not taken yet.
+std::optional<fs::path> moveAside(const fs::path& file) {
+  const std::string base = file.string() + ".bad-" + utcStamp();
+  for (int n = 0; n < 1000; ++n) {
+    fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    fs::rename(file, target, ec);
+    if (!ec) return target;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Removes temporary files left by a writer that was killed halfway.
+void removeStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kTempPrefix, 0) == 0) fs::remove(it->path(), ec);
+  }
+}
+
+bool fsyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+UserDefaults*& standardInstance() {
+  static UserDefaults* instance = nullptr;
+  return instance;
+}
+
+std::mutex& standardMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+fs::path standardFile() { return Paths::configDir() / "settings.json"; }
+
+}  // namespace
+
+// --- encoding ---
+
+std::string UserDefaults::encode(const std::map<std::string, PropertyValue>& values) {
+  json entries = json::object();
+  for (const auto& [key, value] : values) entries[key] = encodeValue(value);
+  json root = {{"format", kFormat}, {"version", kVersion}, {"values", std::move(entries)}};
+  return root.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::optional<std::map<std::string, PropertyValue>> UserDefaults::decode(const std::string& text,
+                                                                         std::string* error) {
+  auto fail = [&](std::string reason) {
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+  };
+  const json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) return fail("not valid JSON");
+  if (!root.is_object() || root.value("format", json()) != kFormat)
+    return fail("not a settings file");
+  if (root.value("version", json()) != kVersion) return fail("unknown version");
+  const auto it = root.find("values");
+  if (it == root.end() || !it->is_object()) return fail("no values");
+  std::map<std::string, PropertyValue> values;
+  for (const auto& [key, entry] : it->items()) {
+    auto value = decodeValue(entry);
+    if (!value) return fail("bad value for key \"" + key + "\"");
+    values.emplace(key, std::move(*value));
+  }
+  return values;
+}
+
+// --- the store ---
+
+UserDefaults& UserDefaults::standard() {
+  std::lock_guard lock(standardMutex());
+  auto*& instance = standardInstance();
+  if (!instance) {
+    instance = new UserDefaults(standardFile());  // never destroyed
+    std::atexit([] {
+      if (auto* store = standardInstance()) store->synchronize();
+    });
+  }
+  return *instance;
+}
+
+void UserDefaults::resetStandard() {
+  std::lock_guard lock(standardMutex());
+  if (auto* instance = standardInstance()) instance->reopen(standardFile());
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+UserDefaults::~UserDefaults() { synchronize(); }
+
+void UserDefaults::reopen(std::filesystem::path file) {
+  std::lock_guard writeLock(writeMutex_);
+  {
+    std::lock_guard lock(valuesMutex_);
+    values_.clear();
+    generation_ = 0;
+  }
+  savedGeneration_ = 0;
+  file_ = std::move(file);
+  load();
+}
+
+void UserDefaults::load() {
+  std::error_code ec;
+  removeStaleTemporaries(file_.parent_path());
+  const auto status = fs::symlink_status(file_, ec);
+  if (!fs::exists(status)) return;  // a fresh install
+
+  std::string reason;
+  std::optional<std::map<std::string, PropertyValue>> values;
+  if (fs::is_directory(status)) {
+    reason = "it is a folder";
+  } else {
+    std::ifstream in(file_, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+      reason = "it cannot be read";
+    } else {
+      values = decode(text.str(), &reason);
+    }
+  }
+  if (values) {
+    std::lock_guard lock(valuesMutex_);
+    values_ = std::move(*values);
+    return;
+  }
+  const auto aside = moveAside(file_);
+  log("Settings file " + file_.string() + " was not used (" + reason + "); " +
+      (aside ? "kept as " + aside->string() : "it could not be moved aside") +
+      "; starting from defaults");
+}
+
+std::optional<PropertyValue> UserDefaults::object(const std::string& key) const {
+  std::lock_guard lock(valuesMutex_);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void UserDefaults::set(const std::string& key, PropertyValue value) {
+  std::lock_guard lock(valuesMutex_);
+  values_.insert_or_assign(key, std::move(value));
+  ++generation_;
+}
+
+void UserDefaults::removeObject(const std::string& key) {
+  std::lock_guard lock(valuesMutex_);
+  if (values_.erase(key) > 0) ++generation_;
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard writeLock(writeMutex_);
+  std::string text;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard lock(valuesMutex_);
+    generation = generation_;
+    if (generation == savedGeneration_) return true;
+    text = encode(values_);
+  }
+  std::string error;
+  if (!writeFile(text, &error)) {
+    log("Settings could not be saved to " + file_.string() + ": " + error);
+    return false;
+  }
+  savedGeneration_ = generation;
+  return true;
+}
+
+bool UserDefaults::writeFile(const std::string& text, std::string* error) const {
+  const fs::path folder = file_.parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string pattern = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot create a temporary file: " + errnoText();
+    return false;
+  }
+  auto failWith = [&](const std::string& what) {
+    *error = what + ": " + errnoText();
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return false;
+  };
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failWith("cannot write");
+    done += std::size_t(n);
+  }
+  if (::fsync(fd) != 0) return failWith("cannot flush");
+  if (::close(fd) != 0) {
+    *error = "cannot close: " + errnoText();
+    ::unlink(pattern.c_str());
+    return false;
+  }
+  if (::rename(pattern.c_str(), file_.c_str()) != 0) {
+    *error = "cannot replace the file: " + errnoText();
+    ::unlink(pattern.c_str());
+    return false;
+  }
+  if (!fsyncFolder(folder)) {
+    *error = "cannot flush the folder: " + errnoText();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::foundation

@@ -1,0 +1,89 @@
+#pragma once
+// The user-defaults store: typed property-list values under text keys, kept in one JSON file.
+//
+// - Thread-safe: any thread may read and write at any time; a write is visible to every reader
+//   at once (the values live in memory, the file is only the persistent copy).
+// - `synchronize()` writes the whole store durably and atomically: a temporary file in the same
+//   folder, fsync, rename over the old file, fsync of the folder. A crash at any moment leaves
+//   either the old or the new file, never a mix.
+// - Writes that were never synchronised are flushed at a clean exit: the standard store
+//   registers a std::atexit handler when it is first used; any other instance flushes when it
+//   is destroyed.
+// - A file that cannot be read or parsed, or that holds a value of an unknown or mismatched
+//   type, is moved aside as "<name>.bad-<UTC timestamp>" and the store starts empty (every
+//   reader then sees its default); one log line says so.
+//
+// File format (written compactly, keys sorted):
+//   {"format":"sentrova-settings","version":1,
+//    "values":{"<key>":{"type":"<tag>","value":<value>}, ...}}
+// with the tags "bool", "int", "double", "float", "string", "data" (base64 text), "date" and
+// "dates" (seconds since 2001-01-01 as JSON numbers written with full double precision). A
+// float is written as the double it converts to and read back as that float, exactly. A
+// non-finite number is written as the text "nan", "inf" or "-inf". Text that is not valid
+// UTF-8 is written with U+FFFD in place of the bad bytes.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/PropertyList.h"
+
+namespace platform::foundation {
+
+class UserDefaults {
+ public:
+  // The standard store: `settings.json` in the configuration folder (see Paths.h). Made on
+  // first use and never destroyed.
+  static UserDefaults& standard();
+  // Drops the standard store's unsaved values and reloads it from the configuration folder as
+  // it is now (tests that switch the data folder call this).
+  static void resetStandard();
+
+  // A store kept in `file`; loads it now (a missing file is an empty store).
+  explicit UserDefaults(std::filesystem::path file);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  std::optional<PropertyValue> object(const std::string& key) const;
+  void set(const std::string& key, PropertyValue value);
+  void removeObject(const std::string& key);
+
+  // Typed reads: the value when it is stored with exactly that type, else nothing.
+  template <class T>
+  std::optional<T> value(const std::string& key) const {
+    auto stored = object(key);
+    if (!stored) return std::nullopt;
+    if (const T* typed = std::get_if<T>(&*stored)) return *typed;
+    return std::nullopt;
+  }
+
+  // Writes unsaved changes to the file; true when the file holds every value set so far.
+  // A failure leaves the previous file untouched and logs one line.
+  bool synchronize();
+
+  const std::filesystem::path& filePath() const { return file_; }
+
+  // The JSON text of a set of values, and back (nullopt with a reason on malformed input);
+  // exposed for tests and tools.
+  static std::string encode(const std::map<std::string, PropertyValue>& values);
+  static std::optional<std::map<std::string, PropertyValue>> decode(const std::string& text,
+                                                                    std::string* error);
+
+ private:
+  void load();
+  void reopen(std::filesystem::path file);
+  bool writeFile(const std::string& text, std::string* error) const;
+
+  std::filesystem::path file_;
+  mutable std::mutex valuesMutex_;  // guards values_ and generation_
+  std::map<std::string, PropertyValue> values_;
+  std::uint64_t generation_ = 0;  // counts changes
+  std::mutex writeMutex_;         // one synchronize at a time; guards savedGeneration_
+  std::uint64_t savedGeneration_ = 0;
+};
+
+}  // namespace platform::foundation

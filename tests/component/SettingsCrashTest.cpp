@@ -1,0 +1,108 @@
+// A writer process that stores and synchronises settings in a loop is killed with SIGKILL at
+// random moments; after every kill the file must load cleanly and hold one consistent
+// generation of values: the one last reported as synchronised, or the one being written.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/TempFolder.h"
+
+namespace pf = platform::foundation;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDates = 64;
+
+// Every key holds a value derived from the same generation number n.
+std::map<std::string, pf::PropertyValue> generation(std::int64_t n) {
+  std::vector<pf::Date> history;
+  for (int i = 0; i < kDates; ++i) history.push_back(pf::Date{double(n) + i / 3.0});
+  return {
+      {"count", n},
+      {"sensitivity", float(n % 1000) / 1000.0f},
+      {"firstOpen", n % 2 == 0},
+      {"sound", pf::dataFromString(R"({"sound)" + std::to_string(n) + R"(":{}})")},
+      {"history", history},
+      {"text", std::string(512, char('a' + n % 26)) + std::to_string(n)},
+  };
+}
+
+// The generation the store holds, or -1 for an empty store; fails the test on a mix.
+std::int64_t generationIn(const pf::UserDefaults& loaded) {
+  const auto count = loaded.value<std::int64_t>("count");
+  for (const auto& [key, value] : generation(count.value_or(-1))) {
+    if (count) {
+      EXPECT_EQ(loaded.object(key), value) << key << " mixed at generation " << *count;
+    } else {
+      EXPECT_FALSE(loaded.object(key).has_value()) << key << " without a count";
+    }
+  }
+  return count.value_or(-1);
+}
+
+[[noreturn]] void runWriter(const fs::path& file, int reportFd) {
+  pf::UserDefaults store(file);
+  std::int64_t n = store.value<std::int64_t>("count").value_or(-1);
+  for (;;) {
+    ++n;
+    for (auto& [key, value] : generation(n)) store.set(key, std::move(value));
+    if (!store.synchronize()) ::_exit(3);
+    if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
+  }
+}
+
+}  // namespace
+
+TEST(SettingsCrash, KilledWriterLeavesOldOrNewValuesNeverAMix) {
+  sentrova_test::TempFolder folder;
+  const fs::path file = folder.path() / "settings.json";
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
+
+  std::int64_t previous = -1;
+  int killedMidWrite = 0;
+  for (int round = 0; round < 200; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      runWriter(file, fds[1]);
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+
+    std::int64_t reported = previous;
+    for (std::int64_t n; ::read(fds[0], &n, sizeof n) == sizeof n;) reported = n;
+    ::close(fds[0]);
+
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      if (entry.path().filename().string().rfind(".settings-tmp-", 0) == 0) ++killedMidWrite;
+
+    pf::LogCapture capture;
+    pf::UserDefaults loaded(file);
+    ASSERT_TRUE(capture.lines().empty()) << "round " << round << ": " << capture.lines()[0];
+    const std::int64_t found = generationIn(loaded);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "round " << round;
+    ASSERT_TRUE(found == reported || found == reported + 1)
+        << "round " << round << ": file holds " << found << ", last synchronised " << reported;
+    ASSERT_GE(found, previous);
+    previous = found;
+  }
+  EXPECT_GT(previous, 0) << "the writer never got going";
+  EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write; the test saw nothing";
+}

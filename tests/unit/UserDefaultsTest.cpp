@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/TempFolder.h"
+
+namespace pf = platform::foundation;
+namespace fs = std::filesystem;
+using pf::Data;
+using pf::Date;
+using pf::PropertyValue;
+using pf::UserDefaults;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Equality that also holds for NaN (the store must keep it, not turn it into something else).
+bool sameValue(const PropertyValue& a, const PropertyValue& b) {
+  if (a.index() != b.index()) return false;
+  if (auto* f = std::get_if<float>(&a)) {
+    float g = std::get<float>(b);
+    return (std::isnan(*f) && std::isnan(g)) || *f == g;
+  }
+  if (auto* d = std::get_if<double>(&a)) {
+    double e = std::get<double>(b);
+    return (std::isnan(*d) && std::isnan(e)) || *d == e;
+  }
+  return a == b;
+}
+
+}  // namespace
+
+TEST(UserDefaults, EveryValueKeepsItsTypeAndExactValueThroughTheFile) {
+  sentrova_test::TempFolder folder;
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> seconds(0, 1e9);
+  std::vector<Date> dates;
+  for (int i = 0; i < 50; ++i) dates.push_back(Date{seconds(random)});
+  Data allBytes;
+  for (int b = 0; b < 256; ++b) allBytes.push_back(std::uint8_t(b));
+
+  const std::map<std::string, PropertyValue> values = {
+      {"flag", true},
+      {"flagFalse", false},
+      {"float", 0.7f},
+      {"floatTiny", std::numeric_limits<float>::denorm_min()},
+      {"floatNaN", std::numeric_limits<float>::quiet_NaN()},
+      {"double", 0.1 + 0.2},
+      {"doubleInf", -std::numeric_limits<double>::infinity()},
+      {"intMin", std::numeric_limits<std::int64_t>::min()},
+      {"intMax", std::numeric_limits<std::int64_t>::max()},
+      {"text", std::string("Ошибка: Видео не найдено \"quoted\"\n")},
+      {"dataEmpty", Data{}},
+      {"data1", Data{0xff}},
+      {"data2", Data{0x00, 0x80}},
+      {"data3", Data{1, 2, 3}},
+      {"dataAll", allBytes},
+      {"enumJson", pf::dataFromString(R"({"takeOutOfPocket":{}})")},
+      {"date", Date{801234567.123456789}},
+      {"datesEmpty", std::vector<Date>{}},
+      {"dates", dates},
+  };
+  {
+    UserDefaults store(folder.path() / "settings.json");
+    for (const auto& [key, value] : values) store.set(key, value);
+    ASSERT_TRUE(store.synchronize());
+  }
+  UserDefaults reloaded(folder.path() / "settings.json");
+  for (const auto& [key, value] : values) {
+    auto stored = reloaded.object(key);
+    ASSERT_TRUE(stored.has_value()) << key;
+    EXPECT_TRUE(sameValue(*stored, value)) << key;
+  }
+  EXPECT_FALSE(reloaded.object("absent").has_value());
+}
+
+TEST(UserDefaults, TypedReadIsNotSetForAnotherType) {
+  sentrova_test::TempFolder folder;
+  UserDefaults store(folder.path() / "settings.json");
+  store.set("sensitivity", std::string("loud"));
+  store.set("flag", true);
+  store.set("float", 0.5f);
+  EXPECT_EQ(store.value<float>("sensitivity"), std::nullopt);
+  EXPECT_EQ(store.value<std::int64_t>("flag"), std::nullopt);
+  EXPECT_EQ(store.value<double>("float"), std::nullopt);
+  EXPECT_EQ(store.value<float>("float"), 0.5f);
+  EXPECT_EQ(store.value<bool>("flag"), true);
+}
+
+TEST(UserDefaults, FileFormatIsStable) {
+  sentrova_test::TempFolder folder;
+  UserDefaults store(folder.path() / "settings.json");
+  store.set("b", false);
+  store.set("a", Data{'h', 'i'});
+  store.set("c", std::vector<Date>{Date{1.5}});
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(readFile(store.filePath()),
+            R"({"format":"sentrova-settings","values":{"a":{"type":"data","value":"aGk="},)"
+            R"("b":{"type":"bool","value":false},"c":{"type":"dates","value":[1.5]}},)"
+            R"("version":1})"
+            "\n");
+}
+
+TEST(UserDefaults, WritesAreVisibleAtOnceAndFlushedWhenTheStoreEnds) {
+  sentrova_test::TempFolder folder;
+  const fs::path file = folder.path() / "settings.json";
+  {
+    UserDefaults store(file);
+    store.set("firstOpen", false);
+    EXPECT_EQ(store.value<bool>("firstOpen"), false);
+    EXPECT_FALSE(fs::exists(file));  // nothing written before a synchronise or the end
+    store.removeObject("missing");
+  }
+  EXPECT_EQ(UserDefaults(file).value<bool>("firstOpen"), false);
+
+  {
+    UserDefaults store(file);
+    store.removeObject("firstOpen");
+  }
+  EXPECT_FALSE(UserDefaults(file).object("firstOpen").has_value());
+}
+
+TEST(UserDefaults, SynchronizeLeavesNoTemporaryFilesAndRemovesStaleOnes) {
+  sentrova_test::TempFolder folder;
+  writeFile(folder.path() / ".settings-tmp-abc123", "half a write");
+  UserDefaults store(folder.path() / "settings.json");
+  store.set("k", std::int64_t{1});
+  ASSERT_TRUE(store.synchronize());
+  store.set("k", std::int64_t{2});
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(filesIn(folder.path()), std::vector<fs::path>{folder.path() / "settings.json"});
+}
+
+TEST(UserDefaults, FailedSynchronizeReportsFailureAndLogsOnce) {
+  sentrova_test::TempFolder folder;
+  writeFile(folder.path() / "blocker", "a file where the folder should be");
+  pf::LogCapture capture;
+  UserDefaults store(folder.path() / "blocker" / "settings.json");
+  store.set("k", true);
+  EXPECT_FALSE(store.synchronize());
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.contains("Settings could not be saved to")) << capture.lines()[0];
+  EXPECT_EQ(store.value<bool>("k"), true);  // still readable in memory
+}
+
+// Files the store must not trust. Each starts an empty store, is kept aside byte for byte, and
+// costs exactly one log line.
+TEST(UserDefaults, UnusableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+  std::string randomBytes;
+  std::mt19937 random(42);
+  for (int i = 0; i < 512; ++i) randomBytes += char(random() & 0xff);
+  const std::string good = R"({"format":"sentrova-settings","version":1,"values":{)"
+                           R"("sensitivity":{"type":"float","value":0.25}}})";
+
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"random bytes", randomBytes},
+      {"empty file", ""},
+      {"truncated JSON", good.substr(0, good.size() / 2)},
+      {"JSON array", "[1,2,3]"},
+      {"other format", R"({"format":"other","version":1,"values":{}})"},
+      {"unknown version", R"({"format":"sentrova-settings","version":2,"values":{}})"},
+      {"values not an object", R"({"format":"sentrova-settings","version":1,"values":[]})"},
+      {"float holding text",
+       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"float","value":"x"}}})"},
+      {"flag holding a number",
+       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"bool","value":1}}})"},
+      {"unknown type tag",
+       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"url","value":"x"}}})"},
+      {"untagged value", R"({"format":"sentrova-settings","version":1,"values":{"s":0.5}})"},
+      {"bad base64",
+       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"data","value":"ab="}}})"},
+      {"date list with text", R"({"format":"sentrova-settings","version":1,"values":{"h":)"
+                              R"({"type":"dates","value":[1.0,"soon"]}}})"},
+      {"integer out of range", R"({"format":"sentrova-settings","version":1,"values":{"i":)"
+                               R"({"type":"int","value":18446744073709551615}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sentrova_test::TempFolder folder;
+    const fs::path file = folder.path() / "settings.json";
+    writeFile(file, c.bytes);
+    pf::LogCapture capture;
+    UserDefaults store(file);
+    EXPECT_FALSE(store.object("sensitivity").has_value());
+    EXPECT_FALSE(store.object("s").has_value());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("starting from defaults")) << capture.lines()[0];
+
+    const auto files = filesIn(folder.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string().rfind("settings.json.bad-", 0), 0u);
+    EXPECT_EQ(readFile(files[0]), c.bytes);
+
+    store.set("sensitivity", 0.5f);
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(file).value<float>("sensitivity"), 0.5f);
+  }
+}
+
+TEST(UserDefaults, SecondBadFileDoesNotOverwriteTheFirstKeptAside) {
+  sentrova_test::TempFolder folder;
+  const fs::path file = folder.path() / "settings.json";
+  pf::LogCapture capture;
+  writeFile(file, "first");
+  { UserDefaults store(file); }
+  writeFile(file, "second");
+  { UserDefaults store(file); }
+  std::vector<std::string> kept;
+  for (const auto& path : filesIn(folder.path())) kept.push_back(readFile(path));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST(UserDefaults, FolderInPlaceOfTheFileIsMovedAside) {
+  sentrova_test::TempFolder folder;
+  const fs::path file = folder.path() / "settings.json";
+  fs::create_directory(file);
+  pf::LogCapture capture;
+  UserDefaults store(file);
+  EXPECT_EQ(capture.lines().size(), 1u);
+  store.set("k", true);
+  EXPECT_TRUE(store.synchronize());
+  EXPECT_TRUE(fs::is_regular_file(file));
+}
