@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "models/EnumCases.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "services/CodableEnum.h"
@@ -47,10 +48,10 @@ class Defaults : public StorageProtocol {
     history,
     firstOpen,
   };
-  static constexpr std::size_t kKeyCount = 20;
-  static const std::array<Key, kKeyCount>& allKeys();
-  // The key string under which the key's value is stored.
-  static std::string_view rawValue(Key key);
+  // Every key in order (the table is below).
+  static constexpr std::array<Key, 20> allKeys();
+  // The key string under which the key's value is stored: the case's own name.
+  static constexpr std::string_view rawValue(Key key);
 
   // The value stored under the key when it has exactly type T (a flag, a 32-bit float, the list
   // of dates...); not set when absent or of another type.
@@ -116,5 +117,35 @@ class Defaults : public StorageProtocol {
     return platform::foundation::UserDefaults::standard();
   }
 };
+
+template <>
+struct EnumCases<Defaults::Key> {
+  using K = Defaults::Key;
+  static constexpr std::array<EnumCase<K>, 20> table{{
+      {K::activatedByMode, "activatedByMode"},
+      {K::flashMode, "flashMode"},
+      {K::vibrationMode, "vibrationMode"},
+      {K::sensitivity, "sensitivity"},
+      {K::flashEnabled, "flashEnabled"},
+      {K::soundEnabled, "soundEnabled"},
+      {K::vibarationEnabled, "vibarationEnabled"},
+      {K::duration, "duration"},
+      {K::sound, "sound"},
+      {K::howToTipShowed, "howToTipShowed"},
+      {K::backTipShowed, "backTipShowed"},
+      {K::settingsTipShowed, "settingsTipShowed"},
+      {K::settingsTopTipShowed, "settingsTopTipShowed"},
+      {K::soundsTipShowed, "soundsTipShowed"},
+      {K::swipeTipShowed, "swipeTipShowed"},
+      {K::onboardingWasShowen, "onboardingWasShowen"},
+      {K::findByType, "findByType"},
+      {K::findSensitivity, "findSensitivity"},
+      {K::history, "history"},
+      {K::firstOpen, "firstOpen"},
+  }};
+};
+
+constexpr std::array<Defaults::Key, 20> Defaults::allKeys() { return allCases<Key>(); }
+constexpr std::string_view Defaults::rawValue(Key key) { return caseName(key); }
 
 }  // namespace sentrova
