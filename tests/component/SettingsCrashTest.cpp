@@ -13,7 +13,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace pf = platform::foundation;
 namespace fs = std::filesystem;
@@ -63,7 +63,7 @@ std::int64_t generationIn(const pf::UserDefaults& loaded) {
 }  // namespace
 
 TEST(SettingsCrash, KilledWriterLeavesOldOrNewValuesNeverAMix) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   const fs::path file = folder.path() / "settings.json";
   std::mt19937 random(20261214);
   std::uniform_int_distribution<int> delayMicroseconds(0, 8000);

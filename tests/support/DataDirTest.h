@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures. DataDirTest gives each test its own empty data folder (config and state folders
-// beneath it). SimulatedTest also starts and ends each test with an empty simulation: virtual
-// clocks at their start values and nothing pending.
+// beneath it) and an empty standard settings store kept there. SimulatedTest also starts and ends
+// each test with an empty simulation: virtual clocks at their start values and nothing pending.
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 #include <thread>
 
 #include "platform/foundation/UserDefaults.h"
-#include "support/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace pf = platform::foundation;
 
 // Three threads read while the main thread writes and synchronises; every read sees a whole
 // value that was written (never a torn one), and the sanitizer sees no race.
 TEST(UserDefaultsThreaded, ConcurrentReadersWhileTheMainThreadWrites) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   pf::UserDefaults store(folder.path() / "settings.json");
   store.set("sensitivity", 0.0f);
   std::atomic<bool> done{false};

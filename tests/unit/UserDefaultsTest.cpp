@@ -8,7 +8,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace pf = platform::foundation;
 namespace fs = std::filesystem;
@@ -54,7 +54,7 @@ bool sameValue(const PropertyValue& a, const PropertyValue& b) {
 }  // namespace
 
 TEST(UserDefaults, EveryValueKeepsItsTypeAndExactValueThroughTheFile) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> seconds(0, 1e9);
   std::vector<Date> dates;
@@ -98,7 +98,7 @@ TEST(UserDefaults, EveryValueKeepsItsTypeAndExactValueThroughTheFile) {
 }
 
 TEST(UserDefaults, TypedReadIsNotSetForAnotherType) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   UserDefaults store(folder.path() / "settings.json");
   store.set("sensitivity", std::string("loud"));
   store.set("flag", true);
@@ -111,7 +111,7 @@ TEST(UserDefaults, TypedReadIsNotSetForAnotherType) {
 }
 
 TEST(UserDefaults, FileFormatIsStable) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   UserDefaults store(folder.path() / "settings.json");
   store.set("b", false);
   store.set("a", Data{'h', 'i'});
@@ -125,7 +125,7 @@ TEST(UserDefaults, FileFormatIsStable) {
 }
 
 TEST(UserDefaults, WritesAreVisibleAtOnceAndFlushedWhenTheStoreEnds) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   const fs::path file = folder.path() / "settings.json";
   {
     UserDefaults store(file);
@@ -144,7 +144,7 @@ TEST(UserDefaults, WritesAreVisibleAtOnceAndFlushedWhenTheStoreEnds) {
 }
 
 TEST(UserDefaults, SynchronizeLeavesNoTemporaryFilesAndRemovesStaleOnes) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   writeFile(folder.path() / ".settings-tmp-abc123", "half a write");
   UserDefaults store(folder.path() / "settings.json");
   store.set("k", std::int64_t{1});
@@ -155,7 +155,7 @@ TEST(UserDefaults, SynchronizeLeavesNoTemporaryFilesAndRemovesStaleOnes) {
 }
 
 TEST(UserDefaults, FailedSynchronizeReportsFailureAndLogsOnce) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   writeFile(folder.path() / "blocker", "a file where the folder should be");
   pf::LogCapture capture;
   UserDefaults store(folder.path() / "blocker" / "settings.json");
@@ -202,7 +202,7 @@ TEST(UserDefaults, UnusableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    sentrova_test::TempFolder folder;
+    TempDir folder;
     const fs::path file = folder.path() / "settings.json";
     writeFile(file, c.bytes);
     pf::LogCapture capture;
@@ -224,7 +224,7 @@ TEST(UserDefaults, UnusableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
 }
 
 TEST(UserDefaults, SecondBadFileDoesNotOverwriteTheFirstKeptAside) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   const fs::path file = folder.path() / "settings.json";
   pf::LogCapture capture;
   writeFile(file, "first");
@@ -239,7 +239,7 @@ TEST(UserDefaults, SecondBadFileDoesNotOverwriteTheFirstKeptAside) {
 }
 
 TEST(UserDefaults, FolderInPlaceOfTheFileIsMovedAside) {
-  sentrova_test::TempFolder folder;
+  TempDir folder;
   const fs::path file = folder.path() / "settings.json";
   fs::create_directory(file);
   pf::LogCapture capture;

@@ -3,7 +3,7 @@
 #include "models/FindViewModel.h"
 #include "models/SettingsViewModel.h"
 #include "services/Defaults.h"
-#include "support/StandardStoreFixture.h"
+#include "support/DataDirTest.h"
 
 namespace pf = platform::foundation;
 using sentrova::Defaults;
@@ -13,7 +13,7 @@ using ActivatedByMode = sentrova::SettingsViewModel::ActivatedByMode;
 
 namespace {
 
-using DefaultsTest = sentrova_test::StandardStoreFixture;
+using DefaultsTest = DataDirTest;
 
 TEST(DefaultsKey, TwentyKeysInOrderWithTheirStoredStrings) {
   const std::vector<std::string_view> expected = {"activatedByMode",
@@ -99,7 +99,7 @@ TEST_F(DefaultsTest, CodableIsStoredAsJsonDataAndSurvivesARestart) {
             ActivatedByMode::takeOutOfPocket);
 
   ASSERT_TRUE(pf::UserDefaults::standard().synchronize());
-  restartStore();
+  pf::UserDefaults::resetStandard();  // as a new process would load it
   EXPECT_EQ(Defaults().getCodable<ActivatedByMode>(Key::activatedByMode),
             ActivatedByMode::takeOutOfPocket);
   // Another enumeration's case names do not match.
@@ -128,7 +128,7 @@ TEST_F(DefaultsTest, PlainValuesKeepTheirTypeAcrossARestart) {
   defaults.set(false, Key::firstOpen);
   defaults.set(history, Key::history);
   ASSERT_TRUE(pf::UserDefaults::standard().synchronize());
-  restartStore();
+  pf::UserDefaults::resetStandard();  // as a new process would load it
   EXPECT_EQ(defaults.get<float>(Key::sensitivity), 0.7f);
   EXPECT_EQ(defaults.get<bool>(Key::firstOpen), false);
   EXPECT_EQ(defaults.get<std::vector<pf::Date>>(Key::history), history);
