@@ -22,6 +22,7 @@ namespace platform::ui {
 class Event;
 class GestureRecognizer;
 class Touch;
+class TouchDispatcher;
 
 enum class GestureState { possible, began, changed, ended, cancelled, failed };
 const char* gestureStateName(GestureState state);
@@ -91,17 +92,24 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
 
   // Whether this recogniser must wait for `other` to fail (explicit requirement or delegate).
   bool mustWaitFor(GestureRecognizer& other);
-  bool canPrevent(GestureRecognizer& other);
+  // Whether a recognition is being held back until the recognisers it waits for fail.
+  bool isWaiting() const { return pendingState_ != GestureState::possible; }
 
  protected:
-  // Subclasses move the state; the dispatcher may defer a transition while a failure requirement
-  // is pending (the state then stays possible and the transition is applied later).
+  // Subclasses move the state. Recognising (began, or ended straight from possible) is held back
+  // while a recogniser this one waits for is still possible, and refused (failed) when the
+  // delegate or the view says no.
   void setState(GestureState state);
+  // The touch being followed (nullptr between gestures).
+  Touch* touch() const { return touches_.empty() ? nullptr : touches_.back(); }
 
  private:
   friend class View;
   friend class TouchDispatcher;
   void sendActions();
+  void recognize(GestureState state);
+  void fail();
+  void cancelByDisabling();
 
   GestureState state_ = GestureState::possible;
   std::weak_ptr<View> view_;
@@ -110,10 +118,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   std::vector<std::weak_ptr<GestureRecognizer>> failureRequirements_;
   std::vector<Touch*> touches_;
   Point lastLocation_;
-  // A recognition held back until the recognisers it waits for have failed.
-  bool pendingRecognition_ = false;
   GestureState pendingState_ = GestureState::possible;
-  bool stateChangedSinceDelivery_ = false;
+  TouchDispatcher* arena_ = nullptr;  // the dispatcher of the touch being followed
 };
 
 }  // namespace platform::ui

@@ -547,6 +547,8 @@ void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
   gestureRecognizers_.push_back(std::move(recognizer));
 }
 
+bool View::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
   auto it = std::find_if(gestureRecognizers_.begin(), gestureRecognizers_.end(),
                          [&](const auto& g) { return g.get() == recognizer; });

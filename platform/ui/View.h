@@ -219,6 +219,9 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
     return gestureRecognizers_;
   }
+  // Asked before a recogniser attached to this view or an ancestor begins (controls refuse the
+  // taps of their ancestors' recognisers so that they keep their own touches).
+  virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
 
   // Animation blocks: changes of frame, bounds, centre, alpha, transform and background colour
   // made in `animations` (including layouts run there) animate from the shown value to the new
