@@ -354,19 +354,20 @@ bool ConstraintSolver::changeConstant(ConstraintId id, double constant) {
   double delta = constant - tag.constant;
   if (delta == 0) return true;
   tag.constant = constant;
-  // The equation holds `constant + markerCoefficient * marker`: the new constant is the old one
-  // with the marker shifted by delta / markerCoefficient.
+  // The equation is `rest + constant + c * marker = 0`. With the same values of everything
+  // else, the new constant is met by marker' = marker - delta / c: rewrite the tableau in terms
+  // of marker' (marker = marker' + delta / c) and let the dual simplex restore feasibility.
   double shift = delta / tag.markerCoefficient;
   auto own = rows_.find(tag.marker);
   if (own != rows_.end()) {
-    own->second.constant += shift;
+    own->second.constant -= shift;
     if (typeOf(tag.marker) == SymbolType::dummy) return nearZero(own->second.constant);
     if (own->second.constant < 0) infeasible_.push_back(tag.marker);
   } else {
     for (auto& [basic, row] : rows_) {
       double c = row.coefficientFor(tag.marker);
       if (c == 0) continue;
-      row.constant -= c * shift;
+      row.constant += c * shift;
       if (isRestricted(basic) && row.constant < 0) infeasible_.push_back(basic);
     }
   }

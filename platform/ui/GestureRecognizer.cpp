@@ -27,7 +27,7 @@ const char* gestureStateName(GestureState state) {
 
 GestureRecognizer::GestureRecognizer(Action action) { addTarget(std::move(action)); }
 
-View* GestureRecognizer::view() const { return view_.lock().get(); }
+View* GestureRecognizer::view() const { return view_; }
 
 void GestureRecognizer::addTarget(Action action) {
   if (action) actions_.push_back(std::move(action));

@@ -112,7 +112,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   void cancelByDisabling();
 
   GestureState state_ = GestureState::possible;
-  std::weak_ptr<View> view_;
+  View* view_ = nullptr;  // cleared by the view when it goes
   std::vector<Action> actions_;
   bool enabled_ = true;
   std::vector<std::weak_ptr<GestureRecognizer>> failureRequirements_;

@@ -29,7 +29,7 @@ View::View(Rect frame) : View() { setFrame(frame); }
 View::~View() {
   engine_.reset();
   for (auto& c : constraints_) c->holder_ = nullptr;
-  for (auto& g : gestureRecognizers_) g->view_.reset();
+  for (auto& g : gestureRecognizers_) g->view_ = nullptr;
   for (auto& s : subviews_) s->superview_ = nullptr;
   layer_->setDelegate(nullptr);
 }
@@ -542,8 +542,8 @@ void View::touchesCancelled(const TouchList& touches, const Event* event) {
 
 void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
   if (!recognizer) return;
-  if (auto old = recognizer->view_.lock()) old->removeGestureRecognizer(recognizer.get());
-  recognizer->view_ = weak_from_this();
+  if (View* old = recognizer->view_) old->removeGestureRecognizer(recognizer.get());
+  recognizer->view_ = this;
   gestureRecognizers_.push_back(std::move(recognizer));
 }
 
@@ -553,7 +553,7 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
   auto it = std::find_if(gestureRecognizers_.begin(), gestureRecognizers_.end(),
                          [&](const auto& g) { return g.get() == recognizer; });
   if (it == gestureRecognizers_.end()) return;
-  (*it)->view_.reset();
+  (*it)->view_ = nullptr;
   gestureRecognizers_.erase(it);
 }
 

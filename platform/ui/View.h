@@ -162,6 +162,9 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   unsigned autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
 
+  // The solver of this view's tree (nullptr while no constraint was ever added).
+  const LayoutEngine* layoutEngine() const { return rootView()->engine_.get(); }
+
   // Constraints held by this view (they may refer to this view and its descendants).
   const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
   void addConstraint(std::shared_ptr<LayoutConstraint> constraint);

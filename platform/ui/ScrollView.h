@@ -1,0 +1,48 @@
+#pragma once
+// A view that scrolls its content by dragging: the content offset is the origin of its bounds,
+// kept between zero and contentSize minus the view's size (plus contentInset). Its pan
+// recogniser cancels the touches of the content once a scroll begins, so a row that was pressed
+// is released without being tapped.
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class ScrollView : public View {
+ public:
+  ScrollView();
+  std::string className() const override { return "ScrollView"; }
+
+  Size contentSize() const { return contentSize_; }
+  void setContentSize(Size size);
+  EdgeInsets contentInset;
+  Point contentOffset() const { return bounds().origin; }
+  void setContentOffset(Point offset);
+  bool isScrollEnabled() const { return panGestureRecognizer_->isEnabled(); }
+  void setScrollEnabled(bool enabled) { panGestureRecognizer_->setEnabled(enabled); }
+  bool alwaysBounceVertical = false;
+  bool alwaysBounceHorizontal = false;
+  bool isDragging() const { return dragging_; }
+
+  PanGestureRecognizer& panGestureRecognizer() { return *panGestureRecognizer_; }
+  // Called after every change of the content offset.
+  std::function<void(ScrollView&)> didScroll;
+
+  // The offset range allowed along each axis.
+  Point minimumContentOffset() const;
+  Point maximumContentOffset() const;
+
+ private:
+  void handlePan(PanGestureRecognizer& pan);
+
+  Size contentSize_;
+  std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_;
+  Point panStartOffset_;
+  bool dragging_ = false;
+};
+
+}  // namespace platform::ui
