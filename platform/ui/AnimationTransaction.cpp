@@ -66,7 +66,10 @@ void AnimationTransaction::record(Layer& layer, AnimatableProperty property,
   if (!enabled_) return;
   std::vector<double> from = before;
   if (beginFromCurrentState_) {
-    from = componentsOf(layer.presentation(), property);
+    // What is shown now: the old model value plus the running animations' offsets (the model
+    // already holds the new value).
+    std::vector<double> shown = componentsOf(layer.presentation(), property);
+    for (std::size_t i = 0; i < from.size(); ++i) from[i] += shown[i] - after[i];
     layer.removeAnimations(property);
   }
   std::vector<double> delta(after.size());
