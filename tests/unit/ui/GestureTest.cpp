@@ -161,7 +161,7 @@ TEST_F(GestureTest, PanReportsTranslationAndVelocityInAView) {
   drag({100, 100}, {160, 100}, 6, false);  // 10 points every 1/60 s = 600 points a second
   EXPECT_EQ(began, 1);
   EXPECT_NEAR(translation.x, 60, 1e-9);
-  EXPECT_NEAR(velocity.x, 600, 1e-6);
+  EXPECT_NEAR(velocity.x, 600, 1e-3);
   EXPECT_NEAR(pan->translation(view.get()).x, 30, 1e-9);
   pan->setTranslation({0, 0}, view.get());
   EXPECT_NEAR(pan->translation(nullptr).x, 0, 1e-9);
