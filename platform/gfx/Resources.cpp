@@ -3,14 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
 namespace platform::gfx {
 
-std::filesystem::path resourcesRoot() {
-  if (const char* env = std::getenv("SENTROVA_RESOURCES"); env && *env) return env;
-  return std::filesystem::path(SENTROVA_SOURCE_DIR) / "resources";
-}
+std::filesystem::path resourcesRoot() { return foundation::Bundle::main().resourcePath(); }
 
 void stopForMissingResource(std::string_view what, std::string_view name) {
   foundation::log(std::string(what) + " not found: \"" + std::string(name) + "\"");

@@ -6,7 +6,7 @@
 
 namespace platform::gfx {
 
-// The resources folder: $SENTROVA_RESOURCES when set, else the source tree's resources/.
+// The resources folder: the main bundle's (see platform/foundation/Bundle.h).
 std::filesystem::path resourcesRoot();
 
 // Logs "<what> not found: <name>" and stops the program. Used for fonts and images, which the
