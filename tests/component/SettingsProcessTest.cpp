@@ -1,4 +1,4 @@
-// A writer process that stores and synchronises settings in a loop is killed with SIGKILL at
+// Settings across process ends. A writer process that stores and synchronises settings in a loop is killed with SIGKILL at
 // random moments; after every kill the file must load cleanly and hold one consistent
 // generation of values: the one last reported as synchronised, or the one being written.
 
@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/DataDirTest.h"
 #include "support/TempDir.h"
 
 namespace pf = platform::foundation;
@@ -105,4 +106,31 @@ TEST(SettingsCrash, KilledWriterLeavesOldOrNewValuesNeverAMix) {
   }
   EXPECT_GT(previous, 0) << "the writer never got going";
   EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write; the test saw nothing";
+}
+
+class SettingsExit : public DataDirTest {};
+
+// A value set but never synchronised reaches the file when the process ends normally, and is
+// lost (the file keeps the last synchronised state) when it is killed.
+TEST_F(SettingsExit, UnsyncedWritesAreFlushedAtACleanExitOnly) {
+  auto& store = pf::UserDefaults::standard();
+  store.set("firstOpen", true);
+  ASSERT_TRUE(store.synchronize());
+
+  auto runChild = [&](bool clean) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      pf::UserDefaults::standard().set("firstOpen", false);
+      if (clean) std::exit(0);
+      ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+  };
+
+  EXPECT_TRUE(WIFSIGNALED(runChild(false)));
+  EXPECT_EQ(pf::UserDefaults(store.filePath()).value<bool>("firstOpen"), true);
+  EXPECT_TRUE(WIFEXITED(runChild(true)));
+  EXPECT_EQ(pf::UserDefaults(store.filePath()).value<bool>("firstOpen"), false);
 }
