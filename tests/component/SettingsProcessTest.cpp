@@ -1,6 +1,7 @@
-// Settings across process ends. A writer process that stores and synchronises settings in a loop is killed with SIGKILL at
-// random moments; after every kill the file must load cleanly and hold one consistent
-// generation of values: the one last reported as synchronised, or the one being written.
+// Settings across the end of a process. A writer process that stores and synchronises settings
+// in a loop is killed with SIGKILL at random moments; after every kill the file must load
+// cleanly and hold one consistent generation of values: the one last reported as synchronised,
+// or the one being written.
 
 #include <gtest/gtest.h>
 #include <signal.h>
