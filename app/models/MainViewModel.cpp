@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "services/LocalizationManager.h"
+
 namespace sentrova {
 
 namespace {
@@ -122,6 +124,8 @@ const SoundInfo& info(Sound sound) { return kSounds.at(static_cast<std::size_t>(
 }  // namespace
 
 std::string_view titleKey(Sound sound) { return info(sound).titleKey; }
+
+std::string title(Sound sound) { return LocalizationManager::shared().localized(titleKey(sound)); }
 
 std::string_view fileName(Sound sound) { return info(sound).fileName; }
 

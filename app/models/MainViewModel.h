@@ -57,6 +57,8 @@ struct EnumCases<MainViewModel::Duration> {
 
 // The localisation key of the sound's title ("sound_dog_barking", ...).
 std::string_view titleKey(MainViewModel::Sound sound);
+// The title in the user's language, looked up at every call.
+std::string title(MainViewModel::Sound sound);
 // The sound file's name without its extension ("Dog_Barking"); the file is an "mp3".
 std::string_view fileName(MainViewModel::Sound sound);
 inline constexpr std::string_view kSoundFileExtension = "mp3";

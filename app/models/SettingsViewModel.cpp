@@ -1,5 +1,7 @@
 #include "models/SettingsViewModel.h"
 
+#include "services/LocalizationManager.h"
+
 namespace sentrova {
 
 std::string_view titleKey(SettingsViewModel::ActivatedByMode mode) {
@@ -32,5 +34,20 @@ std::string_view titleKey(SettingsViewModel::VibrationMode mode) {
   using M = SettingsViewModel::VibrationMode;
   return mode == M::strongMode ? "option_vibration_strong" : "option_default";
 }
+
+std::string title(SettingsViewModel::ActivatedByMode mode) {
+  return LocalizationManager::shared().localized(titleKey(mode));
+}
+
+std::string title(SettingsViewModel::FlashMode mode) {
+  return LocalizationManager::shared().localized(titleKey(mode));
+}
+
+std::string title(SettingsViewModel::VibrationMode mode) {
+  return LocalizationManager::shared().localized(titleKey(mode));
+}
+
+static_assert(Titlable<SettingsViewModel::ActivatedByMode> &&
+              Titlable<SettingsViewModel::FlashMode> && Titlable<SettingsViewModel::VibrationMode>);
 
 }  // namespace sentrova

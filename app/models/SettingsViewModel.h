@@ -3,6 +3,7 @@
 // models/EnumCases.h; each mode is Titlable.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "models/BaseViewModel.h"
@@ -46,5 +47,10 @@ struct EnumCases<SettingsViewModel::VibrationMode> {
 std::string_view titleKey(SettingsViewModel::ActivatedByMode mode);
 std::string_view titleKey(SettingsViewModel::FlashMode mode);
 std::string_view titleKey(SettingsViewModel::VibrationMode mode);
+
+// Titlable: the mode's title in the user's language, looked up at every call.
+std::string title(SettingsViewModel::ActivatedByMode mode);
+std::string title(SettingsViewModel::FlashMode mode);
+std::string title(SettingsViewModel::VibrationMode mode);
 
 }  // namespace sentrova

@@ -1,0 +1,215 @@
+#include "services/LocalizationManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/LocalizedStringTable.h"
+#include "platform/foundation/Log.h"
+#include "services/ServiceSettings.h"
+
+namespace sentrova {
+
+using platform::foundation::Clock;
+using platform::foundation::DispatchQueue;
+using platform::foundation::HttpClient;
+using platform::foundation::HttpRequest;
+using platform::foundation::HttpResponse;
+using platform::foundation::log;
+
+namespace {
+
+// Reads one optional text member: absent or null leaves it absent; any other non-text value
+// makes the page unreadable.
+bool readText(const nlohmann::json& object, const char* name, std::optional<std::string>& out,
+              std::string* error) {
+  const auto it = object.find(name);
+  if (it == object.end() || it->is_null()) return true;
+  if (!it->is_string()) {
+    if (error) *error = std::string("member \"") + name + "\" is not a text";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+std::string_view firstTwo(std::string_view text) { return text.substr(0, 2); }
+
+void replaceEscapedLineBreaks(std::string& text) {
+  std::size_t pos = 0;
+  while ((pos = text.find("\\n", pos)) != std::string::npos) {
+    text.replace(pos, 2, "\n");
+    pos += 1;
+  }
+}
+
+}  // namespace
+
+std::optional<LocalizationManager::TranslationResponse>
+LocalizationManager::TranslationResponse::decode(std::string_view body, std::string* error) {
+  nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+  if (document.is_discarded()) {
+    if (error) *error = "The data is not valid JSON.";
+    return std::nullopt;
+  }
+  if (!document.is_object()) {
+    if (error) *error = "The answer is not a JSON object.";
+    return std::nullopt;
+  }
+  const auto data = document.find("data");
+  if (data == document.end() || !data->is_array()) {
+    if (error) *error = "The member \"data\" is missing or not a list.";
+    return std::nullopt;
+  }
+  TranslationResponse response;
+  response.data.reserve(data->size());
+  for (const auto& item : *data) {
+    if (!item.is_object()) {
+      if (error) *error = "A translation is not a JSON object.";
+      return std::nullopt;
+    }
+    Translation t;
+    if (!readText(item, "key", t.key, error) || !readText(item, "namespace", t.namespace_, error) ||
+        !readText(item, "language", t.language, error) || !readText(item, "text", t.text, error) ||
+        !readText(item, "reviewStatus", t.reviewStatus, error) ||
+        !readText(item, "lastModifiedAt", t.lastModifiedAt, error)) {
+      return std::nullopt;
+    }
+    response.data.push_back(std::move(t));
+  }
+  return response;
+}
+
+LocalizationManager& LocalizationManager::shared() {
+  static LocalizationManager* instance = [] {
+    Configuration configuration;
+    configuration.apiKey = ServiceSettings::value(ServiceSettings::kTranslationsToken).value_or("");
+    if (auto address = ServiceSettings::value(ServiceSettings::kTranslationsURL)) {
+      while (!address->empty() && address->back() == '/') address->pop_back();
+      configuration.baseURL = *address + "/api/v2/translations";
+    }
+    configuration.preferredLanguages = platform::foundation::Locale::preferredLanguages();
+    // Kept for the life of the process.
+    auto* holder = new std::shared_ptr<LocalizationManager>(create(std::move(configuration)));
+    return holder->get();
+  }();
+  return *instance;
+}
+
+std::shared_ptr<LocalizationManager> LocalizationManager::create(Configuration configuration) {
+  std::shared_ptr<LocalizationManager> manager(new LocalizationManager(std::move(configuration)));
+  manager->fetchTranslations(0, kPageSize, nullptr);
+  return manager;
+}
+
+LocalizationManager::LocalizationManager(Configuration configuration)
+    : configuration_(std::move(configuration)) {
+  if (!configuration_.http) configuration_.http = &HttpClient::shared();
+  if (!configuration_.resourceString) {
+    configuration_.resourceString = [](std::string_view key) {
+      return platform::foundation::LocalizedStringTable::main().localizedString(key);
+    };
+  }
+  const auto& languages = configuration_.preferredLanguages;
+  languageCode_ = languages.empty() ? "en" : std::string(firstTwo(languages.front()));
+  startedAt_ = Clock::monotonic();
+}
+
+bool LocalizationManager::hasTranslationsForCurrentLanguage() const {
+  for (const Translation& t : translations_) {
+    if (t.language && firstTwo(*t.language) == languageCode_) return true;
+  }
+  return false;
+}
+
+std::string LocalizationManager::localized(std::string_view key) const {
+  if (!hasTranslationsForCurrentLanguage()) return configuration_.resourceString(key);
+  std::string result;
+  const Translation* found = nullptr;
+  for (const Translation& t : translations_) {
+    if (t.language && firstTwo(*t.language) == languageCode_ && t.key && *t.key == key) {
+      found = &t;
+      break;
+    }
+  }
+  result = found && found->text ? *found->text : configuration_.resourceString(key);
+  replaceEscapedLineBreaks(result);
+  return result;
+}
+
+void LocalizationManager::setLoaded() { isLoaded_.set(true); }
+
+void LocalizationManager::fetchTranslations(int page, int size, std::function<void()> completion) {
+  page_ = page;
+  std::weak_ptr<LocalizationManager> weakSelf = weak_from_this();
+  const std::string url =
+      configuration_.baseURL + "?page=" + std::to_string(page) + "&size=" + std::to_string(size);
+  if (!HttpClient::isValidURL(url)) {
+    log("Invalid URL");
+    DispatchQueue::main().async([weakSelf] {
+      if (auto self = weakSelf.lock()) self->setLoaded();
+    });
+    return;
+  }
+  HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = kRequestTimeout;
+  request.headers.emplace_back(kTokenHeader, configuration_.apiKey);
+  configuration_.http->send(
+      std::move(request), [weakSelf, size, completion](HttpResponse response) {
+        if (auto self = weakSelf.lock()) {
+          self->handleTranslationsResponse(std::move(response), size, completion);
+        }
+      });
+}
+
+void LocalizationManager::handleTranslationsResponse(HttpResponse response, int size,
+                                                     std::function<void()> completion) {
+  std::weak_ptr<LocalizationManager> weakSelf = weak_from_this();
+  // Each ending is logged first, then the flag is raised on the main thread.
+  auto finish = [weakSelf](std::function<void()> then) {
+    DispatchQueue::main().async([weakSelf, then = std::move(then)] {
+      if (auto self = weakSelf.lock()) self->setLoaded();
+      if (then) then();
+    });
+  };
+  if (!response.body || response.error) {
+    log("Error fetching translations: " + response.error.value_or("Unknown error"));
+    finish(nullptr);
+    return;
+  }
+  std::string error;
+  auto decoded = TranslationResponse::decode(*response.body, &error);
+  if (!decoded) {
+    log("Failed to parse translations: " + error);
+    finish(nullptr);
+    return;
+  }
+  const bool empty = decoded->data.empty();
+  if (!empty) {
+    DispatchQueue::main().async([weakSelf, page = std::move(decoded->data)]() mutable {
+      if (auto self = weakSelf.lock()) {
+        auto& list = self->translations_;
+        list.insert(list.end(), std::make_move_iterator(page.begin()),
+                    std::make_move_iterator(page.end()));
+      }
+    });
+  }
+  if (empty) {
+    finish(std::move(completion));
+    return;
+  }
+  // A server that never sends an empty page must not keep the splash waiting forever.
+  const int pagesLoaded = page_ + 1;
+  const double elapsed = Clock::monotonic() - startedAt_;
+  if (pagesLoaded >= configuration_.maxPages || elapsed >= configuration_.maxSeconds) {
+    log("Translations download stopped after " + std::to_string(pagesLoaded) +
+        " pages without an empty page");
+    finish(std::move(completion));
+    return;
+  }
+  fetchTranslations(page_ + 1, size, std::move(completion));
+}
+
+}  // namespace sentrova

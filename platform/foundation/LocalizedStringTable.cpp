@@ -1,0 +1,58 @@
+#include "platform/foundation/LocalizedStringTable.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+
+namespace platform::foundation {
+
+namespace {
+
+std::filesystem::path tableFor(const std::filesystem::path& directory,
+                               const std::vector<std::string>& languages) {
+  std::error_code ec;
+  for (const std::string& language : languages) {
+    for (const std::string& name : {language, language.substr(0, 2)}) {
+      const auto path = directory / (name + ".strings");
+      if (!name.empty() && std::filesystem::is_regular_file(path, ec)) return path;
+    }
+  }
+  return directory / "en.strings";
+}
+
+}  // namespace
+
+LocalizedStringTable LocalizedStringTable::load(const std::filesystem::path& directory,
+                                                const std::vector<std::string>& languages) {
+  const auto path = tableFor(directory, languages);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    log("String table not found: " + path.string());
+    return LocalizedStringTable({});
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = StringsFile::parse(text.str());
+  if (auto* error = std::get_if<StringsFile::Error>(&parsed)) {
+    log("String table " + path.string() + " unreadable at line " + std::to_string(error->line) +
+        ": " + error->message);
+    return LocalizedStringTable({});
+  }
+  return LocalizedStringTable(std::move(std::get<StringsFile::Table>(parsed)));
+}
+
+const LocalizedStringTable& LocalizedStringTable::main() {
+  static const auto* table = new LocalizedStringTable(
+      load(Bundle::main().resourcePath() / "strings", Locale::preferredLanguages()));
+  return *table;
+}
+
+std::string LocalizedStringTable::localizedString(std::string_view key) const {
+  const auto it = table_.find(key);
+  return it == table_.end() ? std::string(key) : it->second;
+}
+
+}  // namespace platform::foundation
