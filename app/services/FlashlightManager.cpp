@@ -1,0 +1,62 @@
+#include "services/FlashlightManager.h"
+
+#include <string>
+
+#include "platform/device/Torch.h"
+#include "platform/foundation/Log.h"
+
+namespace sentrova {
+
+using platform::foundation::log;
+
+FlashlightManager& FlashlightManager::shared() {
+  static auto* instance = new FlashlightManager();
+  return *instance;
+}
+
+void FlashlightManager::setTorch(bool on) {
+  auto torch = platform::device::Torch::defaultTorch();
+  if (!torch) {
+    log("Torch is not available");
+    return;
+  }
+  std::string error;
+  if (!torch->lockForConfiguration(&error)) {
+    log("Torch could not be used: " + error);
+    return;
+  }
+  torch->setTorchMode(on);
+  torch->unlockForConfiguration();
+}
+
+bool FlashlightManager::isFlashing() const {
+  std::lock_guard lock(mutex_);
+  return isFlashing_;
+}
+
+void FlashlightManager::setIsFlashing(bool flashing) {
+  std::lock_guard lock(mutex_);
+  isFlashing_ = flashing;
+}
+
+std::optional<FlashlightManager::FlashMode> FlashlightManager::currentMode() const {
+  std::lock_guard lock(mutex_);
+  return currentMode_;
+}
+
+void FlashlightManager::setCurrentMode(std::optional<FlashMode> mode) {
+  std::lock_guard lock(mutex_);
+  currentMode_ = mode;
+}
+
+std::shared_ptr<platform::foundation::WorkItem> FlashlightManager::flashWorkItem() const {
+  std::lock_guard lock(mutex_);
+  return flashWorkItem_;
+}
+
+void FlashlightManager::setFlashWorkItem(std::shared_ptr<platform::foundation::WorkItem> item) {
+  std::lock_guard lock(mutex_);
+  flashWorkItem_ = std::move(item);
+}
+
+}  // namespace sentrova

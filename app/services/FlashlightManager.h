@@ -1,0 +1,39 @@
+#pragma once
+// The camera torch and the torch state that the alarm engine resets at every stop. Nothing in
+// the application switches the torch on.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/foundation/Dispatch.h"
+
+namespace sentrova {
+
+class FlashlightManager {
+ public:
+  enum class FlashMode { standard, sos, disco };
+
+  static FlashlightManager& shared();
+  FlashlightManager() = default;
+
+  // Switches the torch of the default video capture device; logs "Torch is not available"
+  // without one.
+  void setTorch(bool on);
+
+  // The state; read and written from whichever thread stops the alarm.
+  bool isFlashing() const;
+  void setIsFlashing(bool flashing);
+  std::optional<FlashMode> currentMode() const;
+  void setCurrentMode(std::optional<FlashMode> mode);
+  std::shared_ptr<platform::foundation::WorkItem> flashWorkItem() const;
+  void setFlashWorkItem(std::shared_ptr<platform::foundation::WorkItem> item);
+
+ private:
+  mutable std::mutex mutex_;
+  bool isFlashing_ = false;
+  std::optional<FlashMode> currentMode_;
+  std::shared_ptr<platform::foundation::WorkItem> flashWorkItem_;
+};
+
+}  // namespace sentrova

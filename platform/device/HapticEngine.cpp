@@ -1,0 +1,80 @@
+#include "platform/device/HapticEngine.h"
+
+#include <atomic>
+
+namespace platform::device {
+
+namespace {
+std::atomic<bool> simulatedSupport{false};
+}
+
+bool HapticPatternPlayer::start(double) {
+  std::lock_guard lock(mutex_);
+  ++starts_;
+  return true;
+}
+
+bool HapticPatternPlayer::stop(double) {
+  std::lock_guard lock(mutex_);
+  ++stops_;
+  return true;
+}
+
+int HapticPatternPlayer::startCount() const {
+  std::lock_guard lock(mutex_);
+  return starts_;
+}
+
+int HapticPatternPlayer::stopCount() const {
+  std::lock_guard lock(mutex_);
+  return stops_;
+}
+
+bool HapticEngine::supportsHaptics() { return simulatedSupport.load(); }
+
+void HapticEngine::setSimulatedSupport(bool supported) { simulatedSupport.store(supported); }
+
+std::shared_ptr<HapticEngine> HapticEngine::make() {
+  if (!supportsHaptics()) return nullptr;
+  return std::make_shared<HapticEngine>();
+}
+
+bool HapticEngine::start() {
+  std::lock_guard lock(mutex_);
+  ++starts_;
+  return true;
+}
+
+bool HapticEngine::playPattern(const std::filesystem::path& file) {
+  std::lock_guard lock(mutex_);
+  played_.push_back(file);
+  return true;
+}
+
+std::shared_ptr<HapticPatternPlayer> HapticEngine::makePlayer(const nlohmann::json& pattern) {
+  if (!pattern.is_object()) return nullptr;
+  if (const auto it = pattern.find("Pattern"); it != pattern.end() && !it->is_array()) {
+    return nullptr;
+  }
+  auto player = std::make_shared<HapticPatternPlayer>(pattern);
+  std::lock_guard lock(mutex_);
+  players_.push_back(player);
+  return player;
+}
+
+int HapticEngine::startCount() const {
+  std::lock_guard lock(mutex_);
+  return starts_;
+}
+
+std::vector<std::filesystem::path> HapticEngine::playedFiles() const {
+  std::lock_guard lock(mutex_);
+  return played_;
+}
+
+std::vector<std::shared_ptr<HapticPatternPlayer>> HapticEngine::players() const {
+  std::lock_guard lock(mutex_);
+  return players_;
+}
+
+}  // namespace platform::device

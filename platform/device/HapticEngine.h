@@ -1,0 +1,57 @@
+#pragma once
+// The haptic engine. This platform has no haptic hardware: `supportsHaptics()` is false and no
+// engine can be made. A simulated device may declare support (`setSimulatedSupport(true)`); its
+// engine then records what it is asked to do instead of vibrating.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace platform::device {
+
+// Plays one pattern; starting it again plays it from its beginning.
+class HapticPatternPlayer {
+ public:
+  explicit HapticPatternPlayer(nlohmann::json pattern) : pattern_(std::move(pattern)) {}
+  bool start(double atTime);
+  bool stop(double atTime);
+  const nlohmann::json& pattern() const { return pattern_; }
+  int startCount() const;
+  int stopCount() const;
+
+ private:
+  nlohmann::json pattern_;
+  mutable std::mutex mutex_;
+  int starts_ = 0;
+  int stops_ = 0;
+};
+
+class HapticEngine {
+ public:
+  static bool supportsHaptics();
+  static void setSimulatedSupport(bool supported);
+  // A new engine, or nullptr when the hardware has no haptics.
+  static std::shared_ptr<HapticEngine> make();
+
+  bool start();
+  // Plays a pattern file as it stands, once.
+  bool playPattern(const std::filesystem::path& file);
+  // A player for a pattern dictionary (a JSON object with a "Pattern" list, or empty);
+  // nullptr for a dictionary the engine rejects.
+  std::shared_ptr<HapticPatternPlayer> makePlayer(const nlohmann::json& pattern);
+
+  // What the engine was asked to do.
+  int startCount() const;
+  std::vector<std::filesystem::path> playedFiles() const;
+  std::vector<std::shared_ptr<HapticPatternPlayer>> players() const;
+
+ private:
+  mutable std::mutex mutex_;
+  int starts_ = 0;
+  std::vector<std::filesystem::path> played_;
+  std::vector<std::shared_ptr<HapticPatternPlayer>> players_;
+};
+
+}  // namespace platform::device

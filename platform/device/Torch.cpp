@@ -1,0 +1,69 @@
+#include "platform/device/Torch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+namespace platform::device {
+
+namespace {
+
+std::mutex rootMutex;
+std::filesystem::path& ledClassRoot() {
+  static std::filesystem::path root = "/sys/class/leds";
+  return root;
+}
+
+}  // namespace
+
+void Torch::setLedClassRoot(std::filesystem::path root) {
+  std::lock_guard lock(rootMutex);
+  ledClassRoot() = std::move(root);
+}
+
+std::unique_ptr<Torch> Torch::defaultTorch() {
+  std::filesystem::path root;
+  {
+    std::lock_guard lock(rootMutex);
+    root = ledClassRoot();
+  }
+  std::error_code ec;
+  std::filesystem::path best;
+  for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("torch") == std::string::npos && name.find("flash") == std::string::npos) {
+      continue;
+    }
+    if (!std::filesystem::exists(entry.path() / "brightness", ec)) continue;
+    if (best.empty() || entry.path() < best) best = entry.path();  // a stable choice
+  }
+  if (best.empty()) return nullptr;
+  return std::make_unique<Torch>(best);
+}
+
+bool Torch::lockForConfiguration(std::string* error) {
+  std::ofstream probe(led_ / "brightness", std::ios::app);
+  if (!probe) {
+    if (error)
+      *error = std::string("cannot write ") + (led_ / "brightness").string() + ": " +
+               std::strerror(errno);
+    return false;
+  }
+  locked_ = true;
+  return true;
+}
+
+void Torch::setTorchMode(bool on) {
+  if (!locked_) return;
+  std::string level = "0";
+  if (on) {
+    std::ifstream max(led_ / "max_brightness");
+    if (!(max >> level)) level = "1";
+  }
+  std::ofstream(led_ / "brightness") << level << '\n';
+}
+
+void Torch::unlockForConfiguration() { locked_ = false; }
+
+}  // namespace platform::device
