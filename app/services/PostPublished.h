@@ -1,0 +1,69 @@
+#pragma once
+// A stored value that, after every write, sends the new value to its subscribers. Unlike
+// Published, a new subscriber is not handed the current value: it receives only values written
+// after it subscribed, so it must read the value as well.
+
+#include <functional>
+#include <mutex>
+#include <utility>
+
+#include "platform/foundation/Publisher.h"
+
+namespace sentrova {
+
+template <class T>
+class PostPublished {
+ public:
+  explicit PostPublished(T initial) : wrappedValue_(std::move(initial)) {}
+  PostPublished(const PostPublished&) = delete;
+  PostPublished& operator=(const PostPublished&) = delete;
+
+  T wrappedValue() const {
+    std::lock_guard lock(mutex_);
+    return wrappedValue_;
+  }
+
+  // Stores the value, then sends it.
+  void setWrappedValue(T value) {
+    {
+      std::lock_guard lock(mutex_);
+      wrappedValue_ = value;
+    }
+    didChangeSubject_.send(value);
+  }
+  PostPublished& operator=(T value) {
+    setWrappedValue(std::move(value));
+    return *this;
+  }
+
+  // Changes the value in place; the result is sent when the change ends.
+  template <class F>
+  void modify(F&& change) {
+    T result;
+    {
+      std::lock_guard lock(mutex_);
+      change(wrappedValue_);
+      result = wrappedValue_;
+    }
+    didChangeSubject_.send(result);
+  }
+
+  // The projected publisher: every value written from now on.
+  [[nodiscard]] platform::foundation::Cancellable sink(std::function<void(const T&)> receive) {
+    return didChangeSubject_.sink(std::move(receive));
+  }
+  // The same without the value.
+  [[nodiscard]] platform::foundation::Cancellable sinkValueDidChange(
+      std::function<void()> receive) {
+    return didChangeSubject_.sink([receive = std::move(receive)](const T&) {
+      if (receive) receive();
+    });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  T wrappedValue_;
+  platform::foundation::PassthroughSubject<T> didChangeSubject_;
+};
+
+}  // namespace sentrova

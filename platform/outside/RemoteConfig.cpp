@@ -1,0 +1,61 @@
+#include "platform/outside/RemoteConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform::outside {
+
+std::shared_ptr<RemoteConfig> RemoteConfig::make(std::optional<std::string> url,
+                                                 std::filesystem::path embeddedDocument) {
+  if (url && !url->empty()) {
+    return std::make_shared<HttpRemoteConfig>(std::move(*url), foundation::HttpClient::shared());
+  }
+  return std::make_shared<EmbeddedRemoteConfig>(std::move(embeddedDocument));
+}
+
+RemoteConfigResult RemoteConfig::placementIn(std::string_view document,
+                                             std::string_view placementId) {
+  const nlohmann::json root = nlohmann::json::parse(document, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    return RemoteConfigError{"The configuration is not a JSON object."};
+  }
+  const auto placements = root.find("placements");
+  if (placements == root.end() || !placements->is_object()) {
+    return RemoteConfigError{"The configuration has no placements."};
+  }
+  const auto placement = placements->find(placementId);
+  if (placement == placements->end() || !placement->is_object()) {
+    return RemoteConfigError{"No placement \"" + std::string(placementId) + "\"."};
+  }
+  RemoteConfigPlacement result{std::string(placementId), std::nullopt};
+  if (const auto config = placement->find("remote_config");
+      config != placement->end() && !config->is_null()) {
+    result.remoteConfig = *config;
+  }
+  return result;
+}
+
+RemoteConfigResult EmbeddedRemoteConfig::placement(std::string_view placementId) {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return RemoteConfigError{"The configuration file " + file_.string() + " is missing."};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return placementIn(text.str(), placementId);
+}
+
+RemoteConfigResult HttpRemoteConfig::placement(std::string_view placementId) {
+  foundation::HttpRequest request;
+  request.url = url_;
+  request.timeoutSeconds = kRequestTimeout;
+  const foundation::HttpResponse response = http_.perform(request);
+  if (response.error || !response.body) {
+    return RemoteConfigError{response.error.value_or("No answer.")};
+  }
+  if (response.statusCode < 200 || response.statusCode >= 300) {
+    return RemoteConfigError{"The server answered with status " +
+                             std::to_string(response.statusCode) + "."};
+  }
+  return placementIn(*response.body, placementId);
+}
+
+}  // namespace platform::outside
