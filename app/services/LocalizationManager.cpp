@@ -37,11 +37,18 @@ bool readText(const nlohmann::json& object, const char* name, std::optional<std:
 std::string_view firstTwo(std::string_view text) { return text.substr(0, 2); }
 
 void replaceEscapedLineBreaks(std::string& text) {
-  std::size_t pos = 0;
-  while ((pos = text.find("\\n", pos)) != std::string::npos) {
-    text.replace(pos, 2, "\n");
-    pos += 1;
+  if (text.find("\\n") == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out.push_back('\n');
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
   }
+  text = std::move(out);
 }
 
 }  // namespace
@@ -116,24 +123,25 @@ LocalizationManager::LocalizationManager(Configuration configuration)
   startedAt_ = Clock::monotonic();
 }
 
-bool LocalizationManager::hasTranslationsForCurrentLanguage() const {
-  for (const Translation& t : translations_) {
-    if (t.language && firstTwo(*t.language) == languageCode_) return true;
+bool LocalizationManager::hasTranslationsForCurrentLanguage() const { return hasCurrentLanguage_; }
+
+void LocalizationManager::appendPage(std::vector<Translation> page) {
+  for (Translation& t : page) {
+    if (t.language && firstTwo(*t.language) == languageCode_) {
+      hasCurrentLanguage_ = true;
+      if (t.key) firstOfKey_.try_emplace(*t.key, translations_.size());  // the first one wins
+    }
+    translations_.push_back(std::move(t));
   }
-  return false;
 }
 
 std::string LocalizationManager::localized(std::string_view key) const {
   if (!hasTranslationsForCurrentLanguage()) return configuration_.resourceString(key);
-  std::string result;
-  const Translation* found = nullptr;
-  for (const Translation& t : translations_) {
-    if (t.language && firstTwo(*t.language) == languageCode_ && t.key && *t.key == key) {
-      found = &t;
-      break;
-    }
-  }
-  result = found && found->text ? *found->text : configuration_.resourceString(key);
+  const auto found = firstOfKey_.find(std::string(key));
+  const Translation* translation =
+      found == firstOfKey_.end() ? nullptr : &translations_[found->second];
+  std::string result =
+      translation && translation->text ? *translation->text : configuration_.resourceString(key);
   replaceEscapedLineBreaks(result);
   return result;
 }
@@ -189,11 +197,7 @@ void LocalizationManager::handleTranslationsResponse(HttpResponse response, int 
   const bool empty = decoded->data.empty();
   if (!empty) {
     DispatchQueue::main().async([weakSelf, page = std::move(decoded->data)]() mutable {
-      if (auto self = weakSelf.lock()) {
-        auto& list = self->translations_;
-        list.insert(list.end(), std::make_move_iterator(page.begin()),
-                    std::make_move_iterator(page.end()));
-      }
+      if (auto self = weakSelf.lock()) self->appendPage(std::move(page));
     });
   }
   if (empty) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/HttpClient.h"
@@ -78,11 +79,16 @@ class LocalizationManager : public std::enable_shared_from_this<LocalizationMana
  private:
   void handleTranslationsResponse(platform::foundation::HttpResponse response, int size,
                                   std::function<void()> completion);
-  void setLoaded();  // main thread
+  void setLoaded();                                // main thread
+  void appendPage(std::vector<Translation> page);  // main thread
 
   Configuration configuration_;
   std::string languageCode_;
   std::vector<Translation> translations_;
+  // Kept with every append, so that a lookup does not scan the list: whether any translation is
+  // in the device language, and the position of the first one of each key in that language.
+  bool hasCurrentLanguage_ = false;
+  std::unordered_map<std::string, std::size_t> firstOfKey_;
   platform::foundation::Published<bool> isLoaded_{false};
   int page_ = 0;  // the chain's page counter
   double startedAt_ = 0;

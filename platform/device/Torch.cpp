@@ -45,9 +45,11 @@ std::unique_ptr<Torch> Torch::defaultTorch() {
 bool Torch::lockForConfiguration(std::string* error) {
   std::ofstream probe(led_ / "brightness", std::ios::app);
   if (!probe) {
-    if (error)
-      *error = std::string("cannot write ") + (led_ / "brightness").string() + ": " +
-               std::strerror(errno);
+    if (error) {
+      const int code = errno;
+      error->assign("cannot write ");
+      error->append((led_ / "brightness").string()).append(": ").append(std::strerror(code));
+    }
     return false;
   }
   locked_ = true;
@@ -56,10 +58,10 @@ bool Torch::lockForConfiguration(std::string* error) {
 
 void Torch::setTorchMode(bool on) {
   if (!locked_) return;
-  std::string level = "0";
+  long level = 0;
   if (on) {
     std::ifstream max(led_ / "max_brightness");
-    if (!(max >> level)) level = "1";
+    if (!(max >> level) || level <= 0) level = 1;
   }
   std::ofstream(led_ / "brightness") << level << '\n';
 }
