@@ -8,8 +8,11 @@
 // The names are kept exactly as the resources spell them ("hellow", "lauthing", "buttton",
 // "gradiet", "pawall").
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gfx/Image.h"
 
 namespace sentrova {
 
@@ -18,6 +21,12 @@ namespace sentrova {
 struct ImageResource {
   std::string name;
   std::string bundle;  // the application's image folder, relative to the resources root
+
+  // The picture, through the platform's named-image lookup (main thread). A missing picture
+  // stops the program, naming it: there is no fallback.
+  std::shared_ptr<const platform::gfx::Image> load() const {
+    return platform::gfx::Image::named(name);
+  }
 };
 
 // clang-format off
