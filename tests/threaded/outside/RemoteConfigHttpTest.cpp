@@ -1,0 +1,52 @@
+// The remote configuration fetched from a configured address, against a loopback server.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "platform/foundation/HttpClient.h"
+#include "platform/outside/RemoteConfig.h"
+
+namespace platform::outside {
+namespace {
+
+TEST(HttpRemoteConfig, PlacementsFromTheServerAndItsFailures) {
+  httplib::Server server;
+  server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(
+        R"({"placements":{"main_onboarding":{"remote_config":{"onboarding_type":"9_screens_dark"}}}})",
+        "application/json");
+  });
+  server.Get("/broken.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("{", "application/json");
+  });
+  server.Get("/error.json", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 503;
+    res.set_content(R"({"placements":{}})", "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { server.listen_after_bind(); });
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+  foundation::HttpClient http;
+  const auto ok = HttpRemoteConfig(base + "/config.json", http).placement("main_onboarding");
+  ASSERT_TRUE(std::holds_alternative<RemoteConfigPlacement>(ok));
+  EXPECT_EQ(std::get<RemoteConfigPlacement>(ok).remoteConfig->at("onboarding_type"),
+            "9_screens_dark");
+
+  for (const char* path : {"/broken.json", "/error.json", "/missing.json"}) {
+    const auto failed = HttpRemoteConfig(base + path, http).placement("main_onboarding");
+    ASSERT_TRUE(std::holds_alternative<RemoteConfigError>(failed)) << path;
+    EXPECT_FALSE(std::get<RemoteConfigError>(failed).localizedDescription.empty());
+  }
+  server.stop();
+  thread.join();
+
+  // Nobody listens any more: a transport error, not a hang.
+  const auto refused = HttpRemoteConfig(base + "/config.json", http).placement("main_onboarding");
+  EXPECT_TRUE(std::holds_alternative<RemoteConfigError>(refused));
+}
+
+}  // namespace
+}  // namespace platform::outside
