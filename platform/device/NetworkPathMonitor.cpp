@@ -3,14 +3,15 @@
 #include <fstream>
 #include <string>
 
+#include "platform/device/SysfsFolder.h"
+
 namespace platform::device {
 
 namespace {
 
-std::mutex rootMutex;
-std::filesystem::path& netClassRoot() {
-  static std::filesystem::path root = "/sys/class/net";
-  return root;
+SysfsFolder& netClassRoot() {
+  static auto* folder = new SysfsFolder("/sys/class/net");
+  return *folder;
 }
 
 std::string firstLine(const std::filesystem::path& file) {
@@ -37,16 +38,11 @@ bool isOfType(const std::filesystem::path& interface, NetworkInterfaceType type)
 }  // namespace
 
 void NetworkPathMonitor::setNetClassRoot(std::filesystem::path root) {
-  std::lock_guard lock(rootMutex);
-  netClassRoot() = std::move(root);
+  netClassRoot().set(std::move(root));
 }
 
 NetworkPathStatus NetworkPathMonitor::currentStatus(NetworkInterfaceType type) {
-  std::filesystem::path root;
-  {
-    std::lock_guard lock(rootMutex);
-    root = netClassRoot();
-  }
+  const std::filesystem::path root = netClassRoot().get();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
     if (!isOfType(entry.path(), type)) continue;

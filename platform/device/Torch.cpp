@@ -3,31 +3,24 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <mutex>
+
+#include "platform/device/SysfsFolder.h"
 
 namespace platform::device {
 
 namespace {
 
-std::mutex rootMutex;
-std::filesystem::path& ledClassRoot() {
-  static std::filesystem::path root = "/sys/class/leds";
-  return root;
+SysfsFolder& ledClassRoot() {
+  static auto* folder = new SysfsFolder("/sys/class/leds");
+  return *folder;
 }
 
 }  // namespace
 
-void Torch::setLedClassRoot(std::filesystem::path root) {
-  std::lock_guard lock(rootMutex);
-  ledClassRoot() = std::move(root);
-}
+void Torch::setLedClassRoot(std::filesystem::path root) { ledClassRoot().set(std::move(root)); }
 
 std::unique_ptr<Torch> Torch::defaultTorch() {
-  std::filesystem::path root;
-  {
-    std::lock_guard lock(rootMutex);
-    root = ledClassRoot();
-  }
+  const std::filesystem::path root = ledClassRoot().get();
   std::error_code ec;
   std::filesystem::path best;
   for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
