@@ -88,8 +88,23 @@ LocalizationManager::TranslationResponse::decode(std::string_view body, std::str
   return response;
 }
 
+namespace {
+
+// The instance of the process; kept for the life of the process once made.
+std::shared_ptr<LocalizationManager>& sharedInstance() {
+  static auto* instance = new std::shared_ptr<LocalizationManager>();
+  return *instance;
+}
+
+}  // namespace
+
+void LocalizationManager::installShared(std::shared_ptr<LocalizationManager> manager) {
+  sharedInstance() = std::move(manager);
+}
+
 LocalizationManager& LocalizationManager::shared() {
-  static LocalizationManager* instance = [] {
+  auto& instance = sharedInstance();
+  if (!instance) {
     Configuration configuration;
     configuration.apiKey = ServiceSettings::value(ServiceSettings::kTranslationsToken).value_or("");
     if (auto address = ServiceSettings::value(ServiceSettings::kTranslationsURL)) {
@@ -97,10 +112,8 @@ LocalizationManager& LocalizationManager::shared() {
       configuration.baseURL = *address + "/api/v2/translations";
     }
     configuration.preferredLanguages = platform::foundation::Locale::preferredLanguages();
-    // Kept for the life of the process.
-    auto* holder = new std::shared_ptr<LocalizationManager>(create(std::move(configuration)));
-    return holder->get();
-  }();
+    instance = create(std::move(configuration));
+  }
   return *instance;
 }
 

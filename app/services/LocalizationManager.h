@@ -50,9 +50,12 @@ class LocalizationManager : public std::enable_shared_from_this<LocalizationMana
   static constexpr double kRequestTimeout = 5.0;
   static constexpr const char* kTokenHeader = "X-SimpleLocalize-Token";
 
-  // The instance of the process; the first use reads the service settings, fixes the language
-  // and starts the download.
+  // The instance of the process (main thread); the first use reads the service settings, fixes
+  // the language and starts the download.
   static LocalizationManager& shared();
+  // Makes `manager` the instance of the process before the first use of shared() (tests and
+  // hosts that bring their own translation source). Main thread.
+  static void installShared(std::shared_ptr<LocalizationManager> manager);
 
   // A manager over `configuration` that starts its download at once (page 0, size 500).
   static std::shared_ptr<LocalizationManager> create(Configuration configuration);
