@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -260,13 +261,28 @@ class ThreadPool {
 
  private:
   void start() {
+    std::atexit([] { ThreadPool::shared().quiesce(); });
     const unsigned count = std::max(4u, std::thread::hardware_concurrency());
     for (unsigned i = 0; i < count; ++i) std::thread([this] { work(); }).detach();
   }
 
+  // At exit no new job starts, and running ones get a moment to finish before static objects
+  // are destroyed under them. The wait is short, so a job that blocks cannot hang the exit.
+  void quiesce() {
+    std::unique_lock lock(mutex_);
+    exiting_ = true;
+    const int own = tPoolThread ? 1 : 0;  // exit called from a job
+    idle_.wait_for(lock, std::chrono::milliseconds(200), [&] { return active_ <= own; });
+  }
+
   void work() {
+    tPoolThread = true;
     std::unique_lock lock(mutex_);
     for (;;) {
+      if (exiting_) {
+        wake_.wait(lock);
+        continue;
+      }
       if (agenda_.empty()) {
         wake_.wait(lock);
         continue;
@@ -285,6 +301,7 @@ class ThreadPool {
         toStrand(std::move(entry));
         continue;
       }
+      ++active_;
       lock.unlock();
       if (entry.kind == Entry::Kind::drain) {
         drain(*entry.queue);
@@ -293,6 +310,8 @@ class ThreadPool {
       }
       entry = Entry{};  // release the block outside the lock
       lock.lock();
+      --active_;
+      if (exiting_) idle_.notify_all();
     }
   }
 
@@ -316,10 +335,11 @@ class ThreadPool {
   }
 
   // Runs a serial queue's ready jobs one at a time, in order.
-  static void drain(QueueImpl& queue) {
+  void drain(QueueImpl& queue) {
     for (;;) {
       Job job;
       {
+        if (exiting_.load()) return;  // stays marked draining: nothing restarts it
         std::lock_guard lock(queue.strandMutex);
         if (queue.strand.empty()) {
           queue.draining = false;
@@ -332,10 +352,14 @@ class ThreadPool {
     }
   }
 
+  static inline thread_local bool tPoolThread = false;
   std::once_flag started_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
   Agenda agenda_;
+  int active_ = 0;                    // jobs running now
+  std::atomic<bool> exiting_{false};  // set once, at exit, under mutex_
 };
 
 }  // namespace

@@ -224,6 +224,13 @@ TEST(RealDispatch, ExitWithWorkPendingDoesNotHang) {
           serial->asyncAfter(60, [] {});
         }
         DispatchQueue::main().asyncAfter(60, [] {});
+        // A job that never ends must not hold up the exit either.
+        std::atomic<bool> blocked{false};
+        DispatchQueue::global(QualityOfService::background).async([&blocked] {
+          blocked = true;
+          for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        });
+        while (!blocked) std::this_thread::yield();
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
