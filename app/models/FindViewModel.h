@@ -8,11 +8,17 @@
 #include "models/BaseViewModel.h"
 #include "models/EnumCases.h"
 #include "models/SwitchItamable.h"
+#include "services/Defaults.h"
 
 namespace sentrova {
 
 class FindViewModel : public BaseViewModel {
  public:
+  explicit FindViewModel(Defaults defaults = Defaults()) : defaults(defaults) {}
+
+  // The settings store through which the screen reads and writes its settings.
+  Defaults defaults;
+
   // Not set = clap.
   enum class FindByType { clap, whistle };
 };

@@ -8,11 +8,17 @@
 
 #include "models/BaseViewModel.h"
 #include "models/EnumCases.h"
+#include "services/Defaults.h"
 
 namespace sentrova {
 
 class SettingsViewModel : public BaseViewModel {
  public:
+  explicit SettingsViewModel(Defaults defaults = Defaults()) : defaults(defaults) {}
+
+  // The settings store through which the screen reads and writes its settings.
+  Defaults defaults;
+
   // What sets the alarm off. Not set = motionDetect.
   enum class ActivatedByMode { chargingRemote, motionDetect, takeOutOfPocket };
   // Stored and shown only. Not set = defaultMode.
