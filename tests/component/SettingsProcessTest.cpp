@@ -72,7 +72,9 @@ TEST(SettingsCrash, KilledWriterLeavesOldOrNewValuesNeverAMix) {
 
   std::int64_t previous = -1;
   int killedMidWrite = 0;
-  for (int round = 0; round < 200; ++round) {
+  // At least 200 kills, and more (up to 2000) until one lands inside a write; on a memory-backed
+  // folder writes are so quick that few do.
+  for (int round = 0; round < 200 || (killedMidWrite == 0 && round < 2000); ++round) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
