@@ -202,6 +202,7 @@ void View::detachFromSuperview() {
 
 void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
+  const View* oldRoot = view->rootView();
   view->willMoveToSuperview(this);
   if (view->superview_) view->detachFromSuperview();
   index = std::min(index, subviews_.size());
@@ -221,6 +222,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
   setNeedsLayout();
   didAddSubview(view.get());
   view->didMoveToSuperview();
+  if (view->superviewChanged) view->superviewChanged(*view, oldRoot);
 }
 
 void View::addSubview(std::shared_ptr<View> view) {
@@ -286,10 +288,12 @@ void View::sendSubviewToBack(const View* view) {
 
 void View::removeFromSuperview() {
   if (!superview_) return;
+  const View* oldRoot = rootView();
   willMoveToSuperview(nullptr);
   auto keep = shared_from_this();
   detachFromSuperview();
   didMoveToSuperview();
+  if (superviewChanged) superviewChanged(*this, oldRoot);
 }
 
 // --- Coordinates ---------------------------------------------------------------------------

@@ -137,6 +137,9 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   virtual void didMoveToSuperview();
   virtual void didAddSubview(View* subview);
   virtual void willRemoveSubview(View* subview);
+  // Called after this view got another superview (or none), with the root it had before; the
+  // controller that owns the view follows it into and out of windows with it.
+  std::function<void(View& view, const View* oldRoot)> superviewChanged;
 
   // Coordinates: `to`/`from` nullptr means the window (root) space.
   Point convert(Point point, const View* to) const;
