@@ -34,7 +34,8 @@ std::shared_ptr<Window> Application::launch(std::shared_ptr<ApplicationDelegate>
   session->setConfiguration(configuration);
   auto scene = std::make_shared<WindowScene>(session);
   auto factory = manifest_.find(configuration.name);
-  if (factory != manifest_.end() && factory->second) scene->delegate = factory->second();
+  if (factory != manifest_.end() && factory->second)
+    scene->delegate = factory->second();
   else
     fd::log("No scene delegate for the configuration \"" + configuration.name + "\"");
   scenes_.push_back(scene);
@@ -76,8 +77,8 @@ bool Application::open(const std::string& url) {
   // Handed over as one argument, never through a shell.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv),
-                        environ);
+  int rc =
+      posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
   if (rc != 0) {
     fd::log("Could not open " + url + ": xdg-open is not available");
     return false;

@@ -71,8 +71,8 @@ class FormSheetPresentationController : public PresentationController {
   void alongside(std::function<void()> change) {
     auto presented = presentedViewController();
     auto* coordinator = presented ? presented->transitionCoordinator() : nullptr;
-    if (!coordinator || !coordinator->animateAlongsideTransition(
-                             [change](TransitionContext&) { change(); }))
+    if (!coordinator ||
+        !coordinator->animateAlongsideTransition([change](TransitionContext&) { change(); }))
       change();
   }
   std::shared_ptr<View> dim_;
@@ -106,7 +106,7 @@ class DefaultSlideAnimator : public ViewControllerAnimatedTransitioning {
 
 }  // namespace
 
-struct ModalTransition {
+struct ModalTransition : std::enable_shared_from_this<ModalTransition> {
   bool presenting = true;
   bool animated = true;
   bool coversPresenter = false;  // full screen: the presenter disappears
@@ -125,6 +125,7 @@ struct ModalTransition {
   static void dismiss(ViewController& presenter, bool animated, std::function<void()> completion);
   static void tearDown(ViewController& presenter);
 
+  void start(TransitionContext::Setup setup);
   void run(double duration);
   void finish(bool completed);
   void finishPresentation(bool completed);
@@ -153,7 +154,8 @@ void ModalTransition::present(ViewController& presenter, ViewController& source,
     else
       t->controller = std::make_shared<PresentationController>(presented, t->presenter);
   }
-  if (delegate) t->animator = delegate->animationControllerForPresented(*presented, presenter, source);
+  if (delegate)
+    t->animator = delegate->animationControllerForPresented(*presented, presenter, source);
   if (!t->animator) t->animator = std::make_shared<DefaultSlideAnimator>();
 
   presenter.presented_ = presented;
@@ -186,22 +188,7 @@ void ModalTransition::present(ViewController& presenter, ViewController& source,
   setup.fromInitial = presenterFrame;
   setup.fromFinal = presenterFrame;
   setup.toFinal = finalFrame;
-  setup.animated = animated;
-  setup.onComplete = [t](bool completed) { t->finish(completed); };
-  t->context = std::make_shared<TransitionContext>(std::move(setup));
-  double duration = animated ? t->animator->transitionDuration(t->context.get()) : 0;
-  t->coordinator = std::make_shared<TransitionCoordinator>(t->context, duration);
-
-  presenter.transition_ = t;
-  presented->transition_ = t;
-  presented->coordinator_ = t->coordinator;
-  presenter.coordinator_ = t->coordinator;
-
-  presented->beginAppearanceTransition(true, animated);
-  if (t->coversPresenter) presenter.beginAppearanceTransition(false, animated);
-  t->controller->presentationTransitionWillBegin();
-  t->window->beginIgnoringInteraction();
-  t->run(duration);
+  t->start(std::move(setup));
 }
 
 void ModalTransition::dismiss(ViewController& presenter, bool animated,
@@ -256,22 +243,29 @@ void ModalTransition::dismiss(ViewController& presenter, bool animated,
   setup.fromFinal = fromFrame;
   setup.toInitial = toView ? toView->frame() : Rect{};
   setup.toFinal = setup.toInitial;
+  t->start(std::move(setup));
+}
+
+// Both directions: the context and coordinator, the links to the two controllers, the
+// appearance calls, the controller's hook, then the animation.
+void ModalTransition::start(TransitionContext::Setup setup) {
+  auto self = presenter->transition_ = presented->transition_ = shared_from_this();
   setup.animated = animated;
-  setup.onComplete = [t](bool completed) { t->finish(completed); };
-  t->context = std::make_shared<TransitionContext>(std::move(setup));
-  double duration = animated ? t->animator->transitionDuration(t->context.get()) : 0;
-  t->coordinator = std::make_shared<TransitionCoordinator>(t->context, duration);
+  setup.onComplete = [self](bool completed) { self->finish(completed); };
+  context = std::make_shared<TransitionContext>(std::move(setup));
+  double duration = animated ? animator->transitionDuration(context.get()) : 0;
+  coordinator = std::make_shared<TransitionCoordinator>(context, duration);
+  presented->coordinator_ = coordinator;
+  presenter->coordinator_ = coordinator;
 
-  presenter.transition_ = t;
-  presented->transition_ = t;
-  presented->coordinator_ = t->coordinator;
-  presenter.coordinator_ = t->coordinator;
-
-  presented->beginAppearanceTransition(false, animated);
-  if (t->coversPresenter) presenter.beginAppearanceTransition(true, animated);
-  t->controller->dismissalTransitionWillBegin();
-  t->window->beginIgnoringInteraction();
-  t->run(duration);
+  presented->beginAppearanceTransition(presenting, animated);
+  if (coversPresenter) presenter->beginAppearanceTransition(!presenting, animated);
+  if (presenting)
+    controller->presentationTransitionWillBegin();
+  else
+    controller->dismissalTransitionWillBegin();
+  window->beginIgnoringInteraction();
+  run(duration);
 }
 
 void ModalTransition::run(double duration) {
@@ -423,12 +417,14 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
+  // What this controller (or, for a child, its root ancestor) presents goes; with nothing
+  // presented, the presented screen this controller belongs to.
   ViewController* presenter = nullptr;
-  if (presented_) {
-    presenter = this;
-  } else {
-    ViewController* root = rootAncestor();
-    if (auto p = root->presenting_.lock()) presenter = p.get();
+  ViewController* root = rootAncestor();
+  if (root->presented_) {
+    presenter = root;
+  } else if (auto p = root->presenting_.lock()) {
+    presenter = p.get();
   }
   if (!presenter) return;
   auto presented = presenter->presented_;
@@ -453,8 +449,7 @@ bool ViewController::isBeingPresented() const {
 
 bool ViewController::isBeingDismissed() const {
   for (const ViewController* vc = this; vc; vc = vc->parent_)
-    if (vc->transition_ && !vc->transition_->presenting &&
-        vc->transition_->presented.get() == vc)
+    if (vc->transition_ && !vc->transition_->presenting && vc->transition_->presented.get() == vc)
       return true;
   return false;
 }

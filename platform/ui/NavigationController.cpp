@@ -3,9 +3,30 @@
 #include <algorithm>
 
 #include "platform/ui/DeviceProfile.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
+
+namespace {
+// The pop by a finger from the left edge: it does not start while only one screen is on the
+// stack or while another move runs.
+class PopGestureRecognizer : public ScreenEdgePanGestureRecognizer {
+ public:
+  PopGestureRecognizer(NavigationController& navigation, Action action)
+      : ScreenEdgePanGestureRecognizer(std::move(action)), navigation_(navigation) {}
+  const char* className() const override { return "PopGestureRecognizer"; }
+
+ protected:
+  bool acceptsStart(Point windowPoint) const override {
+    return navigation_.viewControllers().size() > 1 && !navigation_.isTransitioning() &&
+           ScreenEdgePanGestureRecognizer::acceptsStart(windowPoint);
+  }
+
+ private:
+  NavigationController& navigation_;
+};
+}  // namespace
 
 struct NavigationController::Move {
   std::shared_ptr<ViewController> from, to;
@@ -54,13 +75,33 @@ void NavigationController::loadView() {
 void NavigationController::viewDidLoad() {
   installTop();
   navigationBar();
+  auto pop = std::make_shared<PopGestureRecognizer>(*this, [this](GestureRecognizer& g) {
+    auto& pan = static_cast<PanGestureRecognizer&>(g);
+    switch (pan.state()) {
+      case GestureState::began:
+        beginInteractivePop();
+        break;
+      case GestureState::changed:
+        updateInteractivePop(pan.translation(viewIfLoaded()).x);
+        break;
+      case GestureState::ended:
+        endInteractivePop(pan.translation(viewIfLoaded()).x, pan.velocity(viewIfLoaded()).x);
+        break;
+      case GestureState::cancelled:
+        endInteractivePop(0, 0);
+        break;
+      default:
+        break;
+    }
+  });
+  popGesture_ = pop;
+  view().addGestureRecognizer(pop);
 }
 
 View& NavigationController::navigationBar() {
   if (!bar_) {
     const auto& device = DeviceProfile::current();
-    bar_ = std::make_shared<View>(
-        Rect{0, device.safeAreaInsets.top, device.screenSize.width, 44});
+    bar_ = std::make_shared<View>(Rect{0, device.safeAreaInsets.top, device.screenSize.width, 44});
     bar_->name = "navigationBar";
     bar_->setAutoresizingMask(AutoresizingMask::flexibleWidth);
     bar_->setBackgroundColor(Color::white(0.97));
@@ -107,9 +148,8 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
   if (!controller || controller->parent() == this) return;
   if (transitioning_) {
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
-    pending_.push_back([self, controller, animated] {
-      self->pushViewController(controller, animated);
-    });
+    pending_.push_back(
+        [self, controller, animated] { self->pushViewController(controller, animated); });
     return;
   }
   auto from = children().empty() ? nullptr : children().back();
@@ -138,8 +178,8 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
     const ViewController* target, bool animated) {
   const auto& stack = children();
-  auto it = std::find_if(stack.begin(), stack.end(),
-                         [&](const auto& c) { return c.get() == target; });
+  auto it =
+      std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return c.get() == target; });
   if (it == stack.end() || it + 1 == stack.end()) return {};
   std::vector<std::shared_ptr<ViewController>> dropped(it + 1, stack.end());
   if (transitioning_) {
@@ -159,8 +199,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 }
 
 void NavigationController::transition(std::shared_ptr<ViewController> from,
-                                      std::shared_ptr<ViewController> to, bool push,
-                                      bool animated,
+                                      std::shared_ptr<ViewController> to, bool push, bool animated,
                                       std::vector<std::shared_ptr<ViewController>> dropped) {
   transitioning_ = true;
   auto move = std::make_shared<Move>();

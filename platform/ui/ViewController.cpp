@@ -58,8 +58,7 @@ std::shared_ptr<View> ViewController::viewPtr() {
 void ViewController::setView(std::shared_ptr<View> view) {
   if (view_) view_->superviewChanged = nullptr;
   view_ = std::move(view);
-  if (view_)
-    view_->superviewChanged = [this](View&, const View* oldRoot) { viewMoved(oldRoot); };
+  if (view_) view_->superviewChanged = [this](View&, const View* oldRoot) { viewMoved(oldRoot); };
 }
 
 void ViewController::loadView() {
@@ -87,8 +86,7 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     viewPtr();
     viewWillAppear(animated);
   } else {
-    if (appearance_ == AppearanceState::disappearing ||
-        appearance_ == AppearanceState::disappeared)
+    if (appearance_ == AppearanceState::disappearing || appearance_ == AppearanceState::disappeared)
       return;
     appearance_ = AppearanceState::disappearing;
     appearanceAnimated_ = animated;

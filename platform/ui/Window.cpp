@@ -15,9 +15,7 @@ std::weak_ptr<Window>& standaloneKey() {
 }
 }  // namespace
 
-Window::Window() : View(DeviceProfile::current().bounds()) {
-  setBackgroundColor(Color::black());
-}
+Window::Window() : View(DeviceProfile::current().bounds()) { setBackgroundColor(Color::black()); }
 
 Window::Window(std::shared_ptr<WindowScene> scene) : Window() { scene_ = scene; }
 
