@@ -1,0 +1,70 @@
+#include "platform/host/SimulatedAudioOutput.h"
+
+#include <cmath>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+
+namespace platform::host {
+
+using foundation::Clock;
+
+void SimulatedAudioOutput::start(std::shared_ptr<media::AudioVoice> voice) {
+  const double now = Clock::monotonic();
+  voice->markFirstSample(now);
+  {
+    std::lock_guard lock(mutex_);
+    entries_.push_back(Entry{PlayedSound{voice->file().path().filename().string(), now,
+                                         voice->file().duration(), voice->numberOfLoops(),
+                                         voice->volume(), std::nullopt, std::nullopt},
+                             voice});
+  }
+  const double total = voice->totalDuration();
+  if (std::isinf(total)) return;
+  std::weak_ptr<media::AudioVoice> weak = voice;
+  std::weak_ptr<SimulatedAudioOutput> weakSelf = weak_from_this();
+  foundation::DispatchQueue::global().asyncAfter(total, [weakSelf, weak] {
+    auto voice = weak.lock();
+    auto self = weakSelf.lock();
+    if (!voice || !self || voice->isCancelled()) return;
+    {
+      std::lock_guard lock(self->mutex_);
+      for (auto& entry : self->entries_) {
+        if (entry.voice.lock() == voice) entry.record.endedAt = Clock::monotonic();
+      }
+    }
+    voice->finish();
+  });
+}
+
+void SimulatedAudioOutput::stop(const std::shared_ptr<media::AudioVoice>& voice) {
+  voice->cancel();
+  std::lock_guard lock(mutex_);
+  for (auto& entry : entries_) {
+    if (entry.voice.lock() == voice && !entry.record.endedAt && !entry.record.stoppedAt) {
+      entry.record.stoppedAt = Clock::monotonic();
+    }
+  }
+}
+
+std::vector<PlayedSound> SimulatedAudioOutput::played() const {
+  std::lock_guard lock(mutex_);
+  std::vector<PlayedSound> out;
+  for (const auto& entry : entries_) out.push_back(entry.record);
+  return out;
+}
+
+std::vector<PlayedSound> SimulatedAudioOutput::playing() const {
+  std::vector<PlayedSound> out;
+  for (auto& record : played()) {
+    if (!record.endedAt && !record.stoppedAt) out.push_back(record);
+  }
+  return out;
+}
+
+void SimulatedAudioOutput::clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+}  // namespace platform::host

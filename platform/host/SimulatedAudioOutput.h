@@ -1,0 +1,45 @@
+#pragma once
+// The simulated device's speaker: records every sound it is given (file, when it started, when
+// it ended or was stopped, loops and volume) and ends each one after its real duration on the
+// runtime's clock, so a three-second sound played 21 times ends 63 virtual seconds later.
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/AudioOutput.h"
+
+namespace platform::host {
+
+struct PlayedSound {
+  std::string file;  // file name with extension
+  double startedAt = 0;
+  double duration = 0;  // of one play
+  int numberOfLoops = 0;
+  float volume = 0;
+  std::optional<double> endedAt;    // every play done
+  std::optional<double> stoppedAt;  // stopped or released before the end
+};
+
+class SimulatedAudioOutput : public media::AudioOutput,
+                             public std::enable_shared_from_this<SimulatedAudioOutput> {
+ public:
+  std::string name() const override { return "simulated"; }
+  void start(std::shared_ptr<media::AudioVoice> voice) override;
+  void stop(const std::shared_ptr<media::AudioVoice>& voice) override;
+
+  std::vector<PlayedSound> played() const;
+  std::vector<PlayedSound> playing() const;  // started, neither ended nor stopped
+  void clear();
+
+ private:
+  struct Entry {
+    PlayedSound record;
+    std::weak_ptr<media::AudioVoice> voice;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace platform::host

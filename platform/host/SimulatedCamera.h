@@ -1,0 +1,51 @@
+#pragma once
+// The simulated device's camera: scripted permission answers, a device that can be absent or
+// refuse to open, and frames fed by the test (or the headless host), delivered to every running
+// capture on the feeder's thread.
+
+#include <mutex>
+#include <vector>
+
+#include "platform/media/Camera.h"
+
+namespace platform::host {
+
+class SimulatedCamera : public media::CameraSource,
+                        public std::enable_shared_from_this<SimulatedCamera> {
+ public:
+  media::AuthorizationStatus authorizationStatus() override;
+  // Answers with the scripted answer on a global queue; the status follows the answer.
+  void requestAccess(std::function<void(bool granted)> completion) override;
+  std::pair<std::string, std::string> defaultDevice() override;
+  bool hasTorch(const std::string&) override { return false; }
+  std::unique_ptr<media::CameraStream> open(const std::string& id, std::string& error) override;
+
+  void setAuthorizationStatus(media::AuthorizationStatus status);
+  void setAccessAnswer(bool granted);
+  void setPresent(bool present);
+  void setOpenable(bool openable);
+
+  // Delivers the frame to every running capture; timestamp 0 means now.
+  void feed(media::VideoFrame frame);
+  // An opaque frame of one colour.
+  static media::VideoFrame uniformFrame(int width, int height, std::uint8_t red,
+                                        std::uint8_t green, std::uint8_t blue,
+                                        std::uint8_t alpha = 255);
+
+  int opened() const;   // captures opened so far
+  int running() const;  // captures delivering frames now
+  int accessRequests() const;
+
+ private:
+  class Stream;
+  mutable std::mutex mutex_;
+  media::AuthorizationStatus status_ = media::AuthorizationStatus::authorized;
+  bool answer_ = true;
+  bool present_ = true;
+  bool openable_ = true;
+  int opened_ = 0;
+  int requests_ = 0;
+  std::vector<Stream*> running_;
+};
+
+}  // namespace platform::host

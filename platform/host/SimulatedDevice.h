@@ -1,0 +1,46 @@
+#pragma once
+// The simulated device: installs a simulated speaker, battery, accelerometer and camera as the
+// platform's devices, and records the window brightness it is given. Used by the tests and the
+// headless host (`--device sim`). install() replaces whatever was installed before, so each
+// test starts from a fresh device.
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/host/SimulatedAccelerometer.h"
+#include "platform/host/SimulatedAudioOutput.h"
+#include "platform/host/SimulatedBattery.h"
+#include "platform/host/SimulatedCamera.h"
+
+namespace platform::host {
+
+struct BrightnessChange {
+  double value = 0;
+  double at = 0;  // monotonic seconds
+};
+
+class SimulatedDevice {
+ public:
+  static std::shared_ptr<SimulatedDevice> install();
+  ~SimulatedDevice();
+
+  SimulatedAudioOutput& audio() { return *audio_; }
+  SimulatedBattery& battery() { return *battery_; }
+  SimulatedAccelerometer& accelerometer() { return *accelerometer_; }
+  SimulatedCamera& camera() { return *camera_; }
+  std::vector<BrightnessChange> brightnessChanges() const;
+
+  SimulatedDevice();
+
+ private:
+  std::shared_ptr<SimulatedAudioOutput> audio_;
+  std::shared_ptr<SimulatedBattery> battery_;
+  std::shared_ptr<SimulatedAccelerometer> accelerometer_;
+  std::shared_ptr<SimulatedCamera> camera_;
+  mutable std::mutex mutex_;
+  std::vector<BrightnessChange> brightness_;
+  int brightnessObserver_ = 0;
+};
+
+}  // namespace platform::host

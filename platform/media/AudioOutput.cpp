@@ -1,0 +1,78 @@
+#include "platform/media/AudioOutput.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Runtime.h"
+#include "platform/host/SimulatedAudioOutput.h"
+#include "platform/media/NullAudioOutput.h"
+#include "platform/media/SdlAudioOutput.h"
+
+namespace platform::media {
+
+namespace {
+std::mutex currentMutex;
+std::shared_ptr<AudioOutput>& currentSlot() {
+  static auto* slot = new std::shared_ptr<AudioOutput>();
+  return *slot;
+}
+}  // namespace
+
+std::shared_ptr<AudioOutput> AudioOutput::current() {
+  std::lock_guard lock(currentMutex);
+  auto& slot = currentSlot();
+  if (!slot && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
+    slot = std::make_shared<host::SimulatedAudioOutput>();
+  }
+  if (!slot) {
+    slot = SdlAudioOutput::open();
+    if (!slot) slot = std::make_shared<NullAudioOutput>();
+  }
+  return slot;
+}
+
+void AudioOutput::use(std::shared_ptr<AudioOutput> output) {
+  std::lock_guard lock(currentMutex);
+  currentSlot() = std::move(output);
+}
+
+void AudioOutput::start(std::shared_ptr<AudioVoice> voice) {
+  {
+    std::lock_guard lock(mutex_);
+    voices_.push_back(std::move(voice));
+  }
+  voiceAdded();
+}
+
+void AudioOutput::stop(const std::shared_ptr<AudioVoice>& voice) {
+  voice->cancel();
+  std::lock_guard lock(mutex_);
+  voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+}
+
+std::size_t AudioOutput::activeVoices() const {
+  std::lock_guard lock(mutex_);
+  return voices_.size();
+}
+
+void AudioOutput::mix(float* out, std::size_t frames) {
+  std::fill(out, out + frames, 0.0f);
+  std::vector<std::shared_ptr<AudioVoice>> ended;
+  {
+    std::lock_guard lock(mutex_);
+    if (voices_.empty()) return;
+    const double now = foundation::Clock::monotonic();
+    for (auto& voice : voices_) {
+      voice->markFirstSample(now);
+      if (!voice->render(out, frames)) ended.push_back(voice);
+    }
+    for (auto& voice : ended) {
+      voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+    }
+  }
+  // Several full-scale voices could sum past full scale: keep the output inside it.
+  for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (auto& voice : ended) voice->finish();
+}
+
+}  // namespace platform::media

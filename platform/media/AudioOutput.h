@@ -1,0 +1,42 @@
+#pragma once
+// Where sounds go: the audio device (SDL2), a null sink that consumes samples at the real rate
+// when there is no device, or the simulated device's recording sink. One output is current for
+// the process; the first use picks the device, falling back to the null sink.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/media/AudioVoice.h"
+
+namespace platform::media {
+
+class AudioOutput {
+ public:
+  // The current output; created on first use: the audio device, else the null sink (the
+  // simulated device's speaker under the simulated runtime).
+  static std::shared_ptr<AudioOutput> current();
+  // Makes `output` current (the simulated device, tests, benchmarks). Voices already started
+  // stay with the output they were started on.
+  static void use(std::shared_ptr<AudioOutput> output);
+
+  virtual ~AudioOutput() = default;
+  virtual std::string name() const = 0;
+  // Starts rendering the voice; its end is reported through the voice.
+  virtual void start(std::shared_ptr<AudioVoice> voice);
+  // Cancels the voice; it is silent from the next block on and reports no end.
+  virtual void stop(const std::shared_ptr<AudioVoice>& voice);
+  std::size_t activeVoices() const;
+
+ protected:
+  // Mixes every active voice into `out` (zeroed first), then reports the voices that ended.
+  void mix(float* out, std::size_t frames);
+  virtual void voiceAdded() {}
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<AudioVoice>> voices_;
+};
+
+}  // namespace platform::media

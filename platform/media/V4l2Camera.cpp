@@ -1,0 +1,174 @@
+#include "platform/media/V4l2Camera.h"
+
+#include <fcntl.h>
+#include <libv4l2.h>
+#include <linux/videodev2.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+
+namespace platform::media {
+
+namespace {
+
+int xioctl(int fd, unsigned long request, void* arg) {
+  int rc = 0;
+  do {
+    rc = v4l2_ioctl(fd, request, arg);
+  } while (rc == -1 && errno == EINTR);
+  return rc;
+}
+
+// Video-capture nodes in name order (/dev/video0 first).
+std::vector<std::filesystem::path> videoNodes(const std::filesystem::path& devices) {
+  std::vector<std::filesystem::path> nodes;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(devices, ec)) {
+    if (entry.path().filename().string().rfind("video", 0) == 0) nodes.push_back(entry.path());
+  }
+  std::sort(nodes.begin(), nodes.end());
+  return nodes;
+}
+
+class V4l2Stream : public CameraStream {
+ public:
+  V4l2Stream(int fd, int width, int height) : fd_(fd), width_(width), height_(height) {}
+  ~V4l2Stream() override {
+    stop();
+    v4l2_close(fd_);
+  }
+
+  void start(double minFrameDuration, std::function<void(VideoFrame)> deliver) override {
+    stop();
+    // Ask the driver for the frame rate too, so the device does not work for frames we drop.
+    v4l2_streamparm parm{};
+    parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (xioctl(fd_, VIDIOC_G_PARM, &parm) == 0 &&
+        (parm.parm.capture.capability & V4L2_CAP_TIMEPERFRAME) != 0) {
+      parm.parm.capture.timeperframe.numerator = 1;
+      parm.parm.capture.timeperframe.denominator =
+          static_cast<unsigned>(std::max(1.0, 1.0 / std::max(minFrameDuration, 1e-3)));
+      xioctl(fd_, VIDIOC_S_PARM, &parm);
+    }
+    quit_.store(false);
+    thread_ = std::thread([this, deliver = std::move(deliver)] { run(deliver); });
+  }
+
+  void stop() override {
+    quit_.store(true);
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      thread_.detach();  // released from its own frame callback: it ends at its next check
+    } else {
+      thread_.join();
+    }
+  }
+
+ private:
+  void run(const std::function<void(VideoFrame)>& deliver) {
+    const std::size_t rgbSize = static_cast<std::size_t>(width_) * height_ * 3;
+    std::vector<std::uint8_t> rgb(rgbSize);
+    bool reported = false;
+    while (!quit_.load()) {
+      pollfd pfd{fd_, POLLIN, 0};
+      const int ready = poll(&pfd, 1, 100);
+      if (ready <= 0) continue;
+      const auto got = v4l2_read(fd_, rgb.data(), rgb.size());
+      if (got < static_cast<ssize_t>(rgbSize)) {
+        if (got < 0 && errno != EAGAIN && !reported) {
+          foundation::log(std::string("Camera read failed: ") + std::strerror(errno));
+          reported = true;
+        }
+        continue;
+      }
+      auto rgba = std::make_shared<std::vector<std::uint8_t>>(
+          static_cast<std::size_t>(width_) * height_ * 4);
+      std::uint8_t* out = rgba->data();
+      for (std::size_t i = 0, j = 0; i < rgbSize; i += 3, j += 4) {
+        out[j] = rgb[i];
+        out[j + 1] = rgb[i + 1];
+        out[j + 2] = rgb[i + 2];
+        out[j + 3] = 255;
+      }
+      if (quit_.load()) break;
+      deliver(VideoFrame{width_, height_, std::move(rgba), foundation::Clock::monotonic()});
+    }
+  }
+
+  int fd_;
+  int width_;
+  int height_;
+  std::atomic<bool> quit_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+V4l2Camera::V4l2Camera(std::filesystem::path devices) : devices_(std::move(devices)) {}
+
+std::pair<std::string, std::string> V4l2Camera::defaultDevice() {
+  for (const auto& node : videoNodes(devices_)) {
+    const int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd < 0) {
+      // A node we may not open still names the device: permission decides later.
+      if (errno == EACCES || errno == EPERM) return {node.string(), node.filename().string()};
+      continue;
+    }
+    v4l2_capability cap{};
+    const bool capture = ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
+                         ((cap.device_caps ? cap.device_caps : cap.capabilities) &
+                          V4L2_CAP_VIDEO_CAPTURE) != 0;
+    ::close(fd);
+    if (capture) return {node.string(), reinterpret_cast<const char*>(cap.card)};
+  }
+  return {};
+}
+
+AuthorizationStatus V4l2Camera::authorizationStatus() {
+  auto [id, name] = defaultDevice();
+  if (id.empty()) return AuthorizationStatus::authorized;
+  const int fd = ::open(id.c_str(), O_RDWR | O_NONBLOCK);
+  if (fd < 0) return AuthorizationStatus::denied;
+  ::close(fd);
+  return AuthorizationStatus::authorized;
+}
+
+void V4l2Camera::requestAccess(std::function<void(bool)> completion) {
+  const bool granted = authorizationStatus() == AuthorizationStatus::authorized;
+  foundation::DispatchQueue::global().async(
+      [granted, completion = std::move(completion)] { completion(granted); });
+}
+
+std::unique_ptr<CameraStream> V4l2Camera::open(const std::string& id, std::string& error) {
+  const int fd = v4l2_open(id.c_str(), O_RDWR | O_NONBLOCK);
+  if (fd < 0) {
+    error = "Cannot open the camera " + id + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  v4l2_format fmt{};
+  fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  fmt.fmt.pix.width = 640;
+  fmt.fmt.pix.height = 480;
+  fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
+  fmt.fmt.pix.field = V4L2_FIELD_ANY;
+  if (xioctl(fd, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {
+    error = "The camera " + id + " offers no picture format we can read";
+    v4l2_close(fd);
+    return nullptr;
+  }
+  return std::make_unique<V4l2Stream>(fd, static_cast<int>(fmt.fmt.pix.width),
+                                      static_cast<int>(fmt.fmt.pix.height));
+}
+
+}  // namespace platform::media
