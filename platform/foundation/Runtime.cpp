@@ -181,7 +181,7 @@ class SimulatedEngine {
 };
 
 // ---- Real runtime: the main queue is pumped by the host thread; everything else runs on a
-// small pool of detached threads that live for the whole process.
+// pool of detached threads that live for the whole process.
 
 class MainLoop {
  public:
@@ -251,19 +251,31 @@ class ThreadPool {
   }
 
   void submit(Entry entry) {
-    std::call_once(started_, [this] { start(); });
     {
       std::lock_guard lock(mutex_);
+      if (threads_ == 0) start();
       agenda_.push(std::move(entry));
+      growIfBusy();
     }
     wake_.notify_one();
   }
 
  private:
+  // A few threads to start with; more when every thread is busy (a job may block on I/O or
+  // wait for another job), up to a limit. Called with mutex_ held.
   void start() {
     std::atexit([] { ThreadPool::shared().quiesce(); });
-    const unsigned count = std::max(4u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < count; ++i) std::thread([this] { work(); }).detach();
+    const int count = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+    for (int i = 0; i < count; ++i) spawn();
+  }
+  void spawn() {
+    ++threads_;
+    ++waiting_;  // counted as waiting until it has started, so a burst starts one thread
+    std::thread([this] { work(); }).detach();
+  }
+  void growIfBusy() {
+    static constexpr int kMostThreads = 64;
+    if (waiting_ == 0 && threads_ < kMostThreads && agenda_.dueBy(steadyNanos())) spawn();
   }
 
   // At exit no new job starts, and running ones get a moment to finish before static objects
@@ -272,29 +284,33 @@ class ThreadPool {
     std::unique_lock lock(mutex_);
     exiting_ = true;
     const int own = tPoolThread ? 1 : 0;  // exit called from a job
-    idle_.wait_for(lock, std::chrono::milliseconds(200), [&] { return active_ <= own; });
+    quiet_.wait_for(lock, std::chrono::milliseconds(200), [&] { return active_ <= own; });
   }
 
   void work() {
     tPoolThread = true;
     std::unique_lock lock(mutex_);
+    --waiting_;
     for (;;) {
-      if (exiting_) {
+      if (exiting_ || agenda_.empty()) {
+        ++waiting_;
         wake_.wait(lock);
-        continue;
-      }
-      if (agenda_.empty()) {
-        wake_.wait(lock);
+        --waiting_;
         continue;
       }
       const std::int64_t due = agenda_.nextDue();
       if (due > steadyNanos()) {
+        ++waiting_;
         wake_.wait_until(lock, steadyPoint(due));
+        --waiting_;
         continue;
       }
       Entry entry = agenda_.pop();
       // Someone else takes over watching what is left.
-      if (!agenda_.empty()) wake_.notify_one();
+      if (!agenda_.empty()) {
+        wake_.notify_one();
+        growIfBusy();
+      }
       if (entry.kind == Entry::Kind::toStrand) {
         // Moved into the strand under the pool's lock, so a serial queue's jobs keep the
         // (due, submission) order of the agenda.
@@ -311,7 +327,7 @@ class ThreadPool {
       entry = Entry{};  // release the block outside the lock
       lock.lock();
       --active_;
-      if (exiting_) idle_.notify_all();
+      if (exiting_) quiet_.notify_all();
     }
   }
 
@@ -353,11 +369,12 @@ class ThreadPool {
   }
 
   static inline thread_local bool tPoolThread = false;
-  std::once_flag started_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable idle_;
+  std::condition_variable quiet_;
   Agenda agenda_;
+  int threads_ = 0;                   // started so far
+  int waiting_ = 0;                   // threads waiting for work
   int active_ = 0;                    // jobs running now
   std::atomic<bool> exiting_{false};  // set once, at exit, under mutex_
 };

@@ -261,3 +261,26 @@ TEST(RealDispatch, TimerInvalidatedFromAnotherThreadWhileFiring) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RealDispatch, GlobalQueuesGrowWhenEveryThreadIsBusy) {
+  // Many more jobs than processors, each waiting until all have started: only a pool that adds
+  // threads when all are busy lets them finish.
+  constexpr int kJobs = 24;
+  Latch all(kJobs);
+  std::atomic<int> finished{0};
+  for (int i = 0; i < kJobs; ++i) {
+    DispatchQueue::global(QualityOfService::utility).async([&] {
+      all.countDown();
+      if (all.wait(10)) ++finished;
+    });
+  }
+  const double limit = Clock::monotonic() + 20;
+  while (finished.load() < kJobs && Clock::monotonic() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(finished.load(), kJobs);
+}
+
+}  // namespace
