@@ -4,6 +4,7 @@
 
 #include "platform/device/Torch.h"
 #include "platform/foundation/Log.h"
+#include "platform/media/Camera.h"
 
 namespace sentrova {
 
@@ -27,6 +28,26 @@ void FlashlightManager::setTorch(bool on) {
   }
   torch->setTorchMode(on);
   torch->unlockForConfiguration();
+}
+
+void FlashlightManager::checkCameraPermission(std::function<void(bool)> completion) {
+  using platform::media::AuthorizationStatus;
+  using platform::media::Camera;
+  auto answer = [completion = std::move(completion)](bool granted) {
+    if (completion) completion(granted);
+  };
+  switch (Camera::authorizationStatus()) {
+    case AuthorizationStatus::notDetermined:
+      Camera::requestAccess(std::move(answer));
+      return;
+    case AuthorizationStatus::authorized:
+      answer(true);
+      return;
+    case AuthorizationStatus::denied:
+    case AuthorizationStatus::restricted:
+      break;
+  }
+  answer(false);
 }
 
 bool FlashlightManager::isFlashing() const {

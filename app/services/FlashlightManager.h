@@ -2,6 +2,7 @@
 // The camera torch and the torch state that the alarm engine resets at every stop. Nothing in
 // the application switches the torch on.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,10 @@ class FlashlightManager {
   // Switches the torch of the default video capture device; logs "Torch is not available"
   // without one.
   void setTorch(bool on);
+
+  // The camera permission: asked for when not yet determined (the answer comes on the thread
+  // the platform answers on), else `completion` runs at once with whether it is granted.
+  void checkCameraPermission(std::function<void(bool)> completion);
 
   // The state; read and written from whichever thread stops the alarm.
   bool isFlashing() const;

@@ -11,6 +11,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
+#include "platform/host/SimulatedCamera.h"
 #include "services/AppTrackingTransparencyService.h"
 #include "services/FlashlightManager.h"
 #include "services/Reachability.h"
@@ -200,6 +201,36 @@ TEST_F(DeviceFolderTest, TorchAbsentPresentAndUnwritable) {
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0].rfind("Torch could not be used: ", 0), 0u);
   }
+}
+
+TEST_F(SimulatedTest, CameraPermissionIsAskedOnlyWhileUndetermined) {
+  using platform::media::AuthorizationStatus;
+  using platform::media::Camera;
+  const auto previous = Camera::source();
+  auto camera = std::make_shared<platform::host::SimulatedCamera>();
+  Camera::use(camera);
+  struct Case {
+    AuthorizationStatus status;
+    bool answer;
+    bool expected;
+    int requests;
+  };
+  const Case cases[] = {{AuthorizationStatus::authorized, false, true, 0},
+                        {AuthorizationStatus::denied, true, false, 0},
+                        {AuthorizationStatus::restricted, true, false, 0},
+                        {AuthorizationStatus::notDetermined, true, true, 1},
+                        {AuthorizationStatus::notDetermined, false, false, 1}};
+  for (const Case& c : cases) {
+    camera->setAuthorizationStatus(c.status);
+    camera->setAccessAnswer(c.answer);
+    const int before = camera->accessRequests();
+    std::vector<bool> answers;
+    FlashlightManager().checkCameraPermission([&](bool granted) { answers.push_back(granted); });
+    Simulation::runUntilIdle();
+    EXPECT_EQ(answers, std::vector<bool>{c.expected});
+    EXPECT_EQ(camera->accessRequests() - before, c.requests);
+  }
+  Camera::use(previous);
 }
 
 TEST_F(SimulatedTest, TrackingIsAskedOneSecondLaterAndAnsweredNotAuthorised) {
