@@ -6,11 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/ImageView.h"
@@ -113,14 +113,6 @@ struct Screen {
     root->setTranslatesAutoresizingMaskIntoConstraints(true);
   }
 };
-
-template <class F>
-double nanosPerCall(int calls, F&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) body();
-  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / calls;
-}
 
 void BM_LayoutBusyScreen(benchmark::State& state) {
   Screen screen;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "bench/BenchTiming.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "services/Defaults.h"
@@ -34,14 +35,6 @@ std::filesystem::path benchFolder() {
     return std::filesystem::path(pattern);
   }();
   return folder;
-}
-
-template <class F>
-double nanosPerCall(int calls, F&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) body();
-  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / calls;
 }
 
 void fillTypicalStore(pf::UserDefaults& store) {

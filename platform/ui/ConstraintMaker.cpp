@@ -8,24 +8,10 @@ namespace platform::ui {
 
 using A = LayoutAttribute;
 
-ConstraintItem& ConstraintItem::add(LayoutAttribute a) {
-  attributes_.push_back(a);
+ConstraintItem& ConstraintItem::addAttributes(std::initializer_list<LayoutAttribute> attributes) {
+  attributes_.insert(attributes_.end(), attributes);
   return *this;
 }
-
-ConstraintItem& ConstraintItem::left() { return add(A::left); }
-ConstraintItem& ConstraintItem::right() { return add(A::right); }
-ConstraintItem& ConstraintItem::top() { return add(A::top); }
-ConstraintItem& ConstraintItem::bottom() { return add(A::bottom); }
-ConstraintItem& ConstraintItem::width() { return add(A::width); }
-ConstraintItem& ConstraintItem::height() { return add(A::height); }
-ConstraintItem& ConstraintItem::centerX() { return add(A::centerX); }
-ConstraintItem& ConstraintItem::centerY() { return add(A::centerY); }
-ConstraintItem& ConstraintItem::edges() { return top().left().bottom().right(); }
-ConstraintItem& ConstraintItem::horizontalEdges() { return left().right(); }
-ConstraintItem& ConstraintItem::verticalEdges() { return top().bottom(); }
-ConstraintItem& ConstraintItem::size() { return width().height(); }
-ConstraintItem& ConstraintItem::center() { return centerX().centerY(); }
 
 ConstraintItem& ConstraintItem::relate(LayoutRelation relation, Target target) {
   relation_ = relation;
@@ -33,54 +19,51 @@ ConstraintItem& ConstraintItem::relate(LayoutRelation relation, Target target) {
   return *this;
 }
 
-ConstraintItem& ConstraintItem::equalTo(LayoutAnchor anchor) {
+ConstraintItem& ConstraintItem::to(LayoutRelation relation, LayoutAnchor anchor) {
   anchor_ = anchor;
-  return relate(LayoutRelation::equal, Target::anchor);
+  return relate(relation, Target::anchor);
 }
-ConstraintItem& ConstraintItem::equalTo(View& view) {
+ConstraintItem& ConstraintItem::to(LayoutRelation relation, View& view) {
   other_ = &view;
-  return relate(LayoutRelation::equal, Target::view);
+  return relate(relation, Target::view);
 }
-ConstraintItem& ConstraintItem::equalTo(double constant) {
+ConstraintItem& ConstraintItem::to(LayoutRelation relation, double constant) {
   fixed_ = constant;
-  return relate(LayoutRelation::equal, Target::constant);
+  return relate(relation, Target::constant);
 }
+
+using R = LayoutRelation;
+ConstraintItem& ConstraintItem::equalTo(LayoutAnchor anchor) { return to(R::equal, anchor); }
+ConstraintItem& ConstraintItem::equalTo(View& view) { return to(R::equal, view); }
+ConstraintItem& ConstraintItem::equalTo(double constant) { return to(R::equal, constant); }
 ConstraintItem& ConstraintItem::equalTo(Size size) {
   fixedSize_ = size;
-  return relate(LayoutRelation::equal, Target::constant);
+  return relate(R::equal, Target::constant);
 }
-ConstraintItem& ConstraintItem::equalToSuperview() {
-  return relate(LayoutRelation::equal, Target::superview);
-}
+ConstraintItem& ConstraintItem::equalToSuperview() { return relate(R::equal, Target::superview); }
 ConstraintItem& ConstraintItem::greaterThanOrEqualTo(LayoutAnchor anchor) {
-  anchor_ = anchor;
-  return relate(LayoutRelation::greaterThanOrEqual, Target::anchor);
+  return to(R::greaterThanOrEqual, anchor);
 }
 ConstraintItem& ConstraintItem::greaterThanOrEqualTo(View& view) {
-  other_ = &view;
-  return relate(LayoutRelation::greaterThanOrEqual, Target::view);
+  return to(R::greaterThanOrEqual, view);
 }
 ConstraintItem& ConstraintItem::greaterThanOrEqualTo(double constant) {
-  fixed_ = constant;
-  return relate(LayoutRelation::greaterThanOrEqual, Target::constant);
+  return to(R::greaterThanOrEqual, constant);
 }
 ConstraintItem& ConstraintItem::greaterThanOrEqualToSuperview() {
-  return relate(LayoutRelation::greaterThanOrEqual, Target::superview);
+  return relate(R::greaterThanOrEqual, Target::superview);
 }
 ConstraintItem& ConstraintItem::lessThanOrEqualTo(LayoutAnchor anchor) {
-  anchor_ = anchor;
-  return relate(LayoutRelation::lessThanOrEqual, Target::anchor);
+  return to(R::lessThanOrEqual, anchor);
 }
 ConstraintItem& ConstraintItem::lessThanOrEqualTo(View& view) {
-  other_ = &view;
-  return relate(LayoutRelation::lessThanOrEqual, Target::view);
+  return to(R::lessThanOrEqual, view);
 }
 ConstraintItem& ConstraintItem::lessThanOrEqualTo(double constant) {
-  fixed_ = constant;
-  return relate(LayoutRelation::lessThanOrEqual, Target::constant);
+  return to(R::lessThanOrEqual, constant);
 }
 ConstraintItem& ConstraintItem::lessThanOrEqualToSuperview() {
-  return relate(LayoutRelation::lessThanOrEqual, Target::superview);
+  return relate(R::lessThanOrEqual, Target::superview);
 }
 
 ConstraintItem& ConstraintItem::offset(double amount) {
@@ -195,24 +178,10 @@ std::shared_ptr<LayoutConstraint> ConstraintItem::constraint() {
 ConstraintMaker::ConstraintMaker(View& view, Mode mode) : view_(view), mode_(mode) {}
 ConstraintMaker::~ConstraintMaker() = default;
 
-ConstraintItem& ConstraintMaker::item() {
+ConstraintItem& ConstraintMaker::addAttributes(std::initializer_list<LayoutAttribute> attributes) {
   items_.push_back(std::unique_ptr<ConstraintItem>(new ConstraintItem(view_)));
-  return *items_.back();
+  return items_.back()->addAttributes(attributes);
 }
-
-ConstraintItem& ConstraintMaker::left() { return item().left(); }
-ConstraintItem& ConstraintMaker::right() { return item().right(); }
-ConstraintItem& ConstraintMaker::top() { return item().top(); }
-ConstraintItem& ConstraintMaker::bottom() { return item().bottom(); }
-ConstraintItem& ConstraintMaker::width() { return item().width(); }
-ConstraintItem& ConstraintMaker::height() { return item().height(); }
-ConstraintItem& ConstraintMaker::centerX() { return item().centerX(); }
-ConstraintItem& ConstraintMaker::centerY() { return item().centerY(); }
-ConstraintItem& ConstraintMaker::edges() { return item().edges(); }
-ConstraintItem& ConstraintMaker::horizontalEdges() { return item().horizontalEdges(); }
-ConstraintItem& ConstraintMaker::verticalEdges() { return item().verticalEdges(); }
-ConstraintItem& ConstraintMaker::size() { return item().size(); }
-ConstraintItem& ConstraintMaker::center() { return item().center(); }
 
 std::vector<std::shared_ptr<LayoutConstraint>> ConstraintMaker::install() {
   std::vector<std::shared_ptr<LayoutConstraint>> all;

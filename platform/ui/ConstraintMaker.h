@@ -15,6 +15,7 @@
 // attribute of the superview plus the number; `equalTo(view)` means the same attribute of that
 // view. The view being made stops translating its frame into constraints.
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -26,25 +27,39 @@ namespace platform::ui {
 class LayoutConstraint;
 class View;
 
-class ConstraintItem {
+class ConstraintItem;
+
+// The attributes a constraint line starts from or adds (make.left().right()...).
+template <class Self>
+class ConstraintAttributes {
  public:
-  // More attributes of the same view.
-  ConstraintItem& left();
-  ConstraintItem& right();
+  ConstraintItem& left() { return on({LayoutAttribute::left}); }
+  ConstraintItem& right() { return on({LayoutAttribute::right}); }
   ConstraintItem& leading() { return left(); }
   ConstraintItem& trailing() { return right(); }
-  ConstraintItem& top();
-  ConstraintItem& bottom();
-  ConstraintItem& width();
-  ConstraintItem& height();
-  ConstraintItem& centerX();
-  ConstraintItem& centerY();
-  ConstraintItem& edges();
-  ConstraintItem& horizontalEdges();
-  ConstraintItem& verticalEdges();
-  ConstraintItem& size();
-  ConstraintItem& center();
+  ConstraintItem& top() { return on({LayoutAttribute::top}); }
+  ConstraintItem& bottom() { return on({LayoutAttribute::bottom}); }
+  ConstraintItem& width() { return on({LayoutAttribute::width}); }
+  ConstraintItem& height() { return on({LayoutAttribute::height}); }
+  ConstraintItem& centerX() { return on({LayoutAttribute::centerX}); }
+  ConstraintItem& centerY() { return on({LayoutAttribute::centerY}); }
+  ConstraintItem& edges() {
+    return on({LayoutAttribute::top, LayoutAttribute::left, LayoutAttribute::bottom,
+               LayoutAttribute::right});
+  }
+  ConstraintItem& horizontalEdges() { return on({LayoutAttribute::left, LayoutAttribute::right}); }
+  ConstraintItem& verticalEdges() { return on({LayoutAttribute::top, LayoutAttribute::bottom}); }
+  ConstraintItem& size() { return on({LayoutAttribute::width, LayoutAttribute::height}); }
+  ConstraintItem& center() { return on({LayoutAttribute::centerX, LayoutAttribute::centerY}); }
 
+ private:
+  ConstraintItem& on(std::initializer_list<LayoutAttribute> attributes) {
+    return static_cast<Self&>(*this).addAttributes(attributes);
+  }
+};
+
+class ConstraintItem : public ConstraintAttributes<ConstraintItem> {
+ public:
   // The relation and what it refers to.
   ConstraintItem& equalTo(LayoutAnchor anchor);
   ConstraintItem& equalTo(View& view);
@@ -76,10 +91,14 @@ class ConstraintItem {
 
  private:
   friend class ConstraintMaker;
+  friend class ConstraintAttributes<ConstraintItem>;
   enum class Target { none, anchor, view, superview, constant };
   explicit ConstraintItem(View& view) : view_(view) {}
-  ConstraintItem& add(LayoutAttribute a);
+  ConstraintItem& addAttributes(std::initializer_list<LayoutAttribute> attributes);
   ConstraintItem& relate(LayoutRelation relation, Target target);
+  ConstraintItem& to(LayoutRelation relation, LayoutAnchor anchor);
+  ConstraintItem& to(LayoutRelation relation, View& view);
+  ConstraintItem& to(LayoutRelation relation, double constant);
   double constantFor(LayoutAttribute attribute) const;
 
   View& view_;
@@ -100,29 +119,13 @@ class ConstraintItem {
   bool isBuilt_ = false;
 };
 
-class ConstraintMaker {
+class ConstraintMaker : public ConstraintAttributes<ConstraintMaker> {
  public:
   enum class Mode { make, update };
   ConstraintMaker(View& view, Mode mode);
   ~ConstraintMaker();
   ConstraintMaker(const ConstraintMaker&) = delete;
   ConstraintMaker& operator=(const ConstraintMaker&) = delete;
-
-  ConstraintItem& left();
-  ConstraintItem& right();
-  ConstraintItem& leading() { return left(); }
-  ConstraintItem& trailing() { return right(); }
-  ConstraintItem& top();
-  ConstraintItem& bottom();
-  ConstraintItem& width();
-  ConstraintItem& height();
-  ConstraintItem& centerX();
-  ConstraintItem& centerY();
-  ConstraintItem& edges();
-  ConstraintItem& horizontalEdges();
-  ConstraintItem& verticalEdges();
-  ConstraintItem& size();
-  ConstraintItem& center();
 
   // Activates every line's constraints and returns them (View::makeConstraints calls it).
   std::vector<std::shared_ptr<LayoutConstraint>> install();
@@ -131,7 +134,8 @@ class ConstraintMaker {
   static bool sameRelation(const LayoutConstraint& a, const LayoutConstraint& b);
 
  private:
-  ConstraintItem& item();
+  friend class ConstraintAttributes<ConstraintMaker>;
+  ConstraintItem& addAttributes(std::initializer_list<LayoutAttribute> attributes);
   View& view_;
   Mode mode_;
   std::vector<std::unique_ptr<ConstraintItem>> items_;

@@ -206,12 +206,7 @@ bool ConstraintSolver::optimize(Row& objective) {
     if (!entering) return true;
     auto leaving = leavingRow(entering);
     if (leaving == rows_.end()) return false;  // unbounded: cannot happen with our objectives
-    Symbol leavingSymbol = leaving->first;
-    Row row = leaving->second;
-    rows_.erase(leaving);
-    row.solveFor(leavingSymbol, entering);
-    substitute(entering, row);
-    rows_[entering] = row;
+    pivot(leaving, entering);
   }
   return false;
 }
@@ -227,13 +222,18 @@ bool ConstraintSolver::dualOptimize() {
       infeasible_.clear();
       return false;
     }
-    Row row = it->second;
-    rows_.erase(it);
-    row.solveFor(leaving, entering);
-    substitute(entering, row);
-    rows_[entering] = row;
+    pivot(it, entering);
   }
   return true;
+}
+
+void ConstraintSolver::pivot(std::map<Symbol, Row>::iterator leaving, Symbol entering) {
+  Symbol leavingSymbol = leaving->first;
+  Row row = std::move(leaving->second);
+  rows_.erase(leaving);
+  row.solveFor(leavingSymbol, entering);
+  substitute(entering, row);
+  rows_[entering] = std::move(row);
 }
 
 ConstraintSolver::Symbol ConstraintSolver::enteringSymbol(const Row& objective) const {

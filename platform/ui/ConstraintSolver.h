@@ -78,6 +78,8 @@ class ConstraintSolver {
   void substitute(Symbol s, const Row& row);
   bool optimize(Row& objective);
   bool dualOptimize();
+  // Makes `entering` basic in place of the leaving row's symbol.
+  void pivot(std::map<Symbol, Row>::iterator leaving, Symbol entering);
   Symbol enteringSymbol(const Row& objective) const;
   Symbol dualEnteringSymbol(const Row& row) const;
   Symbol anyPivotableSymbol(const Row& row) const;

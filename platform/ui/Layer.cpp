@@ -119,24 +119,22 @@ void Layer::changed() {
   }
 }
 
-void Layer::setAnimatable(AnimatableProperty property, const std::vector<double>& before) {
+template <class T>
+void Layer::setAnimatable(AnimatableProperty property, T LayerState::*field, const T& value) {
+  if (state_.*field == value) return;
+  auto before = componentsOf(state_, property);
+  state_.*field = value;
   changed();
   if (AnimationTransaction* t = AnimationTransaction::current())
     t->record(*this, property, before, componentsOf(state_, property));
 }
 
 void Layer::setBounds(Rect bounds) {
-  if (bounds == state_.bounds) return;
-  auto before = componentsOf(state_, AnimatableProperty::bounds);
-  state_.bounds = bounds;
-  setAnimatable(AnimatableProperty::bounds, before);
+  setAnimatable(AnimatableProperty::bounds, &LayerState::bounds, bounds);
 }
 
 void Layer::setPosition(Point position) {
-  if (position == state_.position) return;
-  auto before = componentsOf(state_, AnimatableProperty::position);
-  state_.position = position;
-  setAnimatable(AnimatableProperty::position, before);
+  setAnimatable(AnimatableProperty::position, &LayerState::position, position);
 }
 
 void Layer::setFrame(Rect frame) {
@@ -145,25 +143,15 @@ void Layer::setFrame(Rect frame) {
 }
 
 void Layer::setTransform(const AffineTransform& transform) {
-  if (transform == state_.transform) return;
-  auto before = componentsOf(state_, AnimatableProperty::transform);
-  state_.transform = transform;
-  setAnimatable(AnimatableProperty::transform, before);
+  setAnimatable(AnimatableProperty::transform, &LayerState::transform, transform);
 }
 
 void Layer::setOpacity(double opacity) {
-  opacity = std::clamp(opacity, 0.0, 1.0);
-  if (opacity == state_.opacity) return;
-  auto before = componentsOf(state_, AnimatableProperty::opacity);
-  state_.opacity = opacity;
-  setAnimatable(AnimatableProperty::opacity, before);
+  setAnimatable(AnimatableProperty::opacity, &LayerState::opacity, std::clamp(opacity, 0.0, 1.0));
 }
 
 void Layer::setBackgroundColor(Color color) {
-  if (color == state_.backgroundColor) return;
-  auto before = componentsOf(state_, AnimatableProperty::backgroundColor);
-  state_.backgroundColor = color;
-  setAnimatable(AnimatableProperty::backgroundColor, before);
+  setAnimatable(AnimatableProperty::backgroundColor, &LayerState::backgroundColor, color);
 }
 
 template <class T>

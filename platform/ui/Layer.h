@@ -161,7 +161,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void changed();
 
  private:
-  void setAnimatable(AnimatableProperty property, const std::vector<double>& before);
+  template <class T>
+  void setAnimatable(AnimatableProperty property, T LayerState::*field, const T& value);
   void attach(std::shared_ptr<Layer> layer, std::size_t index);
   void scheduleFinish(double at);
 

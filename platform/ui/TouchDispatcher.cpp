@@ -13,6 +13,26 @@ bool isActive(GestureState s) { return s == GestureState::began || s == GestureS
 bool isLive(const GestureRecognizer& g) {
   return g.isEnabled() && (g.state() == GestureState::possible || isActive(g.state()));
 }
+
+// Calls the touch handler of a recogniser or a view for the phase.
+template <class Target>
+void send(Target& target, TouchPhase phase, const TouchList& touches, const Event* event) {
+  switch (phase) {
+    case TouchPhase::began:
+      target.touchesBegan(touches, event);
+      break;
+    case TouchPhase::moved:
+    case TouchPhase::stationary:
+      target.touchesMoved(touches, event);
+      break;
+    case TouchPhase::ended:
+      target.touchesEnded(touches, event);
+      break;
+    case TouchPhase::cancelled:
+      target.touchesCancelled(touches, event);
+      break;
+  }
+}
 }  // namespace
 
 TouchDispatcher::TouchDispatcher(View& root) : root_(root) {}
@@ -78,21 +98,7 @@ void TouchDispatcher::deliver(TouchPhase phase, Point p) {
   // Recognisers first.
   for (auto& g : participants()) {
     if (!isLive(*g) || g->arena_ != this) continue;
-    switch (phase) {
-      case TouchPhase::began:
-        g->touchesBegan(list, &event_);
-        break;
-      case TouchPhase::moved:
-      case TouchPhase::stationary:
-        g->touchesMoved(list, &event_);
-        break;
-      case TouchPhase::ended:
-        g->touchesEnded(list, &event_);
-        break;
-      case TouchPhase::cancelled:
-        g->touchesCancelled(list, &event_);
-        break;
-    }
+    send(*g, phase, list, &event_);
     if (!touch_) return;  // an action cancelled the touch
   }
   if (phase == TouchPhase::ended || phase == TouchPhase::cancelled) {
@@ -120,22 +126,8 @@ void TouchDispatcher::deliver(TouchPhase phase, Point p) {
       t->phase = now;
       if (!touch_) return;
     }
-    if (viewBeganDelivered_ && !viewCancelled_) {
-      switch (phase) {
-        case TouchPhase::began:
-          break;
-        case TouchPhase::moved:
-        case TouchPhase::stationary:
-          view->touchesMoved(list, &event_);
-          break;
-        case TouchPhase::ended:
-          view->touchesEnded(list, &event_);
-          break;
-        case TouchPhase::cancelled:
-          view->touchesCancelled(list, &event_);
-          break;
-      }
-    }
+    if (viewBeganDelivered_ && !viewCancelled_ && phase != TouchPhase::began)
+      send(*view, phase, list, &event_);
   }
   if (phase == TouchPhase::ended || phase == TouchPhase::cancelled) finish();
 }
