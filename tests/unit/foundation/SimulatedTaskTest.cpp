@@ -68,6 +68,19 @@ TEST_F(SimulatedTask, ResetWhileSleepingFreesTheTask) {
   EXPECT_TRUE(watch.expired());
 }
 
+TEST_F(SimulatedTask, TaskThatNeverSuspendsEndsCleanly) {
+  auto state = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = state;
+  Task::detached([state]() -> Task {
+    ++*state;
+    co_return;
+  });
+  state.reset();
+  Simulation::runUntilIdle();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(Simulation::pendingCount(), 0u);
+}
+
 TEST_F(SimulatedTask, ResumeOnSerialQueueRunsThere) {
   auto serial = DispatchQueue::makeSerial("test.task");
   const DispatchQueue* seen = nullptr;
