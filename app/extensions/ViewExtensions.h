@@ -1,0 +1,18 @@
+#pragma once
+// Small view helpers: a horizontal shake (with an error haptic on phones), and fixed-size
+// constraints.
+
+#include "platform/ui/View.h"
+
+namespace sentrova {
+
+// A 0.6 s linear key-frame shake of the layer's horizontal translation under the key "shake"
+// (a new one replaces one still running); with `haptic` on a phone, an error feedback.
+void shake(platform::ui::View& view, bool haptic);
+inline constexpr double kShakeDuration = 0.6;
+
+// Each adds one constraint that fixes the view's width (height).
+void setWidth(platform::ui::View& view, double value);
+void setHeight(platform::ui::View& view, double value);
+
+}  // namespace sentrova
