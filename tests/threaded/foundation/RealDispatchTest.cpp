@@ -135,10 +135,11 @@ TEST(RealDispatch, AsyncAfterWaitsAtLeastItsDelay) {
 TEST(RealDispatch, CancelledWorkItemNeverRuns) {
   std::atomic<int> ran{0};
   auto item = std::make_shared<WorkItem>([&] { ran += 100; });
-  DispatchQueue::global().asyncAfter(0.05, item);
+  // Generous delays: the cancel must land before the item is due even on a loaded machine.
+  DispatchQueue::global().asyncAfter(0.5, item);
   item->cancel();
   Latch done(1);
-  DispatchQueue::global().asyncAfter(0.1, [&] {
+  DispatchQueue::global().asyncAfter(0.7, [&] {
     ++ran;
     done.countDown();
   });
@@ -169,8 +170,10 @@ TEST(RealDispatch, MainQueueRunsOnlyWhenPumpedInOrder) {
 
 TEST(RealDispatch, RunMainReturnsWhenStoppedFromAnotherThread) {
   std::atomic<int> ticks{0};
-  auto timer = Timer::scheduled(0.01, true, [&](Timer&) { ++ticks; });
-  DispatchQueue::global().asyncAfter(0.1, [] { Runtime::stopMain(); });
+  // The stop comes from another thread once the loop has demonstrably run a few turns.
+  auto timer = Timer::scheduled(0.01, true, [&](Timer&) {
+    if (++ticks == 3) DispatchQueue::global().async([] { Runtime::stopMain(); });
+  });
   Runtime::runMain();
   timer->invalidate();
   EXPECT_GE(ticks.load(), 3);
