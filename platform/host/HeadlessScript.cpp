@@ -1,0 +1,179 @@
+#include "platform/host/HeadlessScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace platform::host {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Syntax {
+  Kind kind;
+  int arguments;
+};
+
+const std::map<std::string, Syntax, std::less<>>& commands() {
+  static const auto* table = new std::map<std::string, Syntax, std::less<>>{
+      {"wait", {Kind::wait, 1}},   {"tap", {Kind::tap, 2}},
+      {"drag", {Kind::drag, 5}},   {"screenshot", {Kind::screenshot, 1}},
+      {"views", {Kind::views, 0}}, {"battery", {Kind::battery, 1}},
+      {"accel", {Kind::accel, 3}}, {"camera-brightness", {Kind::cameraBrightness, 1}},
+      {"mic", {Kind::mic, 1}},     {"permission", {Kind::permission, 2}},
+      {"quit", {Kind::quit, 0}},
+  };
+  return *table;
+}
+
+std::optional<double> number(const std::string& word) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+template <class E>
+std::optional<E> choice(const std::string& word,
+                        std::initializer_list<std::pair<const char*, E>> options) {
+  for (auto& [name, value] : options)
+    if (word == name) return value;
+  return std::nullopt;
+}
+
+bool safeFileName(const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.size() > 200) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
+      return false;
+  return true;
+}
+
+// Parses one line's words into `cmd`; returns an error message or an empty text.
+std::string parseLine(const std::vector<std::string>& words, const ScriptContext& context,
+                      ScriptCommand& cmd) {
+  auto it = commands().find(words[0]);
+  if (it == commands().end()) return "unknown command '" + words[0] + "'";
+  cmd.kind = it->second.kind;
+  int expected = it->second.arguments;
+  if (static_cast<int>(words.size()) - 1 != expected)
+    return "'" + words[0] + "' takes " + std::to_string(expected) + " argument" +
+           (expected == 1 ? "" : "s") + ", got " + std::to_string(words.size() - 1);
+
+  auto numbers = [&](std::size_t from, std::size_t count) -> std::string {
+    for (std::size_t i = from; i < from + count; ++i) {
+      auto v = number(words[i]);
+      if (!v) return "'" + words[i] + "' is not a number";
+      cmd.numbers.push_back(*v);
+    }
+    return {};
+  };
+  auto onScreen = [&](std::size_t at) -> std::string {
+    double x = cmd.numbers[at], y = cmd.numbers[at + 1];
+    if (x < 0 || y < 0 || x > context.screen.width || y > context.screen.height) {
+      std::ostringstream s;
+      s << "point " << x << " " << y << " is off the " << context.screen.width << " x "
+        << context.screen.height << " screen";
+      return s.str();
+    }
+    return {};
+  };
+  auto notNegative = [&](std::size_t at) -> std::string {
+    return cmd.numbers[at] < 0 ? "a duration cannot be negative" : std::string();
+  };
+
+  switch (cmd.kind) {
+    case Kind::wait:
+      if (auto e = numbers(1, 1); !e.empty()) return e;
+      return notNegative(0);
+    case Kind::tap:
+      if (auto e = numbers(1, 2); !e.empty()) return e;
+      return onScreen(0);
+    case Kind::drag:
+      if (auto e = numbers(1, 5); !e.empty()) return e;
+      if (auto e = onScreen(0); !e.empty()) return e;
+      if (auto e = onScreen(2); !e.empty()) return e;
+      return notNegative(4);
+    case Kind::accel:
+      return numbers(1, 3);
+    case Kind::cameraBrightness:
+      return numbers(1, 1);
+    case Kind::screenshot:
+      if (!safeFileName(words[1]))
+        return "screenshot name '" + words[1] + "' may hold only letters, digits, '-', '_', '.'";
+      cmd.name = words[1];
+      if (cmd.name.size() < 4 || cmd.name.substr(cmd.name.size() - 4) != ".png") cmd.name += ".png";
+      return {};
+    case Kind::battery: {
+      auto state = choice<BatteryState>(words[1], {{"unplugged", BatteryState::unplugged},
+                                                   {"charging", BatteryState::charging},
+                                                   {"full", BatteryState::full},
+                                                   {"unknown", BatteryState::unknown}});
+      if (!state) return "battery state '" + words[1] + "' is not unplugged|charging|full|unknown";
+      cmd.battery = *state;
+      return {};
+    }
+    case Kind::permission: {
+      auto kind = choice<PermissionKind>(words[1], {{"camera", PermissionKind::camera},
+                                                    {"microphone", PermissionKind::microphone}});
+      if (!kind) return "permission '" + words[1] + "' is not camera|microphone";
+      auto answer =
+          choice<PermissionAnswer>(words[2], {{"granted", PermissionAnswer::granted},
+                                              {"denied", PermissionAnswer::denied},
+                                              {"undetermined", PermissionAnswer::undetermined}});
+      if (!answer) return "permission answer '" + words[2] + "' is not granted|denied|undetermined";
+      cmd.permission = *kind;
+      cmd.answer = *answer;
+      return {};
+    }
+    case Kind::mic: {
+      std::filesystem::path file = words[1];
+      if (file.is_relative()) file = context.baseDir / file;
+      if (file.extension() != ".wav") return "mic file '" + words[1] + "' is not a .wav file";
+      if (!std::filesystem::is_regular_file(file))
+        return "mic file '" + file.string() + "' does not exist";
+      cmd.file = file;
+      return {};
+    }
+    case Kind::views:
+    case Kind::quit:
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+ScriptParse parseScript(std::string_view text, const ScriptContext& context) {
+  std::vector<ScriptCommand> out;
+  int lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(pos, end - pos));
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string w; words >> w;) parts.push_back(w);
+    if (parts.empty() || parts[0].front() == '#') continue;
+    ScriptCommand cmd;
+    cmd.line = lineNumber;
+    if (auto error = parseLine(parts, context, cmd); !error.empty())
+      return ScriptError{lineNumber, error};
+    out.push_back(std::move(cmd));
+  }
+  return out;
+}
+
+std::string describe(const ScriptError& error, const ScriptContext& context) {
+  return context.scriptName + ":" + std::to_string(error.line) + ": " + error.message;
+}
+
+}  // namespace platform::host

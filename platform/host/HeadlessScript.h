@@ -1,0 +1,65 @@
+#pragma once
+// The headless host's script: one command per line, read whole before anything runs, so that a
+// bad line stops the run before it starts.
+//
+//   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS | screenshot NAME | views
+//   battery unplugged|charging|full|unknown | accel X Y Z | camera-brightness V | mic FILE.wav
+//   permission camera|microphone granted|denied|undetermined | quit
+//
+// Points are window points and must lie on the screen; blank lines and lines starting with '#'
+// are skipped. A relative mic file is taken from the script's folder.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/host/SimulatedDeviceHooks.h"
+#include "platform/ui/Geometry.h"
+
+namespace platform::host {
+
+struct ScriptCommand {
+  enum class Kind {
+    wait,
+    tap,
+    drag,
+    screenshot,
+    views,
+    battery,
+    accel,
+    cameraBrightness,
+    mic,
+    permission,
+    quit
+  };
+  Kind kind = Kind::quit;
+  int line = 0;
+  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; accel: x y z; camera-brightness: value.
+  std::vector<double> numbers;
+  std::string name;            // screenshot file name (ends in .png)
+  std::filesystem::path file;  // mic
+  BatteryState battery = BatteryState::unknown;
+  PermissionKind permission = PermissionKind::camera;
+  PermissionAnswer answer = PermissionAnswer::undetermined;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct ScriptContext {
+  std::string scriptName = "script";  // for messages: "<scriptName>:<line>: ..."
+  std::filesystem::path baseDir;      // relative files are found here
+  ui::Size screen{390, 844};          // points outside are refused
+};
+
+using ScriptParse = std::variant<std::vector<ScriptCommand>, ScriptError>;
+ScriptParse parseScript(std::string_view text, const ScriptContext& context);
+
+// "<scriptName>:<line>: <message>"
+std::string describe(const ScriptError& error, const ScriptContext& context);
+
+}  // namespace platform::host

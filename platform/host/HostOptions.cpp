@@ -1,0 +1,67 @@
+#include "platform/host/HostOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace platform::host {
+
+const char* hostUsage() {
+  return "usage: sentrova [--profile phone|classic|tablet] [--scale N] [--data-dir DIR]\n"
+         "                [--device sim|linux]\n"
+         "       sentrova --headless --script FILE [--profile phone|classic|tablet] [--scale N]\n"
+         "                [--data-dir DIR] [--screenshots DIR] [--device sim|linux]\n";
+}
+
+std::variant<HostOptions, HostOptionsError> parseHostOptions(const std::vector<std::string>& args) {
+  HostOptions o;
+  std::optional<DeviceKind> device;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--script" || a == "--profile" || a == "--scale" || a == "--data-dir" ||
+               a == "--screenshots" || a == "--device") {
+      auto v = value();
+      if (!v || v->empty()) return HostOptionsError{a + " needs a value"};
+      if (a == "--script") {
+        o.script = *v;
+      } else if (a == "--profile") {
+        auto p = ui::DeviceProfile::named(*v);
+        if (!p) return HostOptionsError{"unknown profile '" + *v + "' (phone, classic, tablet)"};
+        o.profile = *p;
+      } else if (a == "--scale") {
+        double s = 0;
+        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
+        if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(s) || s <= 0 ||
+            s > 8)
+          return HostOptionsError{"--scale takes a number above 0 and at most 8, not '" + *v + "'"};
+        o.scale = s;
+      } else if (a == "--data-dir") {
+        o.dataDir = *v;
+      } else if (a == "--screenshots") {
+        o.screenshots = *v;
+      } else if (*v == "sim") {
+        device = DeviceKind::simulated;
+      } else if (*v == "linux") {
+        device = DeviceKind::system;
+      } else {
+        return HostOptionsError{"unknown device '" + *v + "' (sim, linux)"};
+      }
+    } else {
+      return HostOptionsError{"unknown option '" + a + "'"};
+    }
+  }
+  if (o.help) return o;
+  if (o.headless && o.script.empty()) return HostOptionsError{"--headless needs --script FILE"};
+  if (!o.headless && !o.script.empty()) return HostOptionsError{"--script goes with --headless"};
+  o.device = device.value_or(o.headless ? DeviceKind::simulated : DeviceKind::system);
+  return o;
+}
+
+}  // namespace platform::host
