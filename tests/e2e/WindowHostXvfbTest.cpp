@@ -27,9 +27,15 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  for (const auto& e : extraEnv) env.push_back(e);
+  // The extra entries replace inherited ones of the same name.
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const auto& x : extraEnv) replaced = replaced || x.rfind(name, 0) == 0;
+    if (!replaced) env.push_back(entry);
+  }
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -77,7 +83,10 @@ TEST(WindowHostXvfbTest, WindowShowsTheInterfaceOnAVirtualScreen) {
 
   pid_t program =
       spawn({SENTROVA_EXECUTABLE, "--profile", "classic", "--scale", "1", "--device", "sim"},
-            {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+            {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+             // The X and desktop-bus libraries keep allocations the sanitizer cannot trace to a
+             // frame; the program's own leaks are checked by the headless runs.
+             "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
   ASSERT_GT(program, 0);
 
   XScreenGrab shot;
