@@ -78,7 +78,7 @@ class ScriptRunner {
   }
 
   void finger(ui::TouchPhase phase, ui::Point p) {
-    stage_.finger(phase, p, foundation::Clock::monotonic());
+    stage_.finger(phase, p);
     settle();
   }
 

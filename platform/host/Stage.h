@@ -26,8 +26,8 @@ class Stage {
   const ui::DeviceProfile& profile() const { return profile_; }
   double scale() const { return renderer_.scale(); }
 
-  // One finger at a point in window points.
-  void finger(ui::TouchPhase phase, ui::Point point, double timestamp);
+  // One finger at a point in window points (the touch time is the runtime's clock).
+  void finger(ui::TouchPhase phase, ui::Point point);
   // Lays out what needs it.
   void layout();
   // Draws when anything changed since the last drawing (or `force`); returns whether it drew.

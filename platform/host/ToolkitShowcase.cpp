@@ -4,8 +4,11 @@
 
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Text.h"
+#include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/GradientLayer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
@@ -21,40 +24,11 @@ Color hex(unsigned rgb) {
                      (rgb & 0xFF) / 255.0);
 }
 
-// Text drawn in the view's bounds.
-class TextView : public ui::View {
- public:
-  TextView(gfx::AttributedString text, gfx::TextOptions options)
-      : layout_(std::move(text), {}, options) {}
-  std::string className() const override { return "TextView"; }
-  void setText(gfx::AttributedString text, gfx::TextOptions options) {
-    layout_ = gfx::TextLayout(std::move(text), {}, options);
-    setNeedsDisplay();
-  }
-  const std::string& text() const { return layout_.text().string(); }
-  void draw(gfx::Context& context, Rect rect) override { layout_.draw(context, rect); }
-
- private:
-  gfx::TextLayout layout_;
-};
-
-class PictureView : public ui::View {
- public:
-  explicit PictureView(const char* name) : image_(gfx::Image::named(name)) {}
-  std::string className() const override { return "PictureView"; }
-  void draw(gfx::Context& context, Rect rect) override {
-    gfx::drawImage(context, *image_, rect, gfx::ContentMode::scaleAspectFit);
-  }
-
- private:
-  std::shared_ptr<const gfx::Image> image_;
-};
-
 // A pill that darkens while pressed and counts releases inside it.
 class CounterButton : public ui::View {
  public:
   std::string className() const override { return "CounterButton"; }
-  std::shared_ptr<TextView> title;
+  std::shared_ptr<ui::Label> title;
   int count = 0;
 
   void touchesBegan(const ui::TouchList&, const ui::Event*) override { setPressed(true); }
@@ -64,7 +38,7 @@ class CounterButton : public ui::View {
   void touchesEnded(const ui::TouchList& touches, const ui::Event*) override {
     if (inside(touches)) {
       ++count;
-      title->setText(label(), {.numberOfLines = 1, .shrinkToFit = true});
+      title->setAttributedText(label());
     }
     setPressed(false);
   }
@@ -106,13 +80,15 @@ class DraggableCard : public ui::View {
   ui::Point last_;
 };
 
-std::shared_ptr<TextView> text(const std::string& s, const char* font, double size, Color color,
-                               gfx::TextAlignment alignment, int lines = 0) {
-  return std::make_shared<TextView>(
-      gfx::AttributedString(s, {.font = gfx::Font::named(font, size),
-                                .color = color,
-                                .paragraph = gfx::ParagraphStyle{alignment, 0}}),
-      gfx::TextOptions{.numberOfLines = lines});
+std::shared_ptr<ui::Label> label(const std::string& s, const char* font, double size, Color color,
+                                 gfx::TextAlignment alignment) {
+  auto l = std::make_shared<ui::Label>();
+  l->setText(s);
+  l->setFont(gfx::Font::named(font, size));
+  l->setTextColor(color);
+  l->setTextAlignment(alignment);
+  l->setNumberOfLines(0);
+  return l;
 }
 
 }  // namespace
@@ -124,19 +100,21 @@ std::shared_ptr<ui::View> makeToolkitShowcase() {
   root->name = "showcase";
   root->setBackgroundColor(hex(0xF2F4F7));
 
-  auto title = std::make_shared<TextView>(
-      [] {
-        gfx::AttributedString s(gfx::uppercased("sentrova\n"),
-                                {.font = gfx::Font::named("Onest-Black", 33)});
-        s.append(gfx::AttributedString(
-            gfx::uppercased("toolkit"),
-            {.font = gfx::Font::named("Onest-Black", 33), .color = hex(0x277DFF)}));
-        return s;
-      }(),
-      gfx::TextOptions{.numberOfLines = 0});
+  // Laid out by constraints, as screens are.
+  auto title = std::make_shared<ui::Label>();
   title->name = "titleLabel";
-  title->setFrame({17, top + 16, w - 34, 84});
+  gfx::AttributedString heading(gfx::uppercased("sentrova\n"),
+                                {.font = gfx::Font::named("Onest-Black", 33)});
+  heading.append(
+      gfx::AttributedString(gfx::uppercased("toolkit"),
+                            {.font = gfx::Font::named("Onest-Black", 33), .color = hex(0x277DFF)}));
+  title->setAttributedText(heading);
+  title->setNumberOfLines(0);
   root->addSubview(title);
+  title->makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().equalToSuperview().offset(top + 16);
+    make.left().equalToSuperview().offset(17);
+  });
 
   auto card = std::make_shared<DraggableCard>();
   card->name = "card";
@@ -147,14 +125,16 @@ std::shared_ptr<ui::View> makeToolkitShowcase() {
   card->layer().setShadowOpacity(0.155);
   card->layer().setShadowOffset({0, 4});
   card->layer().setShadowRadius(4.5);
-  auto picture = std::make_shared<PictureView>("dog.image");
+  auto picture = std::make_shared<ui::ImageView>(gfx::Image::named("dog.image"));
+  picture->name = "picture";
+  picture->setContentMode(ui::ContentMode::scaleAspectFit);
   picture->setFrame({16, 16, 88, 88});
   picture->setUserInteractionEnabled(false);
   card->addSubview(picture);
-  auto caption = text("Drag this card.\nText, shadows and pictures are drawn by the toolkit.",
-                      "Onest-Medium", 15, hex(0x777777), gfx::TextAlignment::left);
+  auto caption = label("Drag this card.\nText, shadows and pictures are drawn by the toolkit.",
+                       "Onest-Medium", 15, hex(0x777777), gfx::TextAlignment::left);
+  caption->name = "caption";
   caption->setFrame({120, 16, w - 34 - 136, 88});
-  caption->setUserInteractionEnabled(false);
   card->addSubview(caption);
   root->addSubview(card);
 
@@ -169,16 +149,22 @@ std::shared_ptr<ui::View> makeToolkitShowcase() {
   gradient->setEndPoint({1, 0.5});
   gradient->setFrame({0, 0, w - 34, 65});
   button->layer().addSublayer(gradient);
-  button->title = std::make_shared<TextView>(button->label(), gfx::TextOptions{});
+  button->title = std::make_shared<ui::Label>();
+  button->title->setAttributedText(button->label());
+  button->title->setAdjustsFontSizeToFitWidth(true);
   button->title->setFrame({16, 0, w - 66, 65});
   button->title->setUserInteractionEnabled(false);
   button->addSubview(button->title);
   root->addSubview(button);
 
-  auto note = text("Русский текст: тревога включена. Drawn with Pango and Cairo.", "Onest-Regular",
-                   13, hex(0x777777), gfx::TextAlignment::center);
-  note->setFrame({17, top + 340, w - 34, 40});
+  auto note = label("Русский текст: тревога включена. Drawn with Pango and Cairo.", "Onest-Regular",
+                    13, hex(0x777777), gfx::TextAlignment::center);
+  note->name = "note";
   root->addSubview(note);
+  note->makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().equalTo(button->bottomAnchor()).offset(15);
+    make.left().right().equalToSuperview().inset(17);
+  });
   return root;
 }
 

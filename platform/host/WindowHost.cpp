@@ -68,7 +68,6 @@ int runWindowHost(const HostOptions& options, const RootFactory& makeRoot) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
           auto at = [&](int x, int y) { return ui::Point{x / scale, y / scale}; };
-          double now = foundation::Clock::monotonic();
           switch (e.type) {
             case SDL_QUIT:
               running = false;
@@ -76,23 +75,23 @@ int runWindowHost(const HostOptions& options, const RootFactory& makeRoot) {
             case SDL_MOUSEBUTTONDOWN:
               if (e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
                 fingerDown = true;
-                stage.finger(ui::TouchPhase::began, at(e.button.x, e.button.y), now);
+                stage.finger(ui::TouchPhase::began, at(e.button.x, e.button.y));
               }
               break;
             case SDL_MOUSEMOTION:
-              if (fingerDown) stage.finger(ui::TouchPhase::moved, at(e.motion.x, e.motion.y), now);
+              if (fingerDown) stage.finger(ui::TouchPhase::moved, at(e.motion.x, e.motion.y));
               break;
             case SDL_MOUSEBUTTONUP:
               if (e.button.button == SDL_BUTTON_LEFT && fingerDown) {
                 fingerDown = false;
-                stage.finger(ui::TouchPhase::ended, at(e.button.x, e.button.y), now);
+                stage.finger(ui::TouchPhase::ended, at(e.button.x, e.button.y));
               }
               break;
             case SDL_WINDOWEVENT:
               if (e.window.event == SDL_WINDOWEVENT_EXPOSED) expose = true;
               if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && fingerDown) {
                 fingerDown = false;  // the button may come up outside: the touch is lost
-                stage.finger(ui::TouchPhase::cancelled, {}, now);
+                stage.finger(ui::TouchPhase::cancelled, {});
               }
               break;
             default:
