@@ -45,7 +45,7 @@ gfx::ContentMode drawingMode(ContentMode mode) {
 
 void ImageView::draw(gfx::Context& context, Rect) {
   if (!image_) return;
-  gfx::drawImage(context, *image_, {{0, 0}, bounds().size}, drawingMode(contentMode()), tint_);
+  gfx::drawImage(context, *image_, bounds(), drawingMode(contentMode()), tint_);
 }
 
 }  // namespace platform::ui

@@ -78,7 +78,7 @@ Size Label::intrinsicContentSize(double widthLimit) const {
 
 void Label::draw(gfx::Context& context, Rect) {
   if (text_.empty()) return;
-  layout().draw(context, {{0, 0}, bounds().size});
+  layout().draw(context, bounds());
 }
 
 }  // namespace platform::ui

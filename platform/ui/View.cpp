@@ -95,7 +95,7 @@ void View::setContentMode(ContentMode mode) {
 void View::boundsSizeChanged(Size oldSize) {
   setNeedsLayout();
   resizeSubviews(oldSize);
-  if (contentMode_ == ContentMode::redraw) setNeedsDisplay();
+  setNeedsDisplay();  // content drawn for the old size is stale
 }
 
 void View::layoutChanged() {
