@@ -390,3 +390,31 @@ TEST_F(LayoutTest, LayoutSubviewsRunsOnlyWhenNeeded) {
   root->layoutIfNeeded();
   EXPECT_EQ(root->runs, 3);
 }
+
+// A constant change that makes required constraints contradict each other falls back to a full
+// solve that leaves the offending constraint out and says so; changing it back heals the layout.
+TEST_F(LayoutTest, ConstantChangeIntoAConflictIsReportedAndRecovers) {
+  Scene s;
+  std::shared_ptr<LayoutConstraint> cap;
+  s.add("box")->makeConstraints([&](ConstraintMaker& m) {
+    m.left().top().equalToSuperview();
+    m.height().equalTo(10);
+    m.width().greaterThanOrEqualTo(50);
+    cap = m.width().lessThanOrEqualTo(80).constraint();
+    m.width().equalTo(500).priority(LayoutPriority::low);
+  });
+  s.root->layoutIfNeeded();
+  expectFrame(s["box"], {0, 0, 80, 10});
+
+  LogCapture log;
+  cap->setConstant(20);
+  s.root->layoutIfNeeded();
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("Layout: unable to satisfy View 'box'.width <= 20"));
+  expectFrame(s["box"], {0, 0, 500, 10});
+
+  cap->setConstant(120);
+  s.root->layoutIfNeeded();
+  expectFrame(s["box"], {0, 0, 120, 10});
+  EXPECT_EQ(log.lines().size(), 1u);
+}
