@@ -1,0 +1,46 @@
+// TLS verification is on: a server whose certificate no authority signed is refused.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/foundation/HttpClient.h"
+#include "support/TempDir.h"
+
+namespace platform::foundation {
+namespace {
+
+TEST(HttpClientTls, ASelfSignedCertificateIsRefused) {
+  TempDir dir;
+  const auto cert = dir.path() / "cert.pem";
+  const auto key = dir.path() / "key.pem";
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-keyout '" +
+      key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a test certificate";
+
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  ASSERT_TRUE(server.is_valid());
+  server.Get("/x", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { server.listen_after_bind(); });
+
+  HttpClient client;
+  HttpRequest request;
+  request.url = "https://127.0.0.1:" + std::to_string(port) + "/x";
+  request.timeoutSeconds = 5;
+  const HttpResponse response = client.perform(request);
+  EXPECT_FALSE(response.body);
+  ASSERT_TRUE(response.error);
+
+  server.stop();
+  thread.join();
+}
+
+}  // namespace
+}  // namespace platform::foundation
