@@ -1,0 +1,167 @@
+// The headless host driven by scripts, as end-to-end tests and people drive the program: touches
+// reach views, controls and scroll views as a finger would; device lines reach the simulated
+// device; screenshots and the view tree come out; bad scripts stop with the line named.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/host/Hosts.h"
+#include "platform/host/SimulatedDeviceHooks.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Touch.h"
+#include "support/DataDirTest.h"
+
+namespace host = platform::host;
+namespace ui = platform::ui;
+
+namespace {
+
+// Records the touch calls it receives, one letter each: b(egan) m(oved) e(nded) c(ancelled).
+class RecordingView : public ui::Control {
+ public:
+  std::string calls;
+  std::string className() const override { return "RecordingView"; }
+  void touchesBegan(const ui::TouchList& t, const ui::Event* e) override {
+    calls += 'b';
+    Control::touchesBegan(t, e);
+  }
+  void touchesMoved(const ui::TouchList& t, const ui::Event* e) override {
+    if (calls.empty() || calls.back() != 'm') calls += 'm';
+    Control::touchesMoved(t, e);
+  }
+  void touchesEnded(const ui::TouchList& t, const ui::Event* e) override {
+    calls += 'e';
+    Control::touchesEnded(t, e);
+  }
+  void touchesCancelled(const ui::TouchList& t, const ui::Event* e) override {
+    calls += 'c';
+    Control::touchesCancelled(t, e);
+  }
+};
+
+class HeadlessScriptRunTest : public SimulatedTest {
+ protected:
+  void SetUp() override {
+    SimulatedTest::SetUp();
+    root_ = std::make_shared<ui::View>();
+    root_->setBackgroundColor(ui::Color::white());
+    button_ = std::make_shared<RecordingView>();
+    button_->name = "button";
+    button_->setFrame({20, 100, 200, 60});
+    button_->setBackgroundColor(ui::Color::rgba(0.15, 0.49, 1));
+    button_->addTarget([this](ui::Control&) { ++upInside_; }, ui::ControlEvent::touchUpInside);
+    root_->addSubview(button_);
+
+    scroll_ = std::make_shared<ui::ScrollView>();
+    scroll_->setFrame({0, 300, 390, 300});
+    scroll_->setContentSize({390, 900});
+    row_ = std::make_shared<RecordingView>();
+    row_->name = "row";
+    row_->setFrame({0, 0, 390, 80});
+    scroll_->addSubview(row_);
+    root_->addSubview(scroll_);
+
+    auto label = std::make_shared<ui::Label>();
+    label->setText("Hello\nthere");
+    label->setNumberOfLines(0);
+    label->setFrame({20, 200, 200, 50});
+    root_->addSubview(label);
+  }
+
+  int run(const std::string& script, std::vector<std::string> extra = {}) {
+    auto file = dataDir() / "script.txt";
+    std::ofstream(file) << script;
+    std::vector<std::string> args{"--headless", "--script", file.string(), "--screenshots",
+                                  (dataDir() / "shots").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto options = std::get<host::HostOptions>(host::parseHostOptions(args));
+    out_.str("");
+    return host::runHeadlessHost(
+        options, [this] { return root_; }, out_);
+  }
+
+  std::shared_ptr<ui::View> root_;
+  std::shared_ptr<RecordingView> button_, row_;
+  std::shared_ptr<ui::ScrollView> scroll_;
+  int upInside_ = 0;
+  std::ostringstream out_;
+};
+
+}  // namespace
+
+TEST_F(HeadlessScriptRunTest, TapInsideAndATapThatSlidesOffBeforeRelease) {
+  ASSERT_EQ(run("tap 120 130\n"
+                "drag 120 130 300 250 0.3\n"),
+            0);
+  // The button keeps the touch after the finger left it: it ends, it is not cancelled, and only
+  // the release inside counts as a tap.
+  EXPECT_EQ(button_->calls, "bebme");
+  EXPECT_EQ(upInside_, 1);
+}
+
+TEST_F(HeadlessScriptRunTest, ScrollingCancelsTheTouchOfTheContent) {
+  ASSERT_EQ(run("drag 100 340 100 140 0.5\n"
+                "tap 100 340\n"),
+            0);
+  // The row is pressed and follows the finger until the scroll begins, then loses the touch: it
+  // is cancelled, never ended (no tap). The later tap lands where the row no longer is.
+  EXPECT_EQ(row_->calls, "bmc");
+  EXPECT_GT(scroll_->contentOffset().y, 100);
+  EXPECT_EQ(button_->calls, "");
+}
+
+TEST_F(HeadlessScriptRunTest, DeviceLinesReachTheSimulatedDevice) {
+  auto& hooks = host::SimulatedDeviceHooks::shared();
+  std::vector<std::string> seen;
+  hooks.battery = [&](host::BatteryState s) {
+    seen.push_back("battery " + std::to_string(int(s)));
+  };
+  hooks.acceleration = [&](double x, double y, double z) {
+    seen.push_back("accel " + std::to_string(x + y + z));
+  };
+  hooks.cameraBrightness = [&](double v) { seen.push_back("camera " + std::to_string(v)); };
+  hooks.microphone = [&](const std::filesystem::path& p) {
+    seen.push_back("mic " + p.filename().string());
+  };
+  hooks.permission = [&](host::PermissionKind k, host::PermissionAnswer a) {
+    seen.push_back("permission " + std::to_string(int(k)) + std::to_string(int(a)));
+  };
+  std::ofstream(dataDir() / "clap.wav") << "RIFF";
+  int status =
+      run("battery charging\naccel 0 0 1\ncamera-brightness 0.5\nmic clap.wav\n"
+          "permission microphone granted\n");
+  hooks = host::SimulatedDeviceHooks{};
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"battery 2", "accel 1.000000", "camera 0.500000",
+                                            "mic clap.wav", "permission 12"}));
+}
+
+TEST_F(HeadlessScriptRunTest, ScreenshotsViewsAndQuit) {
+  ASSERT_EQ(run("views\nscreenshot start\nquit\ntap 120 130\n", {"--scale", "1"}), 0);
+  EXPECT_EQ(button_->calls, "");  // nothing after quit runs
+  auto shot = platform::gfx::Bitmap::readPng(dataDir() / "shots" / "start.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 390);
+  EXPECT_EQ(shot->height(), 844);
+  EXPECT_EQ(shot->pixel(100, 130), (platform::gfx::Rgba{38, 125, 255, 255}));
+  std::string views = out_.str();
+  EXPECT_NE(views.find("View (0, 0, 390, 844)\n"), std::string::npos) << views;
+  EXPECT_NE(views.find("  RecordingView 'button' (20, 100, 200, 60)\n"), std::string::npos);
+  EXPECT_NE(views.find("    RecordingView 'row' (0, 300, 390, 80)\n"), std::string::npos);
+  EXPECT_NE(views.find("  Label (20, 200, 200, 50) \"Hello\\nthere\"\n"), std::string::npos);
+}
+
+TEST_F(HeadlessScriptRunTest, BadScriptStopsBeforeRunningAndNamesTheLine) {
+  platform::foundation::LogCapture log;
+  EXPECT_EQ(run("tap 120 130\nwait 1\nbattery low\n"), 2);
+  EXPECT_TRUE(log.contains("script.txt:3: battery state 'low'")) << log.lines().size();
+  EXPECT_EQ(button_->calls, "");
+  EXPECT_EQ(run("tap 500 130\n"), 2);
+  EXPECT_TRUE(log.contains("script.txt:1: point 500 130 is off the 390 x 844 screen"));
+}
