@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -29,11 +30,52 @@ Point ScrollView::maximumContentOffset() const {
 
 void ScrollView::setContentOffset(Point offset) {
   Point lo = minimumContentOffset(), hi = maximumContentOffset();
-  offset = {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
+  applyOffset({std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)});
+}
+
+void ScrollView::applyOffset(Point offset) {
   Rect b = bounds();
   if (offset == b.origin) return;
   setBounds({offset, b.size});
+  contentOffsetChanged();
   if (didScroll) didScroll(*this);
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated) {
+  if (!animated) {
+    setContentOffset(offset);
+    return;
+  }
+  auto weak = std::weak_ptr<View>(shared_from_this());
+  View::animate(
+      kSettleDuration, [&] { setContentOffset(offset); },
+      [weak](bool) {
+        if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
+          if (self->didEndScrollingAnimation) self->didEndScrollingAnimation(*self);
+      });
+}
+
+// Where a release comes to rest: inside the range, on a page boundary when paging.
+Point ScrollView::settledOffset(Point velocity) const {
+  Point lo = minimumContentOffset(), hi = maximumContentOffset();
+  Point offset = contentOffset();
+  if (isPagingEnabled) {
+    Size page = bounds().size;
+    auto snap = [](double value, double pageSize, double v) {
+      if (pageSize <= 0) return value;
+      double index = value / pageSize;
+      if (v < -300)
+        index = std::ceil(index - 1);
+      else if (v > 300)
+        index = std::floor(index + 1);
+      else
+        index = std::round(index);
+      return index * pageSize;
+    };
+    // A positive finger velocity moves the content towards lower offsets.
+    offset = {snap(offset.x, page.width, -velocity.x), snap(offset.y, page.height, -velocity.y)};
+  }
+  return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
 }
 
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
@@ -41,6 +83,7 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     case GestureState::began:
       dragging_ = true;
       panStartOffset_ = contentOffset();
+      if (willBeginDragging) willBeginDragging(*this);
       [[fallthrough]];
     case GestureState::changed: {
       // Translation is measured in the superview's space: the content moves with the finger.
@@ -48,15 +91,38 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
       Point lo = minimumContentOffset(), hi = maximumContentOffset();
       bool canX = alwaysBounceHorizontal || hi.x > lo.x;
       bool canY = alwaysBounceVertical || hi.y > lo.y;
-      setContentOffset(
-          {panStartOffset_.x - (canX ? t.x : 0), panStartOffset_.y - (canY ? t.y : 0)});
+      Point wanted{panStartOffset_.x - (canX ? t.x : 0), panStartOffset_.y - (canY ? t.y : 0)};
+      if (!bounces) {
+        setContentOffset(wanted);
+        break;
+      }
+      // Past an edge the content follows at half the finger's speed.
+      auto rubber = [](double v, double low, double high) {
+        if (v < low) return low - (low - v) / 2;
+        if (v > high) return high + (v - high) / 2;
+        return v;
+      };
+      applyOffset({rubber(wanted.x, lo.x, hi.x), rubber(wanted.y, lo.y, hi.y)});
       break;
     }
     case GestureState::ended:
     case GestureState::cancelled:
-    case GestureState::failed:
+    case GestureState::failed: {
+      if (!dragging_) break;
       dragging_ = false;
+      Point target = settledOffset(pan.velocity(superview()));
+      bool moves = target != contentOffset();
+      if (didEndDragging) didEndDragging(*this, moves);
+      if (!moves) break;
+      auto weak = std::weak_ptr<View>(shared_from_this());
+      View::animate(
+          kSettleDuration, [&] { applyOffset(target); },
+          [weak](bool) {
+            if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
+              if (self->didEndDecelerating) self->didEndDecelerating(*self);
+          });
       break;
+    }
     case GestureState::possible:
       break;
   }

@@ -2,7 +2,9 @@
 // A view that scrolls its content by dragging: the content offset is the origin of its bounds,
 // kept between zero and contentSize minus the view's size (plus contentInset). Its pan
 // recogniser cancels the touches of the content once a scroll begins, so a row that was pressed
-// is released without being tapped.
+// is released without being tapped. With `bounces`, a drag may pull the content past its edges
+// (at half the finger's speed) and it springs back when released; with paging, a release settles
+// on the nearest page (a flick moves one page on).
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,11 @@ class ScrollView : public View {
   EdgeInsets contentInset;
   Point contentOffset() const { return bounds().origin; }
   void setContentOffset(Point offset);
+  // Animated: slides there in kSettleDuration, then calls didEndScrollingAnimation.
+  void setContentOffset(Point offset, bool animated);
+  static constexpr double kSettleDuration = 0.3;
+  bool bounces = true;
+  bool isPagingEnabled = false;
   bool isScrollEnabled() const { return panGestureRecognizer_->isEnabled(); }
   void setScrollEnabled(bool enabled) { panGestureRecognizer_->setEnabled(enabled); }
   bool alwaysBounceVertical = false;
@@ -31,13 +38,24 @@ class ScrollView : public View {
   PanGestureRecognizer& panGestureRecognizer() { return *panGestureRecognizer_; }
   // Called after every change of the content offset.
   std::function<void(ScrollView&)> didScroll;
+  std::function<void(ScrollView&)> willBeginDragging;
+  std::function<void(ScrollView&, bool willDecelerate)> didEndDragging;
+  // After a release, once the content has settled (springing back or moving to a page).
+  std::function<void(ScrollView&)> didEndDecelerating;
+  std::function<void(ScrollView&)> didEndScrollingAnimation;
 
   // The offset range allowed along each axis.
   Point minimumContentOffset() const;
   Point maximumContentOffset() const;
 
+ protected:
+  // Called after every change of the content offset, before didScroll.
+  virtual void contentOffsetChanged() {}
+
  private:
   void handlePan(PanGestureRecognizer& pan);
+  void applyOffset(Point offset);
+  Point settledOffset(Point velocity) const;
 
   Size contentSize_;
   std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_;

@@ -1,0 +1,22 @@
+#pragma once
+// A row with a 1-point line in "CECECE" along its top, 30 points in from both sides.
+
+#include <any>
+
+#include "views/BaseTableViewCell.h"
+#include "views/Lazy.h"
+
+namespace sentrova {
+
+class BaseSeparatorTableViewCell : public BaseTableViewCell<std::any> {
+ public:
+  static constexpr const char* kReuseIdentifier = "BaseSeparatorTableViewCell";
+  using BaseTableViewCell::BaseTableViewCell;
+  std::string className() const override { return kReuseIdentifier; }
+
+  Lazy<platform::ui::View> separatorViewView;
+
+  void setupLayout() override;
+};
+
+}  // namespace sentrova
