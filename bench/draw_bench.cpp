@@ -11,44 +11,21 @@
 #include <vector>
 
 #include "platform/foundation/Runtime.h"
-#include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Text.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
 
 namespace {
 
-// A card's content: an image and a caption, laid out once as a label would keep its text.
-class CardContent : public ui::LayerDelegate {
- public:
-  CardContent(std::shared_ptr<const gfx::Image> image, int index)
-      : image_(std::move(image)),
-        title_(gfx::AttributedString("Alarm " + std::to_string(index),
-                                     {.font = gfx::Font::named("Onest-Bold", 15)})),
-        detail_(gfx::AttributedString(
-            "Motion detected at 07:4" + std::to_string(index % 10),
-            {.font = gfx::Font::named("Onest-Regular", 11), .color = ui::Color::white(0.45)})) {}
-
-  void drawLayer(ui::Layer& layer, gfx::Context& c) override {
-    ui::Rect b = layer.bounds();
-    gfx::drawImage(c, *image_, {8, 8, b.height() - 16, b.height() - 16},
-                   gfx::ContentMode::scaleAspectFit);
-    title_.draw(c, {b.height(), 6, b.width() - b.height() - 6, 20});
-    detail_.draw(c, {b.height(), 26, b.width() - b.height() - 6, 16});
-  }
-
- private:
-  std::shared_ptr<const gfx::Image> image_;
-  gfx::TextLayout title_, detail_;
-};
-
+// 50 cards, each a view with a rounded background, a shadow, an image view and two labels.
 struct BusyScreen {
-  std::shared_ptr<ui::Layer> root = ui::Layer::make();
-  std::vector<std::unique_ptr<CardContent>> contents;
+  std::shared_ptr<ui::View> root = std::make_shared<ui::View>();
 
   BusyScreen() {
     platform::foundation::Runtime::use(platform::foundation::RuntimeKind::simulated);
@@ -57,18 +34,32 @@ struct BusyScreen {
     root->setFrame({0, 0, 390, 844});
     root->setBackgroundColor(ui::Color::white(0.95));
     for (int i = 0; i < 50; ++i) {
-      auto card = ui::Layer::make();
+      auto card = std::make_shared<ui::View>();
       card->setFrame({12.0 + (i % 2) * 186, 56.0 + (i / 2) * 31, 180, 50});
       card->setBackgroundColor(ui::Color::white());
-      card->setCornerRadius(12);
-      card->setShadowColor(ui::Color::black());
-      card->setShadowOpacity(0.155);
-      card->setShadowOffset({0, 4});
-      card->setShadowRadius(4.5);
-      contents.push_back(std::make_unique<CardContent>(image, i));
-      card->setDelegate(contents.back().get());
-      root->addSublayer(card);
+      card->layer().setCornerRadius(12);
+      card->layer().setShadowColor(ui::Color::black());
+      card->layer().setShadowOpacity(0.155);
+      card->layer().setShadowOffset({0, 4});
+      card->layer().setShadowRadius(4.5);
+      auto picture = std::make_shared<ui::ImageView>(image);
+      picture->setContentMode(ui::ContentMode::scaleAspectFit);
+      picture->setFrame({8, 8, 34, 34});
+      card->addSubview(picture);
+      auto title = std::make_shared<ui::Label>();
+      title->setText("Alarm " + std::to_string(i));
+      title->setFont(gfx::Font::named("Onest-Bold", 15));
+      title->setFrame({50, 6, 124, 20});
+      card->addSubview(title);
+      auto detail = std::make_shared<ui::Label>();
+      detail->setText("Motion detected at 07:4" + std::to_string(i % 10));
+      detail->setFont(gfx::Font::named("Onest-Regular", 11));
+      detail->setTextColor(ui::Color::white(0.45));
+      detail->setFrame({50, 26, 124, 16});
+      card->addSubview(detail);
+      root->addSubview(card);
     }
+    root->layoutIfNeeded();
   }
 };
 
@@ -81,12 +72,13 @@ double secondsPerFrame(gfx::Renderer& renderer, ui::Layer& root, bool force, int
 void BM_FullRedraw(benchmark::State& state) {
   BusyScreen screen;
   gfx::Renderer renderer({390, 844}, 2);
-  renderer.render(*screen.root, 0, true);  // warm the caches (fonts, image rasters, shadows)
+  renderer.render(screen.root->layer(), 0,
+                  true);  // warm the caches (fonts, image rasters, shadows)
   for (auto _ : state) {
-    renderer.render(*screen.root, 0, true);
+    renderer.render(screen.root->layer(), 0, true);
     benchmark::DoNotOptimize(renderer.bitmap().surface());
   }
-  double full = secondsPerFrame(renderer, *screen.root, true, 20);
+  double full = secondsPerFrame(renderer, screen.root->layer(), true, 20);
   state.counters["frames_per_second"] = 1 / full;
   state.counters["ratio_to_60fps_budget"] = (1 / full) / 60;
 }
@@ -95,12 +87,22 @@ BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 void BM_UnchangedFrame(benchmark::State& state) {
   BusyScreen screen;
   gfx::Renderer renderer({390, 844}, 2);
-  renderer.render(*screen.root, 0, true);
-  for (auto _ : state) benchmark::DoNotOptimize(renderer.render(*screen.root, 0, false));
+  renderer.render(screen.root->layer(), 0, true);
+  // What a host does each frame: lay out what needs it, draw when anything changed.
+  auto frame = [&] {
+    screen.root->layoutIfNeeded();
+    return renderer.render(screen.root->layer(), 0, false);
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(frame());
   // The baseline of the ratio: a full redraw of the same screen in the same run.
-  double full = secondsPerFrame(renderer, *screen.root, true, 20);
-  double unchanged = secondsPerFrame(renderer, *screen.root, false, 20000);
-  state.counters["unchanged_fraction_of_full_redraw"] = unchanged / full;
+  double full = secondsPerFrame(renderer, screen.root->layer(), true, 20);
+  auto start = std::chrono::steady_clock::now();
+  constexpr int kFrames = 20000;
+  for (int i = 0; i < kFrames; ++i) benchmark::DoNotOptimize(frame());
+  double unchanged =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames;
+  state.counters["unchanged_frame_ns"] = unchanged * 1e9;
+  state.counters["unchanged_per_million_of_full_redraw"] = unchanged / full * 1e6;
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 
@@ -108,13 +110,13 @@ BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 void BM_OneChangeRedraw(benchmark::State& state) {
   BusyScreen screen;
   gfx::Renderer renderer({390, 844}, 2);
-  renderer.render(*screen.root, 0, true);
-  auto& card = *screen.root->sublayers()[7];
+  renderer.render(screen.root->layer(), 0, true);
+  auto& card = *screen.root->subviews()[7];
   bool flip = false;
   for (auto _ : state) {
     card.setBackgroundColor(flip ? ui::Color::white() : ui::Color::white(0.9));
     flip = !flip;
-    benchmark::DoNotOptimize(renderer.render(*screen.root, 0, false));
+    benchmark::DoNotOptimize(renderer.render(screen.root->layer(), 0, false));
   }
 }
 BENCHMARK(BM_OneChangeRedraw)->Unit(benchmark::kMillisecond);
