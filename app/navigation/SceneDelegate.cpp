@@ -2,19 +2,32 @@
 
 #include "extensions/ColorExtensions.h"
 #include "platform/outside/AttributionReporter.h"
+#include "platform/ui/GradientLayer.h"
 
 namespace sentrova {
 
 namespace ui = platform::ui;
 
 namespace {
-// Stands in for the splash screen until the application has one: the accent colour, plain.
+// Stands in for the splash screen until the application has one: a blue gradient.
 class PlaceholderViewController : public ui::ViewController {
  public:
-  void viewDidLoad() override { view().setBackgroundColor(colorFromHex("277DFF")); }
+  void viewDidLoad() override {
+    auto gradient = ui::GradientLayer::make();
+    gradient->setColors({colorFromHex("5B9BFF"), colorFromHex("1A4FCC")});
+    gradient->setFrame(view().bounds());
+    view().layer().addSublayer(gradient);
+    gradient_ = gradient;
+  }
+  void viewWillAppear(bool) override {
+    if (gradient_) gradient_->setFrame(view().bounds());
+  }
   ui::StatusBarStyle preferredStatusBarStyle() const override {
     return ui::StatusBarStyle::lightContent;
   }
+
+ private:
+  std::shared_ptr<ui::GradientLayer> gradient_;
 };
 }  // namespace
 
