@@ -177,6 +177,15 @@ LayoutEngine* View::engine() {
   return root->engine_.get();
 }
 
+namespace {
+bool holdsConstraints(const View& view) {
+  if (!view.constraints().empty()) return true;
+  for (auto& sub : view.subviews())
+    if (holdsConstraints(*sub)) return true;
+  return false;
+}
+}  // namespace
+
 void View::detachFromSuperview() {
   View* parent = superview_;
   if (!parent) return;
@@ -197,6 +206,8 @@ void View::detachFromSuperview() {
   subs.erase(std::remove(subs.begin(), subs.end(), self), subs.end());
   layer_->removeFromSuperlayer();
   superview_ = nullptr;
+  // Standing alone now, the subtree solves its own constraints.
+  if (holdsConstraints(*this)) engine_ = std::make_unique<LayoutEngine>(*this);
   parent->setNeedsLayout();
 }
 
@@ -215,8 +226,12 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
     layer_->addSublayer(view->layer_);
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
   view->superview_ = this;
+  // The added tree's solver (if any) is merged into this tree's: its constraints are solved with
+  // the rest from now on.
+  bool bringsConstraints = view->engine_ != nullptr;
   view->engine_.reset();
   View* root = rootView();
+  if (bringsConstraints && !root->engine_) root->engine_ = std::make_unique<LayoutEngine>(*root);
   if (root->engine_) root->engine_->structureChanged();
   view->setNeedsLayout();
   setNeedsLayout();

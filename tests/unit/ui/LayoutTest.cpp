@@ -418,3 +418,24 @@ TEST_F(LayoutTest, ConstantChangeIntoAConflictIsReportedAndRecovers) {
   expectFrame(s["box"], {0, 0, 120, 10});
   EXPECT_EQ(log.lines().size(), 1u);
 }
+
+// Screens build their views with constraints before they are shown: the constraints of a tree
+// built apart are solved once it is added to a window, and again on its own when taken out.
+TEST_F(LayoutTest, TreesBuiltApartKeepTheirConstraintsWhenMoved) {
+  auto screen = View::make({0, 0, 300, 300});
+  auto badge = View::make();
+  screen->addSubview(badge);
+  badge->makeConstraints([](ConstraintMaker& m) {
+    m.right().bottom().equalToSuperview().inset(10);
+    m.size().equalTo(20);
+  });
+  auto window = View::make({0, 0, 390, 844});
+  window->addSubview(screen);
+  window->layoutIfNeeded();
+  expectFrame(*badge, {270, 270, 20, 20});
+
+  screen->removeFromSuperview();
+  screen->setFrame({0, 0, 100, 100});
+  screen->layoutIfNeeded();
+  expectFrame(*badge, {70, 70, 20, 20});
+}
