@@ -57,6 +57,31 @@ void ConstraintSolver::Row::substitute(Symbol s, const Row& row) {
 // --- Solver --------------------------------------------------------------------------------
 
 ConstraintSolver::ConstraintSolver() = default;
+
+void ConstraintSolver::setRow(Symbol basic, Row row) {
+  for (const auto& [s, c] : row.cells) columns_[s].insert(basic);
+  rows_[basic] = std::move(row);
+}
+
+ConstraintSolver::Row ConstraintSolver::takeRow(std::map<Symbol, Row>::iterator it) {
+  for (const auto& [s, c] : it->second.cells) unlist(s, it->first);
+  Row row = std::move(it->second);
+  rows_.erase(it);
+  return row;
+}
+
+void ConstraintSolver::unlist(Symbol s, Symbol basic) {
+  auto column = columns_.find(s);
+  if (column == columns_.end()) return;
+  column->second.erase(basic);
+  if (column->second.empty()) columns_.erase(column);
+}
+
+std::vector<ConstraintSolver::Symbol> ConstraintSolver::rowsWith(Symbol s) const {
+  auto column = columns_.find(s);
+  if (column == columns_.end()) return {};
+  return {column->second.begin(), column->second.end()};
+}
 ConstraintSolver::~ConstraintSolver() = default;
 
 ConstraintSolver::Symbol ConstraintSolver::newSymbol(SymbolType type) {
@@ -161,7 +186,7 @@ std::optional<ConstraintSolver::ConstraintId> ConstraintSolver::add(const std::v
   } else {
     row.solveFor(subject);
     substitute(subject, row);
-    rows_[subject] = row;
+    setRow(subject, std::move(row));
   }
   optimize(objective_);
   return id;
@@ -169,7 +194,7 @@ std::optional<ConstraintSolver::ConstraintId> ConstraintSolver::add(const std::v
 
 bool ConstraintSolver::addWithArtificialVariable(Row row) {
   Symbol art = newSymbol(SymbolType::slack);
-  rows_[art] = row;
+  setRow(art, row);
   Row artificial = row;
   artificial_ = &artificial;
   optimize(artificial);
@@ -177,23 +202,22 @@ bool ConstraintSolver::addWithArtificialVariable(Row row) {
   bool success = nearZero(artificial.constant);
   auto it = rows_.find(art);
   if (it != rows_.end()) {
-    Row r = it->second;
-    rows_.erase(it);
+    Row r = takeRow(it);
     if (r.cells.empty()) return success;
     Symbol entering = anyPivotableSymbol(r);
     if (!entering) return false;
     r.solveFor(art, entering);
     substitute(entering, r);
-    rows_[entering] = r;
+    setRow(entering, std::move(r));
   }
-  for (auto& [s, r] : rows_) r.remove(art);
+  for (Symbol basic : rowsWith(art)) editRow(basic, [&](Row& r) { r.remove(art); });
   objective_.remove(art);
   return success;
 }
 
 void ConstraintSolver::substitute(Symbol s, const Row& row) {
-  for (auto& [basic, r] : rows_) {
-    r.substitute(s, row);
+  for (Symbol basic : rowsWith(s)) {
+    Row& r = editRow(basic, [&](Row& edited) { edited.substitute(s, row); });
     if (isRestricted(basic) && r.constant < 0) infeasible_.push_back(basic);
   }
   objective_.substitute(s, row);
@@ -229,11 +253,10 @@ bool ConstraintSolver::dualOptimize() {
 
 void ConstraintSolver::pivot(std::map<Symbol, Row>::iterator leaving, Symbol entering) {
   Symbol leavingSymbol = leaving->first;
-  Row row = std::move(leaving->second);
-  rows_.erase(leaving);
+  Row row = takeRow(leaving);
   row.solveFor(leavingSymbol, entering);
   substitute(entering, row);
-  rows_[entering] = std::move(row);
+  setRow(entering, std::move(row));
 }
 
 ConstraintSolver::Symbol ConstraintSolver::enteringSymbol(const Row& objective) const {
@@ -267,7 +290,8 @@ std::map<ConstraintSolver::Symbol, ConstraintSolver::Row>::iterator ConstraintSo
     Symbol entering) {
   double ratio = std::numeric_limits<double>::max();
   auto found = rows_.end();
-  for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+  for (Symbol basic : rowsWith(entering)) {
+    auto it = rows_.find(basic);
     if (!isRestricted(it->first)) continue;
     double c = it->second.coefficientFor(entering);
     if (c < 0) {
@@ -285,7 +309,8 @@ std::map<ConstraintSolver::Symbol, ConstraintSolver::Row>::iterator
 ConstraintSolver::markerLeavingRow(Symbol marker) {
   double r1 = std::numeric_limits<double>::max(), r2 = r1;
   auto first = rows_.end(), second = rows_.end(), third = rows_.end();
-  for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+  for (Symbol basic : rowsWith(marker)) {
+    auto it = rows_.find(basic);
     double c = it->second.coefficientFor(marker);
     if (c == 0) continue;
     if (!isRestricted(it->first)) {
@@ -332,13 +357,12 @@ void ConstraintSolver::remove(ConstraintId id) {
   removeConstraintEffects(tag);
   auto it = rows_.find(tag.marker);
   if (it != rows_.end()) {
-    rows_.erase(it);
+    takeRow(it);
   } else {
     auto leaving = markerLeavingRow(tag.marker);
     if (leaving != rows_.end()) {
       Symbol leavingSymbol = leaving->first;
-      Row row = leaving->second;
-      rows_.erase(leaving);
+      Row row = takeRow(leaving);
       row.solveFor(leavingSymbol, tag.marker);
       substitute(tag.marker, row);
     }
@@ -364,7 +388,8 @@ bool ConstraintSolver::changeConstant(ConstraintId id, double constant) {
     if (typeOf(tag.marker) == SymbolType::dummy) return nearZero(own->second.constant);
     if (own->second.constant < 0) infeasible_.push_back(tag.marker);
   } else {
-    for (auto& [basic, row] : rows_) {
+    for (Symbol basic : rowsWith(tag.marker)) {
+      Row& row = rows_.at(basic);
       double c = row.coefficientFor(tag.marker);
       if (c == 0) continue;
       row.constant += c * shift;
@@ -381,8 +406,9 @@ double ConstraintSolver::value(int variable) const {
 }
 
 bool ConstraintSolver::canIncrease(Symbol s) const {
-  for (const auto& [basic, row] : rows_) {
+  for (Symbol basic : rowsWith(s)) {
     if (!isRestricted(basic)) continue;
+    const Row& row = rows_.at(basic);
     if (row.coefficientFor(s) < 0 && row.constant < kEpsilon) return false;
   }
   return true;

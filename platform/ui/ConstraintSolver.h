@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,9 +90,25 @@ class ConstraintSolver {
   void removeMarkerEffects(Symbol marker, double strength);
   bool canIncrease(Symbol s) const;
 
+  // The rows and, per symbol, the basic symbols whose rows hold it (so that a substitution
+  // touches only those rows).
+  void setRow(Symbol basic, Row row);
+  Row takeRow(std::map<Symbol, Row>::iterator it);
+  template <class F>
+  Row& editRow(Symbol basic, F&& edit) {
+    Row& row = rows_.at(basic);
+    for (const auto& [s, c] : row.cells) unlist(s, basic);
+    edit(row);
+    for (const auto& [s, c] : row.cells) columns_[s].insert(basic);
+    return row;
+  }
+  void unlist(Symbol s, Symbol basic);
+  std::vector<Symbol> rowsWith(Symbol s) const;
+
   std::vector<SymbolType> types_{SymbolType::invalid};
   std::vector<Symbol> variableSymbols_;  // variable -> its external symbol
   std::map<Symbol, Row> rows_;
+  std::unordered_map<Symbol, std::set<Symbol>> columns_;
   std::unordered_map<ConstraintId, Tag> constraints_;
   std::vector<Symbol> infeasible_;
   Row objective_;

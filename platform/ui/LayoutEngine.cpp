@@ -54,6 +54,52 @@ LayoutEngine::~LayoutEngine() = default;
 
 void LayoutEngine::structureChanged() { structureDirty_ = true; }
 
+void LayoutEngine::constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint) {
+  if (structureDirty_) return;
+  for (const View* item : {constraint->firstItem(), constraint->secondItem()}) {
+    if (item && !vars_.count(item)) {
+      structureDirty_ = true;
+      return;
+    }
+  }
+  pendingAdds_.push_back(constraint);
+  editsDirty_ = true;
+}
+
+void LayoutEngine::constraintRemoved(const LayoutConstraint& constraint) {
+  for (auto it = pendingAdds_.begin(); it != pendingAdds_.end(); ++it) {
+    if (it->get() == &constraint) {
+      pendingAdds_.erase(it);
+      return;
+    }
+  }
+  if (structureDirty_) return;
+  auto placed = placed_.find(&constraint);
+  if (placed == placed_.end()) return;  // left out as conflicting: nothing changes
+  pendingRemoves_.push_back(placed->second->id);
+  placed_.erase(placed);
+  editsDirty_ = true;
+}
+
+namespace {
+bool anyTakesPart(const View& view, const std::function<bool(const View&)>& takesPart) {
+  if (takesPart(view)) return true;
+  for (auto& sub : view.subviews())
+    if (anyTakesPart(*sub, takesPart)) return true;
+  return false;
+}
+}  // namespace
+
+void LayoutEngine::subtreeAttached(const View& view) {
+  if (holdsConstraints(view)) structureDirty_ = true;
+}
+
+void LayoutEngine::subtreeDetached(const View& view) {
+  if (structureDirty_) return;
+  if (anyTakesPart(view, [&](const View& v) { return vars_.count(&v) != 0; }))
+    structureDirty_ = true;
+}
+
 void LayoutEngine::constantChanged(const LayoutConstraint& constraint) {
   pendingConstants_.push_back(&constraint);
 }
@@ -149,6 +195,8 @@ void LayoutEngine::rebuild() {
   pendingConstants_.clear();
   pendingFrames_.clear();
   pendingNatural_.clear();
+  pendingAdds_.clear();
+  pendingRemoves_.clear();
   structureDirty_ = false;
   editsDirty_ = false;
   reportAmbiguity();
@@ -258,6 +306,15 @@ void LayoutEngine::addUserConstraint(const std::shared_ptr<LayoutConstraint>& c)
 
 void LayoutEngine::applyEdits() {
   bool ok = true;
+  for (auto id : pendingRemoves_) solver_->remove(id);
+  pendingRemoves_.clear();
+  for (auto& c : pendingAdds_) {
+    if (!ok) break;
+    if (!c->isActive()) continue;
+    addUserConstraint(c);
+    ok = placed_.count(c.get()) != 0;  // a conflict: solve from scratch to report it
+  }
+  pendingAdds_.clear();
   for (const LayoutConstraint* c : pendingConstants_) {
     auto it = placed_.find(c);
     if (it == placed_.end() || !c->isActive()) {

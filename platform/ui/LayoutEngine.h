@@ -31,6 +31,9 @@ class LayoutConstraint;
 class ConstraintSolver;
 class View;
 
+// Whether the view or one below it holds a constraint.
+bool holdsConstraints(const View& view);
+
 class LayoutEngine {
  public:
   explicit LayoutEngine(View& root);
@@ -39,6 +42,12 @@ class LayoutEngine {
   LayoutEngine& operator=(const LayoutEngine&) = delete;
 
   void structureChanged();
+  // Constraints between views that already take part are added and removed in place; others
+  // (and views joining or leaving) make the tableau be built again.
+  void constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint);
+  void constraintRemoved(const LayoutConstraint& constraint);
+  void subtreeAttached(const View& view);
+  void subtreeDetached(const View& view);
   void constantChanged(const LayoutConstraint& constraint);
   void intrinsicSizeChanged(const View& view);
   void frameChanged(const View& view);
@@ -70,6 +79,8 @@ class LayoutEngine {
   struct Placed;
   std::unordered_map<const LayoutConstraint*, std::unique_ptr<Placed>> placed_;
   std::vector<const LayoutConstraint*> pendingConstants_;
+  std::vector<std::shared_ptr<LayoutConstraint>> pendingAdds_;
+  std::vector<std::uint64_t> pendingRemoves_;
   std::set<const View*> pendingFrames_;
   std::set<const View*> pendingNatural_;
   bool structureDirty_ = true;

@@ -177,14 +177,12 @@ LayoutEngine* View::engine() {
   return root->engine_.get();
 }
 
-namespace {
 bool holdsConstraints(const View& view) {
   if (!view.constraints().empty()) return true;
   for (auto& sub : view.subviews())
     if (holdsConstraints(*sub)) return true;
   return false;
 }
-}  // namespace
 
 void View::detachFromSuperview() {
   View* parent = superview_;
@@ -199,7 +197,7 @@ void View::detachFromSuperview() {
     if (!gone.empty()) holder->removeConstraints(gone);
   }
   View* root = parent->rootView();
-  if (root->engine_) root->engine_->structureChanged();
+  if (root->engine_) root->engine_->subtreeDetached(*this);
   parent->willRemoveSubview(this);
   auto self = shared_from_this();
   auto& subs = parent->subviews_;
@@ -232,7 +230,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
   view->engine_.reset();
   View* root = rootView();
   if (bringsConstraints && !root->engine_) root->engine_ = std::make_unique<LayoutEngine>(*root);
-  if (root->engine_) root->engine_->structureChanged();
+  if (root->engine_) root->engine_->subtreeAttached(*view);
   view->setNeedsLayout();
   setNeedsLayout();
   didAddSubview(view.get());
@@ -443,7 +441,7 @@ void View::addConstraint(std::shared_ptr<LayoutConstraint> constraint) {
   if (constraint->holder_) constraint->holder_->removeConstraint(constraint);
   constraint->holder_ = this;
   constraints_.push_back(constraint);
-  engine()->structureChanged();
+  engine()->constraintAdded(constraint);
   setNeedsLayout();
 }
 
@@ -457,7 +455,7 @@ void View::removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint)
   constraint->holder_ = nullptr;
   constraints_.erase(it);
   View* root = rootView();
-  if (root->engine_) root->engine_->structureChanged();
+  if (root->engine_) root->engine_->constraintRemoved(*constraint);
   setNeedsLayout();
 }
 

@@ -270,6 +270,7 @@ TEST_F(LayoutTest, IncrementalChangesMatchSolvingFromScratch) {
       adjustable.push_back(
           m.centerX().equalToSuperview().offset(0).priority(LayoutPriority::low).constraint());
       adjustable.push_back(m.width().lessThanOrEqualTo(300).constraint());
+      m.left().equalToSuperview().offset(20).priority(200);
     });
     previous = v;
   }
@@ -277,6 +278,12 @@ TEST_F(LayoutTest, IncrementalChangesMatchSolvingFromScratch) {
   for (int step = 0; step < 60; ++step) {
     auto& c = adjustable[random() % adjustable.size()];
     c->setConstant(value(random));
+    // Every third step also takes a soft centring out or puts it back (added and removed in
+    // place).
+    if (step % 3 == 0) {
+      auto& centring = adjustable[(random() % 12) * 4 + 2];
+      centring->setActive(!centring->isActive());
+    }
     auto rebuilds = s.root->layoutEngine()->rebuildCount();
     s.root->layoutIfNeeded();
     EXPECT_EQ(s.root->layoutEngine()->rebuildCount(), rebuilds);
@@ -312,6 +319,7 @@ TEST_F(LayoutTest, RemakeReplacesUpdateChangesAndRemovalDropsCrossConstraints) {
   expectFrame(*a, {10, 10, 70, 70});
   expectFrame(*b, {85, 10, 30, 30});
 
+  auto rebuilds = s.root->layoutEngine()->rebuildCount();
   a->remakeConstraints([](ConstraintMaker& m) {
     m.right().bottom().equalToSuperview();
     m.size().equalTo(20);
@@ -319,6 +327,15 @@ TEST_F(LayoutTest, RemakeReplacesUpdateChangesAndRemovalDropsCrossConstraints) {
   s.root->layoutIfNeeded();
   expectFrame(*a, {370, 824, 20, 20});
   expectFrame(*b, {395, 824, 30, 30});
+  EXPECT_EQ(s.root->layoutEngine()->rebuildCount(), rebuilds);  // replaced in place
+
+  // A view without constraints coming and going changes nothing in the solver.
+  auto overlay = View::make({0, 0, 50, 50});
+  s.root->addSubview(overlay);
+  s.root->layoutIfNeeded();
+  overlay->removeFromSuperview();
+  s.root->layoutIfNeeded();
+  EXPECT_EQ(s.root->layoutEngine()->rebuildCount(), rebuilds);
 
   LogCapture log;
   a->removeFromSuperview();
