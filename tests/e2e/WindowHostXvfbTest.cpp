@@ -1,6 +1,6 @@
 // The window path end to end: the program opens its SDL window on a virtual X server (Xvfb), the
-// test takes a screenshot of the X screen and checks that the window shows the interface, then
-// closes the program as a window manager would end it.
+// test takes a screenshot of the X screen and checks that the window is there and drawn all over
+// (not left black), then ends the program as a session would and expects a clean exit.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,17 +89,21 @@ TEST(WindowHostXvfbTest, WindowShowsTheInterfaceOnAVirtualScreen) {
              "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
   ASSERT_GT(program, 0);
 
+  // The classic profile at scale 1: a window of 375 x 667 pixels drawn over the black screen.
+  auto shown = [](const XScreenGrab& g) { return g.litWidth == 375 && g.litHeight == 667; };
   XScreenGrab shot;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < end) {
     shot = grabXScreen(display);
-    if (shot.colours > 16 && shot.litShare > 0.3) break;
+    if (shown(shot)) break;
     ASSERT_EQ(waitFor(program, 0.2), -1) << "the program ended before showing its window";
   }
   shot.bitmap.writePng("xvfb-window.png");  // in the build folder, for a look
 
-  EXPECT_GT(shot.colours, 16u) << "the window looks blank; see xvfb-window.png";
-  EXPECT_GT(shot.litShare, 0.3) << "the window is missing or black; see xvfb-window.png";
+  EXPECT_TRUE(shown(shot)) << "no drawn window of the profile's size (lit box " << shot.litWidth
+                           << " x " << shot.litHeight << "); see xvfb-window.png";
+  EXPECT_NEAR(shot.litShare, 375.0 * 667 / (640 * 720), 0.01)
+      << "the window is partly black; see xvfb-window.png";
 
   ::kill(program, SIGTERM);  // SDL turns it into a quit event: the program ends normally
   int status = waitFor(program, 15);

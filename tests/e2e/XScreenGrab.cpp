@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -23,18 +24,29 @@ XScreenGrab grabXScreen(const std::string& name) {
     int stride = cairo_image_surface_get_stride(surface);
     std::set<unsigned long> colours;
     long lit = 0;
+    int x0 = attrs.width, y0 = attrs.height, x1 = -1, y1 = -1;
     for (int y = 0; y < attrs.height; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
       for (int x = 0; x < attrs.width; ++x) {
         unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
         row[x] = 0xFF000000u | static_cast<std::uint32_t>(p);
         if (colours.size() < 4096) colours.insert(p);
-        if (p != 0) ++lit;
+        if (p != 0) {
+          ++lit;
+          x0 = std::min(x0, x);
+          y0 = std::min(y0, y);
+          x1 = std::max(x1, x);
+          y1 = std::max(y1, y);
+        }
       }
     }
     cairo_surface_mark_dirty(surface);
     XDestroyImage(image);
     s.colours = colours.size();
+    if (x1 >= 0) {
+      s.litWidth = x1 - x0 + 1;
+      s.litHeight = y1 - y0 + 1;
+    }
     s.litShare = static_cast<double>(lit) / (static_cast<double>(attrs.width) * attrs.height);
   }
   XCloseDisplay(display);

@@ -8,8 +8,9 @@
 
 struct XScreenGrab {
   platform::gfx::Bitmap bitmap{1, 1};
-  std::size_t colours = 0;  // distinct colours, counted up to 4096
-  double litShare = 0;      // share of pixels that are not black (the empty X background)
+  std::size_t colours = 0;          // distinct colours, counted up to 4096
+  double litShare = 0;              // share of pixels that are not black (the empty X background)
+  int litWidth = 0, litHeight = 0;  // the box around the pixels that are not black
 };
 
 // An empty grab (no colours) when the display cannot be opened.

@@ -107,6 +107,16 @@ TEST(FontTest, FacesDifferInWidth) {
   double condensed = width("ProximaNovaExCn-Extrabld");
   EXPECT_GT(black, regular);
   EXPECT_LT(condensed, regular);
+
+  // The condensed face has narrowed Cyrillic of its own rather than a wide fallback face.
+  auto cyrillic = [](const char* face) {
+    TextLayout l(
+        AttributedString("\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x94\xD0\x9E\xD0\x9B\xD0\x96"
+                         "\xD0\x98\xD0\xA2\xD0\xAC",
+                         withFont(face, 40)));
+    return l.measure().width;
+  };
+  EXPECT_LT(cyrillic("ProximaNovaExCn-Extrabld"), 0.8 * cyrillic("Onest-ExtraBold"));
 }
 
 TEST(FontDeathTest, MissingFaceStopsTheProgramNamingIt) {
