@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Context.h"
@@ -58,6 +59,7 @@ class ImageCache {
   }
 
   std::shared_ptr<const Image> find(std::string_view name) {
+    std::lock_guard lock(mutex_);  // lookups may come from any thread; drawing is main-only
     if (auto it = images_.find(name); it != images_.end()) return it->second;
     auto dir = resourcesRoot() / "images";
     std::string n(name);
@@ -76,6 +78,7 @@ class ImageCache {
   }
 
  private:
+  std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const Image>, std::less<>> images_;
 };
 

@@ -43,8 +43,8 @@ FACES = [
 
 def fetch(work: pathlib.Path) -> dict:
     dirs = {}
-    for key, spec in PACKAGES.items():
-        out = subprocess.run(["npm", "pack", spec, "--silent"], cwd=work, check=True,
+    for key, package in PACKAGES.items():
+        out = subprocess.run(["npm", "pack", package, "--silent"], cwd=work, check=True,
                              capture_output=True, text=True).stdout.strip().splitlines()[-1]
         target = work / key
         with tarfile.open(work / out) as tar:
