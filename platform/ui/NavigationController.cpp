@@ -237,6 +237,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     finishMove(move, true);
     return;
   }
+  // The completion holds nothing but a weak link: a window dropped mid-slide frees it all.
+  running_ = move;
   std::weak_ptr<ViewController> weak = weak_from_this();
   View::animate(
       kTransitionDuration, 0, AnimationOptions{},
@@ -244,9 +246,9 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
         toView->setFrame(bounds);
         fromView->setFrame(bounds.offsetBy(push ? -kParallax * width : width, 0));
       },
-      [weak, move](bool) {
-        if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
-          self->finishMove(move, true);
+      [weak](bool) {
+        auto self = std::static_pointer_cast<NavigationController>(weak.lock());
+        if (self && self->running_) self->finishMove(self->running_, true);
       });
 }
 
@@ -280,6 +282,7 @@ void NavigationController::finishMove(const std::shared_ptr<Move>& move, bool co
   }
   transitioning_ = false;
   interactive_.reset();
+  running_.reset();
   auto pending = std::move(pending_);
   pending_.clear();
   for (auto& block : pending) block();
@@ -338,6 +341,7 @@ void NavigationController::endInteractivePop(double translationX, double velocit
   bool finish = velocityX > 500 || (progress > 0.5 && velocityX > -500);
   if (finish) move->from->willMove(nullptr);
   double remaining = kTransitionDuration * (finish ? 1 - progress : progress);
+  running_ = move;
   std::weak_ptr<ViewController> weak = weak_from_this();
   View::animate(
       std::max(remaining, 0.05), 0, AnimationOptions{},
@@ -345,9 +349,9 @@ void NavigationController::endInteractivePop(double translationX, double velocit
         move->from->view().setFrame(finish ? bounds.offsetBy(width, 0) : bounds);
         move->to->view().setFrame(finish ? bounds : bounds.offsetBy(-kParallax * width, 0));
       },
-      [weak, move, finish](bool) {
-        if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
-          self->finishMove(move, finish);
+      [weak, finish](bool) {
+        auto self = std::static_pointer_cast<NavigationController>(weak.lock());
+        if (self && self->running_) self->finishMove(self->running_, finish);
       });
 }
 

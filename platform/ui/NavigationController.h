@@ -64,6 +64,7 @@ class NavigationController : public ViewController {
   bool barHidden_ = false;
   std::shared_ptr<View> bar_;
   std::shared_ptr<Move> interactive_;
+  std::shared_ptr<Move> running_;
   std::shared_ptr<GestureRecognizer> popGesture_;
   std::vector<std::function<void()>> pending_;
 };
