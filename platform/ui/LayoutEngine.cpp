@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -49,6 +50,20 @@ struct LayoutEngine::Placed {
   double constant = 0;
 };
 
+namespace {
+template <class F>
+void eachView(const View& view, F&& f) {
+  f(view);
+  for (auto& sub : view.subviews()) eachView(*sub, f);
+}
+
+int depthOf(const View* v) {
+  int depth = 0;
+  for (; v; v = v->superview()) ++depth;
+  return depth;
+}
+}  // namespace
+
 LayoutEngine::LayoutEngine(View& root) : root_(root) {}
 LayoutEngine::~LayoutEngine() = default;
 
@@ -56,11 +71,12 @@ void LayoutEngine::structureChanged() { structureDirty_ = true; }
 
 void LayoutEngine::constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint) {
   if (structureDirty_) return;
-  for (const View* item : {constraint->firstItem(), constraint->secondItem()}) {
-    if (item && !vars_.count(item)) {
-      structureDirty_ = true;
-      return;
-    }
+  std::vector<const View*> items;
+  for (const View* item : {constraint->firstItem(), constraint->secondItem()})
+    if (item) items.push_back(item);
+  if (!join(items)) {
+    structureDirty_ = true;
+    return;
   }
   pendingAdds_.push_back(constraint);
   editsDirty_ = true;
@@ -79,6 +95,7 @@ void LayoutEngine::constraintRemoved(const LayoutConstraint& constraint) {
   pendingRemoves_.push_back(placed->second->id);
   placed_.erase(placed);
   editsDirty_ = true;
+  checkAmbiguity_ = true;
 }
 
 namespace {
@@ -90,14 +107,83 @@ bool anyTakesPart(const View& view, const std::function<bool(const View&)>& take
 }
 }  // namespace
 
-void LayoutEngine::subtreeAttached(const View& view) {
-  if (holdsConstraints(view)) structureDirty_ = true;
+// Gives variables to the views (and their ancestors) that do not take part yet, parents first.
+// False when there is no laid-out tree to join (the caller rebuilds instead).
+bool LayoutEngine::join(const std::vector<const View*>& views) {
+  if (vars_.empty()) return false;
+  std::unordered_set<const View*> joining;
+  for (const View* item : views)
+    for (const View* a = item; a && !vars_.count(a) && !joining.count(a); a = a->superview())
+      joining.insert(a);
+  std::vector<const View*> added(joining.begin(), joining.end());
+  std::sort(added.begin(), added.end(), [](const View* a, const View* b) {
+    int da = depthOf(a), db = depthOf(b);
+    return da != db ? da < db : a < b;
+  });
+  for (const View* v : added) {
+    if (v == &root_ || !vars_.count(v->superview())) return false;  // not in this tree
+    addViewVars(*v);
+    order_.push_back(v);
+  }
+  if (!added.empty()) checkAmbiguity_ = true;
+  return true;
 }
 
+// A subtree with constraints joins: its views get their variables now, its constraints are
+// added with the next update.
+void LayoutEngine::subtreeAttached(const View& view) {
+  if (structureDirty_ || !holdsConstraints(view)) return;
+  std::vector<std::shared_ptr<LayoutConstraint>> held;
+  std::vector<const View*> items;
+  eachView(view, [&](const View& v) {
+    for (auto& c : v.constraints()) {
+      held.push_back(c);
+      for (const View* item : {c->firstItem(), c->secondItem()})
+        if (item) items.push_back(item);
+    }
+  });
+  if (!join(items)) {
+    structureDirty_ = true;
+    return;
+  }
+  for (auto& c : held) pendingAdds_.push_back(c);
+  editsDirty_ = true;
+}
+
+void LayoutEngine::translatesChanged(const View& view) {
+  if (vars_.count(&view)) structureDirty_ = true;
+}
+
+// A subtree leaves: its constraints and its views' variables go at once (the views may be gone by
+// the next update).
 void LayoutEngine::subtreeDetached(const View& view) {
   if (structureDirty_) return;
-  if (anyTakesPart(view, [&](const View& v) { return vars_.count(&v) != 0; }))
-    structureDirty_ = true;
+  // Constraints of the subtree still waiting to be added are dropped with it.
+  pendingAdds_.erase(std::remove_if(pendingAdds_.begin(), pendingAdds_.end(),
+                                    [&](const auto& c) {
+                                      return c->holder() && c->holder()->isDescendantOf(&view);
+                                    }),
+                     pendingAdds_.end());
+  if (!anyTakesPart(view, [&](const View& v) { return vars_.count(&v) != 0; })) return;
+  std::unordered_set<const View*> leaving;
+  eachView(view, [&](const View& v) {
+    for (auto& c : v.constraints()) {
+      auto placed = placed_.find(c.get());
+      if (placed == placed_.end()) continue;
+      solver_->remove(placed->second->id);
+      placed_.erase(placed);
+    }
+  });
+  eachView(view, [&](const View& v) {
+    if (!vars_.count(&v)) return;
+    removeViewVars(v);
+    leaving.insert(&v);
+  });
+  order_.erase(std::remove_if(order_.begin(), order_.end(),
+                              [&](const View* v) { return leaving.count(v) != 0; }),
+               order_.end());
+  editsDirty_ = true;
+  checkAmbiguity_ = true;
 }
 
 void LayoutEngine::constantChanged(const LayoutConstraint& constraint) {
@@ -167,18 +253,7 @@ void LayoutEngine::rebuild() {
     };
     order(root_);
 
-    for (const View* v : order_) {
-      auto vars = std::make_unique<ViewVars>();
-      vars->x = solver_->newVariable();
-      vars->y = solver_->newVariable();
-      vars->w = solver_->newVariable();
-      vars->h = solver_->newVariable();
-      vars->isRoot = v == &root_;
-      vars->frameBased = !vars->isRoot && v->translatesAutoresizingMaskIntoConstraints();
-      ViewVars& ref = *vars;
-      vars_[v] = std::move(vars);
-      addViewConstraints(*v, ref);
-    }
+    for (const View* v : order_) addViewVars(*v);
     const LayoutConstraint* failed = nullptr;
     for (auto& c : all) {
       addUserConstraint(c);
@@ -199,7 +274,34 @@ void LayoutEngine::rebuild() {
   pendingRemoves_.clear();
   structureDirty_ = false;
   editsDirty_ = false;
+  checkAmbiguity_ = false;
   reportAmbiguity();
+}
+
+void LayoutEngine::addViewVars(const View& view) {
+  auto vars = std::make_unique<ViewVars>();
+  vars->x = solver_->newVariable();
+  vars->y = solver_->newVariable();
+  vars->w = solver_->newVariable();
+  vars->h = solver_->newVariable();
+  vars->isRoot = &view == &root_;
+  vars->frameBased = !vars->isRoot && view.translatesAutoresizingMaskIntoConstraints();
+  ViewVars& ref = *vars;
+  vars_[&view] = std::move(vars);
+  addViewConstraints(view, ref);
+}
+
+void LayoutEngine::removeViewVars(const View& view) {
+  auto it = vars_.find(&view);
+  if (it == vars_.end()) return;
+  ViewVars& v = *it->second;
+  for (auto id : v.ties)
+    if (id) solver_->remove(id);
+  for (int i = 0; i < 2; ++i) {
+    if (v.hug[i]) solver_->remove(*v.hug[i]);
+    if (v.resist[i]) solver_->remove(*v.resist[i]);
+  }
+  vars_.erase(it);
 }
 
 void LayoutEngine::addViewConstraints(const View& view, ViewVars& v) {
@@ -358,6 +460,10 @@ void LayoutEngine::update() {
     rebuild();
   else if (!pendingConstants_.empty() || editsDirty_)
     applyEdits();
+  if (checkAmbiguity_) {
+    checkAmbiguity_ = false;
+    reportAmbiguity();
+  }
   if (vars_.empty()) return;
   // Views whose natural height follows their width (wrapping text) are asked again for the
   // width they got, until the heights agree.

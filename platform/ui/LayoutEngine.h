@@ -48,6 +48,7 @@ class LayoutEngine {
   void constraintRemoved(const LayoutConstraint& constraint);
   void subtreeAttached(const View& view);
   void subtreeDetached(const View& view);
+  void translatesChanged(const View& view);
   void constantChanged(const LayoutConstraint& constraint);
   void intrinsicSizeChanged(const View& view);
   void frameChanged(const View& view);
@@ -67,6 +68,9 @@ class LayoutEngine {
   void rebuild();
   void applyEdits();
   void readResults();
+  bool join(const std::vector<const View*>& views);
+  void addViewVars(const View& view);
+  void removeViewVars(const View& view);
   void addViewConstraints(const View& view, ViewVars& vars);
   void addUserConstraint(const std::shared_ptr<LayoutConstraint>& c);
   void reportAmbiguity();
@@ -85,6 +89,7 @@ class LayoutEngine {
   std::set<const View*> pendingNatural_;
   bool structureDirty_ = true;
   bool editsDirty_ = false;
+  bool checkAmbiguity_ = false;
   std::uint64_t rebuilds_ = 0;
   std::set<std::string> reportedAmbiguity_;
 };

@@ -382,7 +382,7 @@ void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
   if (translatesMask_ == translates) return;
   translatesMask_ = translates;
   View* root = rootView();
-  if (root->engine_) root->engine_->structureChanged();
+  if (root->engine_) root->engine_->translatesChanged(*this);
   if (superview_) superview_->setNeedsLayout();
 }
 

@@ -456,3 +456,57 @@ TEST_F(LayoutTest, TreesBuiltApartKeepTheirConstraintsWhenMoved) {
   screen->layoutIfNeeded();
   expectFrame(*badge, {70, 70, 20, 20});
 }
+
+// Cells come and go while a list scrolls: a subtree with constraints joins and leaves a laid-out
+// window in place, with the frames a full solve gives.
+TEST_F(LayoutTest, SubtreesWithConstraintsJoinAndLeaveInPlace) {
+  Scene s;
+  s.add("header")->makeConstraints([](ConstraintMaker& m) {
+    m.top().left().right().equalToSuperview();
+    m.height().equalTo(100);
+  });
+  s.root->layoutIfNeeded();
+  auto rebuilds = s.root->layoutEngine()->rebuildCount();
+
+  auto makeCell = [&](double y) {
+    auto cell = View::make({0, y, 390, 60});
+    auto title = std::make_shared<SizedView>(120, 20);
+    cell->addSubview(title);
+    title->makeConstraints([](ConstraintMaker& m) {
+      m.left().equalToSuperview().offset(16);
+      m.centerY().equalToSuperview();
+    });
+    return std::make_pair(cell, title);
+  };
+  auto [first, firstTitle] = makeCell(100);
+  auto [second, secondTitle] = makeCell(160);
+  s.root->addSubview(first);
+  s.root->addSubview(second);
+  // A constraint into the header from a cell's content, added while the cell is in the window.
+  auto badge = View::make();
+  second->addSubview(badge);
+  badge->makeConstraints([&](ConstraintMaker& m) {
+    m.right().equalTo(s["header"].rightAnchor()).offset(-8);
+    m.centerY().equalToSuperview();
+    m.size().equalTo(10);
+  });
+  s.root->layoutIfNeeded();
+  expectFrame(*firstTitle, {16, 20, 120, 20});
+  expectFrame(*secondTitle, {16, 20, 120, 20});
+  expectFrame(*badge, {372, 25, 10, 10});
+
+  first->removeFromSuperview();
+  second->setFrame({0, 100, 390, 60});
+  s.root->layoutIfNeeded();
+  expectFrame(*secondTitle, {16, 20, 120, 20});
+  expectFrame(*badge, {372, 25, 10, 10});
+  EXPECT_EQ(s.root->layoutEngine()->rebuildCount(), rebuilds);
+
+  // The same frames from scratch.
+  s.root->setTranslatesAutoresizingMaskIntoConstraints(false);
+  s.root->setTranslatesAutoresizingMaskIntoConstraints(true);
+  s.root->layoutIfNeeded();
+  EXPECT_GT(s.root->layoutEngine()->rebuildCount(), rebuilds);
+  expectFrame(*secondTitle, {16, 20, 120, 20});
+  expectFrame(*badge, {372, 25, 10, 10});
+}
