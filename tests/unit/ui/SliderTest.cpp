@@ -1,0 +1,82 @@
+// Sliders: the value range, value changes while dragging, and the application's thin slider.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Runtime.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "views/CustomSlider.h"
+
+using namespace platform::ui;
+using platform::foundation::Simulation;
+
+namespace {
+
+struct Dragged {
+  int changes = 0;
+  float last = -1;
+};
+
+Dragged drag(Slider& slider, double fromX, double toX) {
+  auto root = View::make({0, 0, 300, 100});
+  root->addSubview(slider.shared_from_this());
+  Dragged d;
+  slider.removeAllTargets();
+  slider.addTarget(
+      [&](Control& c) {
+        ++d.changes;
+        d.last = static_cast<Slider&>(c).value();
+      },
+      ControlEvent::valueChanged);
+  TouchDispatcher touches(*root);
+  touches.touchDown({fromX, 35});
+  for (int i = 1; i <= 5; ++i) {
+    Simulation::advance(0.02);
+    touches.touchMove({fromX + (toX - fromX) * i / 5, 35});
+  }
+  touches.touchUp({toX, 35});
+  slider.removeFromSuperview();
+  return d;
+}
+
+TEST(Slider, ValueStaysInRangeAndDraggingReportsChanges) {
+  Simulation::reset();
+  auto slider = std::make_shared<Slider>(Rect{0, 20, 228, 30});
+  slider->setMinimumValue(10);
+  slider->setMaximumValue(20);
+  slider->setValue(25);
+  EXPECT_EQ(slider->value(), 20);
+  slider->setValue(10);
+
+  // The thumb (28 wide) starts at the left; its centre travels from 14 to 214.
+  Dragged continuous = drag(*slider, 14, 214);
+  EXPECT_EQ(continuous.changes, 5);
+  EXPECT_EQ(slider->value(), 20);
+  EXPECT_EQ(continuous.last, 20);
+
+  slider->isContinuous = false;
+  Dragged once = drag(*slider, 214, 114);
+  EXPECT_EQ(once.changes, 1) << "only when the finger lifts";
+  EXPECT_NEAR(slider->value(), 15, 0.01);
+  Simulation::reset();
+}
+
+TEST(CustomSlider, TrackRunsAlongTheTopSixPointsAndTheThumbIsTheIcon) {
+  platform::gfx::registerResourceFonts();
+  sentrova::CustomSlider slider(Rect{0, 0, 200, 30});
+  EXPECT_EQ(slider.trackRect(slider.bounds()), (Rect{0, 0, 200, 6}));
+  EXPECT_EQ(slider.thumbImage(), nullptr);
+  platform::gfx::Bitmap bitmap(200, 30);
+  cairo_t* cr = cairo_create(bitmap.surface());
+  platform::gfx::Context context(cr, 1);
+  slider.draw(context, slider.bounds());
+  cairo_destroy(cr);
+  ASSERT_NE(slider.thumbImage(), nullptr);
+  EXPECT_EQ(slider.thumbImage(), platform::gfx::Image::named("slider.icon"));
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Stack views: arranged views along the axis by distribution and across it by alignment.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/StackView.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class Sized : public View {
+ public:
+  explicit Sized(Size natural) : natural_(natural) {}
+  using View::intrinsicContentSize;
+  Size intrinsicContentSize(double) const override { return natural_; }
+
+ private:
+  Size natural_;
+};
+
+TEST(StackView, PlacesArrangedViewsByDistributionAndAlignment) {
+  struct Case {
+    const char* name;
+    StackView::Axis axis;
+    StackView::Distribution distribution;
+    StackView::Alignment alignment;
+    std::vector<Rect> expected;
+  };
+  // Three views of natural sizes 20x10, 40x30 and 10x20 (the middle one hidden in none), in a
+  // 200 x 60 stack with spacing 10.
+  const std::vector<Case> cases = {
+      {"fill: the last view takes the rest",
+       StackView::Axis::horizontal,
+       StackView::Distribution::fill,
+       StackView::Alignment::fill,
+       {{0, 0, 20, 60}, {30, 0, 40, 60}, {80, 0, 120, 60}}},
+      {"fill equally",
+       StackView::Axis::horizontal,
+       StackView::Distribution::fillEqually,
+       StackView::Alignment::center,
+       {{0, 25, 60, 10}, {70, 15, 60, 30}, {140, 20, 60, 20}}},
+      {"equal spacing, trailing",
+       StackView::Axis::horizontal,
+       StackView::Distribution::equalSpacing,
+       StackView::Alignment::trailing,
+       {{0, 50, 20, 10}, {85, 30, 40, 30}, {190, 40, 10, 20}}},
+      {"vertical, leading",
+       StackView::Axis::vertical,
+       StackView::Distribution::fillEqually,
+       StackView::Alignment::leading,
+       {{0, 0, 20, 13.333333333333334},
+        {0, 23.333333333333336, 40, 13.333333333333334},
+        {0, 46.66666666666667, 10, 13.333333333333334}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stack = std::make_shared<StackView>(std::vector<std::shared_ptr<View>>{
+        std::make_shared<Sized>(Size{20, 10}), std::make_shared<Sized>(Size{40, 30}),
+        std::make_shared<Sized>(Size{10, 20})});
+    stack->setAxis(c.axis);
+    stack->setDistribution(c.distribution);
+    stack->setAlignment(c.alignment);
+    stack->setSpacing(10);
+    stack->setFrame({0, 0, 200, 60});
+    stack->layoutIfNeeded();
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      Rect got = stack->arrangedSubviews()[i]->frame();
+      EXPECT_NEAR(got.x(), c.expected[i].x(), 1e-9) << i;
+      EXPECT_NEAR(got.y(), c.expected[i].y(), 1e-9) << i;
+      EXPECT_NEAR(got.width(), c.expected[i].width(), 1e-9) << i;
+      EXPECT_NEAR(got.height(), c.expected[i].height(), 1e-9) << i;
+    }
+  }
+}
+
+TEST(StackView, HiddenViewsTakeNoRoomAndTheNaturalSizeFollowsTheContent) {
+  auto a = std::make_shared<Sized>(Size{20, 10});
+  auto b = std::make_shared<Sized>(Size{40, 30});
+  auto stack = std::make_shared<StackView>(std::vector<std::shared_ptr<View>>{a, b});
+  stack->setSpacing(8);
+  EXPECT_EQ(stack->intrinsicContentSize(), (Size{68, 30}));
+  b->setHidden(true);
+  EXPECT_EQ(stack->intrinsicContentSize(), (Size{20, 10}));
+  stack->setFrame({0, 0, 100, 30});
+  stack->layoutIfNeeded();
+  EXPECT_EQ(a->frame(), (Rect{0, 0, 100, 30}));
+}
+
+}  // namespace
