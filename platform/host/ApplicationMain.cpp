@@ -10,6 +10,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/Hosts.h"
+#include "platform/host/SimulatedDevice.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Window.h"
 
@@ -31,6 +32,8 @@ int applicationMain(int argc, char** argv,
   if (options.dataDir) foundation::Paths::setDataDir(*options.dataDir);
   gfx::registerResourceFonts();
   ui::DeviceProfile::setCurrent(options.profile);
+  std::shared_ptr<SimulatedDevice> simulatedDevice;
+  if (options.device == DeviceKind::simulated) simulatedDevice = SimulatedDevice::install();
   RootFactory makeRoot = [&]() -> std::shared_ptr<ui::View> {
     auto window = ui::Application::shared().launch(makeDelegate ? makeDelegate() : nullptr);
     if (!window) {

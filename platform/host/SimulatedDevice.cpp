@@ -1,7 +1,10 @@
 #include "platform/host/SimulatedDevice.h"
 
+#include <algorithm>
+
 #include "platform/device/Brightness.h"
 #include "platform/foundation/Clock.h"
+#include "platform/host/SimulatedDeviceHooks.h"
 
 namespace platform::host {
 
@@ -24,11 +27,60 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::install() {
       self->brightness_.push_back({value, foundation::Clock::monotonic()});
     }
   });
+  device->connectHooks();
   return device;
+}
+
+void SimulatedDevice::connectHooks() {
+  auto& hooks = SimulatedDeviceHooks::shared();
+  std::weak_ptr<SimulatedBattery> battery = battery_;
+  hooks.battery = [battery](BatteryState state) {
+    auto b = battery.lock();
+    if (!b) return;
+    switch (state) {
+      case BatteryState::unknown:
+        return b->set(device::BatteryState::unknown);
+      case BatteryState::unplugged:
+        return b->set(device::BatteryState::unplugged);
+      case BatteryState::charging:
+        return b->set(device::BatteryState::charging);
+      case BatteryState::full:
+        return b->set(device::BatteryState::full);
+    }
+  };
+  std::weak_ptr<SimulatedAccelerometer> accelerometer = accelerometer_;
+  hooks.acceleration = [accelerometer](double x, double y, double z) {
+    if (auto a = accelerometer.lock()) a->feed(x, y, z);
+  };
+  std::weak_ptr<SimulatedCamera> camera = camera_;
+  hooks.cameraBrightness = [camera](double brightness) {
+    // A grey picture whose average brightness is the given value (0 to 255).
+    const auto level = static_cast<std::uint8_t>(std::clamp(brightness, 0.0, 255.0) + 0.5);
+    if (auto c = camera.lock()) c->feed(SimulatedCamera::uniformFrame(64, 48, level, level, level));
+  };
+  hooks.permission = [camera](PermissionKind kind, PermissionAnswer answer) {
+    auto c = camera.lock();
+    if (!c || kind != PermissionKind::camera) return;
+    switch (answer) {
+      case PermissionAnswer::undetermined:
+        return c->setAuthorizationStatus(media::AuthorizationStatus::notDetermined);
+      case PermissionAnswer::denied:
+        c->setAccessAnswer(false);
+        return c->setAuthorizationStatus(media::AuthorizationStatus::denied);
+      case PermissionAnswer::granted:
+        c->setAccessAnswer(true);
+        return c->setAuthorizationStatus(media::AuthorizationStatus::authorized);
+    }
+  };
 }
 
 SimulatedDevice::~SimulatedDevice() {
   device::Brightness::shared().removeObserver(brightnessObserver_);
+  auto& hooks = SimulatedDeviceHooks::shared();
+  hooks.battery = nullptr;
+  hooks.acceleration = nullptr;
+  hooks.cameraBrightness = nullptr;
+  hooks.permission = nullptr;
 }
 
 std::vector<BrightnessChange> SimulatedDevice::brightnessChanges() const {

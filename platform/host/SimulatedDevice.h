@@ -1,8 +1,9 @@
 #pragma once
 // The simulated device: installs a simulated speaker, battery, accelerometer and camera as the
-// platform's devices, and records the window brightness it is given. Used by the tests and the
-// headless host (`--device sim`). install() replaces whatever was installed before, so each
-// test starts from a fresh device.
+// platform's devices, records the window brightness it is given, and answers the headless
+// script's device lines (battery, accel, camera-brightness, camera permission) while it lives. Used
+// by the tests and the headless host (`--device sim`). install() replaces whatever was installed
+// before, so each test starts from a fresh device.
 
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ class SimulatedDevice {
   SimulatedDevice();
 
  private:
+  void connectHooks();
+
   std::shared_ptr<SimulatedAudioOutput> audio_;
   std::shared_ptr<SimulatedBattery> battery_;
   std::shared_ptr<SimulatedAccelerometer> accelerometer_;

@@ -9,6 +9,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Runtime.h"
+#include "platform/host/SimulatedDeviceHooks.h"
 #include "platform/media/CaptureSession.h"
 #include "support/SimulatedDeviceTest.h"
 
@@ -160,4 +161,27 @@ TEST_F(SimulatedSensorsTest, BackgroundTaskEndsOrExpiresOnMain) {
   Simulation::runUntilIdle();
   EXPECT_EQ(expired, 1);
   EXPECT_LE(device::BackgroundTask::activeCount(), before) << "a's handler ended it";
+}
+
+TEST_F(SimulatedSensorsTest, HeadlessScriptLinesReachTheDevice) {
+  auto& hooks = host::SimulatedDeviceHooks::shared();
+  ASSERT_TRUE(hooks.battery && hooks.acceleration && hooks.cameraBrightness && hooks.permission);
+  hooks.battery(host::BatteryState::full);
+  EXPECT_EQ(device().battery().read(), device::BatteryState::full);
+  hooks.acceleration(0.5, 0, -1);
+  EXPECT_EQ(device().accelerometer().read()->x, 0.5);
+  hooks.permission(host::PermissionKind::camera, host::PermissionAnswer::denied);
+  EXPECT_EQ(media::Camera::authorizationStatus(), media::AuthorizationStatus::denied);
+  hooks.permission(host::PermissionKind::camera, host::PermissionAnswer::granted);
+
+  auto queue = DispatchQueue::makeSerial("frames");
+  auto session = media::CaptureSession::make();
+  std::string error;
+  ASSERT_TRUE(session->addInput(media::Camera::defaultDevice(), error)) << error;
+  std::optional<int> grey;
+  session->setFrameHandler(*queue, [&](const media::VideoFrame& f) { grey = (*f.rgba)[0]; });
+  session->startRunning();
+  hooks.cameraBrightness(180.4);
+  Simulation::runUntilIdle();
+  EXPECT_EQ(grey, 180);
 }
