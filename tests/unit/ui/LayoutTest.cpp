@@ -510,3 +510,76 @@ TEST_F(LayoutTest, SubtreesWithConstraintsJoinAndLeaveInPlace) {
   expectFrame(*secondTitle, {16, 20, 120, 20});
   expectFrame(*badge, {372, 25, 10, 10});
 }
+
+// Random structural edits (views moved between containers, taken out and put back, constraints
+// remade) solved in place must land where a full solve of the same tree lands.
+TEST_F(LayoutTest, RandomStructuralEditsMatchSolvingFromScratch) {
+  std::mt19937 random(11);
+  Scene s;
+  auto left = s.add("left");
+  auto right = s.add("right");
+  left->makeConstraints([](ConstraintMaker& m) {
+    m.top().left().bottom().equalToSuperview();
+    m.width().equalToSuperview().multipliedBy(0.4);
+  });
+  right->makeConstraints([&](ConstraintMaker& m) {
+    m.top().right().bottom().equalToSuperview();
+    m.left().equalTo(left->rightAnchor()).offset(10);
+  });
+  std::vector<std::shared_ptr<SizedView>> items;
+  for (int i = 0; i < 8; ++i) {
+    auto item = std::make_shared<SizedView>(30 + 5 * i, 12 + i);
+    item->name = "item" + std::to_string(i);
+    (i % 2 ? right : left)->addSubview(item);
+    item->makeConstraints([&](ConstraintMaker& m) {
+      m.top().equalToSuperview().offset(20 + 30 * i);
+      m.centerX().equalToSuperview().offset(i);
+    });
+    items.push_back(item);
+  }
+  s.root->layoutIfNeeded();
+  auto rebuilds = s.root->layoutEngine()->rebuildCount();
+  LogCapture log;
+  for (int step = 0; step < 80; ++step) {
+    auto& item = items[random() % items.size()];
+    switch (random() % 4) {
+      case 0:  // move to the other container with new constraints
+        (item->superview() == left.get() ? right : left)->addSubview(item);
+        [[fallthrough]];
+      case 1:  // remake in place
+        item->remakeConstraints([&](ConstraintMaker& m) {
+          m.top().equalToSuperview().offset(static_cast<double>(random() % 700));
+          m.left().equalToSuperview().offset(static_cast<double>(random() % 50));
+        });
+        break;
+      case 2: {  // out (laid out without it) and back in with new constraints
+        View* parent = item->superview();
+        item->removeFromSuperview();
+        s.root->layoutIfNeeded();
+        parent->addSubview(item);
+        item->remakeConstraints([&](ConstraintMaker& m) {
+          m.bottom().equalToSuperview().offset(-static_cast<double>(random() % 300));
+          m.right().equalToSuperview();
+        });
+        break;
+      }
+      case 3:  // a preferred width added, or its constant changed
+        item->updateConstraints([&](ConstraintMaker& m) {
+          m.width().equalTo(static_cast<double>(20 + random() % 40)).priority(500);
+        });
+        break;
+    }
+    s.root->layoutIfNeeded();
+    std::map<std::string, Rect> incremental;
+    for (auto& i : items) incremental[i->name] = i->frame();
+    incremental["right"] = right->frame();
+    s.root->setTranslatesAutoresizingMaskIntoConstraints(false);
+    s.root->setTranslatesAutoresizingMaskIntoConstraints(true);
+    s.root->layoutIfNeeded();
+    for (auto& i : items) expectFrame(*i, incremental[i->name]);
+    expectFrame(*right, incremental["right"]);
+  }
+  // Moves and remakes were solved in place (the only rebuilds are the forced ones).
+  EXPECT_EQ(s.root->layoutEngine()->rebuildCount(), rebuilds + 80);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
