@@ -51,7 +51,8 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
       kSettleDuration, [&] { setContentOffset(offset); },
       [weak](bool) {
         if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
-          if (self->didEndScrollingAnimation) self->didEndScrollingAnimation(*self);
+          // A copy: the callback may replace itself.
+          if (auto callback = self->didEndScrollingAnimation) callback(*self);
       });
 }
 
@@ -119,7 +120,7 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
           kSettleDuration, [&] { applyOffset(target); },
           [weak](bool) {
             if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
-              if (self->didEndDecelerating) self->didEndDecelerating(*self);
+              if (auto callback = self->didEndDecelerating) callback(*self);
           });
       break;
     }
