@@ -4,6 +4,7 @@
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/TextField.h"
 
 namespace sentrova {
 
@@ -20,6 +21,8 @@ void shake(ui::View& view, bool haptic) {
     generator.notificationOccurred(ui::NotificationFeedbackGenerator::FeedbackType::error);
   }
 }
+
+void tapGestureSelector(ui::View& view) { ui::TextField::endEditing(view); }
 
 void setWidth(ui::View& view, double value) {
   view.makeConstraints([&](ui::ConstraintMaker& make) { make.width().equalTo(value); });

@@ -11,6 +11,9 @@ namespace sentrova {
 void shake(platform::ui::View& view, bool haptic);
 inline constexpr double kShakeDuration = 0.6;
 
+// The action "tapGestureSelector": ends editing in the view (the keyboard goes away).
+void tapGestureSelector(platform::ui::View& view);
+
 // Each adds one constraint that fixes the view's width (height).
 void setWidth(platform::ui::View& view, double value);
 void setHeight(platform::ui::View& view, double value);
