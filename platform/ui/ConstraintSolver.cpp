@@ -1,5 +1,6 @@
 #include "platform/ui/ConstraintSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,28 +13,69 @@ bool nearZero(double v) { return std::fabs(v) < kEpsilon; }
 
 // --- Rows ----------------------------------------------------------------------------------
 
+std::vector<ConstraintSolver::Row::Cell>::iterator ConstraintSolver::Row::at(Symbol s) {
+  auto it = std::lower_bound(cells.begin(), cells.end(), s,
+                             [](const Cell& cell, Symbol key) { return cell.first < key; });
+  return it != cells.end() && it->first == s ? it : cells.end();
+}
+
+std::vector<ConstraintSolver::Row::Cell>::const_iterator ConstraintSolver::Row::at(Symbol s) const {
+  auto it = std::lower_bound(cells.begin(), cells.end(), s,
+                             [](const Cell& cell, Symbol key) { return cell.first < key; });
+  return it != cells.end() && it->first == s ? it : cells.end();
+}
+
 void ConstraintSolver::Row::insert(Symbol s, double coefficient) {
-  auto [it, fresh] = cells.try_emplace(s, coefficient);
-  if (!fresh) it->second += coefficient;
-  if (nearZero(it->second)) cells.erase(it);
+  auto it = std::lower_bound(cells.begin(), cells.end(), s,
+                             [](const Cell& cell, Symbol key) { return cell.first < key; });
+  if (it != cells.end() && it->first == s) {
+    it->second += coefficient;
+    if (nearZero(it->second)) cells.erase(it);
+  } else if (!nearZero(coefficient)) {
+    cells.insert(it, {s, coefficient});
+  }
 }
 
 void ConstraintSolver::Row::insert(const Row& other, double coefficient) {
   constant += other.constant * coefficient;
-  for (const auto& [s, c] : other.cells) insert(s, c * coefficient);
+  // Merge the two sorted cell lists.
+  std::vector<Cell> merged;
+  merged.reserve(cells.size() + other.cells.size());
+  auto a = cells.begin();
+  auto b = other.cells.begin();
+  while (a != cells.end() || b != other.cells.end()) {
+    if (b == other.cells.end() || (a != cells.end() && a->first < b->first)) {
+      merged.push_back(*a++);
+    } else if (a == cells.end() || b->first < a->first) {
+      double v = b->second * coefficient;
+      if (!nearZero(v)) merged.emplace_back(b->first, v);
+      ++b;
+    } else {
+      double v = a->second + b->second * coefficient;
+      if (!nearZero(v)) merged.emplace_back(a->first, v);
+      ++a;
+      ++b;
+    }
+  }
+  cells = std::move(merged);
+}
+
+void ConstraintSolver::Row::remove(Symbol s) {
+  auto it = at(s);
+  if (it != cells.end()) cells.erase(it);
 }
 
 void ConstraintSolver::Row::reverseSign() {
   constant = -constant;
-  for (auto& [s, c] : cells) c = -c;
+  for (auto& cell : cells) cell.second = -cell.second;
 }
 
 void ConstraintSolver::Row::solveFor(Symbol s) {
-  auto it = cells.find(s);
+  auto it = at(s);
   double coefficient = -1.0 / it->second;
   cells.erase(it);
   constant *= coefficient;
-  for (auto& [sym, c] : cells) c *= coefficient;
+  for (auto& cell : cells) cell.second *= coefficient;
 }
 
 void ConstraintSolver::Row::solveFor(Symbol lhs, Symbol rhs) {
@@ -42,12 +84,12 @@ void ConstraintSolver::Row::solveFor(Symbol lhs, Symbol rhs) {
 }
 
 double ConstraintSolver::Row::coefficientFor(Symbol s) const {
-  auto it = cells.find(s);
+  auto it = at(s);
   return it == cells.end() ? 0.0 : it->second;
 }
 
 void ConstraintSolver::Row::substitute(Symbol s, const Row& row) {
-  auto it = cells.find(s);
+  auto it = at(s);
   if (it == cells.end()) return;
   double coefficient = it->second;
   cells.erase(it);
@@ -59,7 +101,7 @@ void ConstraintSolver::Row::substitute(Symbol s, const Row& row) {
 ConstraintSolver::ConstraintSolver() = default;
 
 void ConstraintSolver::setRow(Symbol basic, Row row) {
-  for (const auto& [s, c] : row.cells) columns_[s].insert(basic);
+  for (const auto& [s, c] : row.cells) list(s, basic);
   rows_[basic] = std::move(row);
 }
 
@@ -70,22 +112,26 @@ ConstraintSolver::Row ConstraintSolver::takeRow(std::map<Symbol, Row>::iterator 
   return row;
 }
 
+void ConstraintSolver::list(Symbol s, Symbol basic) {
+  auto& column = columns_[s];
+  auto it = std::lower_bound(column.begin(), column.end(), basic);
+  if (it == column.end() || *it != basic) column.insert(it, basic);
+}
+
 void ConstraintSolver::unlist(Symbol s, Symbol basic) {
-  auto column = columns_.find(s);
-  if (column == columns_.end()) return;
-  column->second.erase(basic);
-  if (column->second.empty()) columns_.erase(column);
+  auto& column = columns_[s];
+  auto it = std::lower_bound(column.begin(), column.end(), basic);
+  if (it != column.end() && *it == basic) column.erase(it);
 }
 
 std::vector<ConstraintSolver::Symbol> ConstraintSolver::rowsWith(Symbol s) const {
-  auto column = columns_.find(s);
-  if (column == columns_.end()) return {};
-  return {column->second.begin(), column->second.end()};
+  return columns_[s];
 }
 ConstraintSolver::~ConstraintSolver() = default;
 
 ConstraintSolver::Symbol ConstraintSolver::newSymbol(SymbolType type) {
   types_.push_back(type);
+  columns_.emplace_back();
   return static_cast<Symbol>(types_.size() - 1);
 }
 

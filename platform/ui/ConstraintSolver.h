@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -47,18 +47,25 @@ class ConstraintSolver {
  private:
   enum class SymbolType : std::uint8_t { invalid, external, slack, error, dummy };
   using Symbol = std::uint32_t;  // 0 = invalid
+  // A row: constant + sum of coefficient * symbol, the cells kept sorted by symbol (rows are
+  // short, so a flat vector beats a tree).
   struct Row {
+    using Cell = std::pair<Symbol, double>;
     double constant = 0;
-    std::map<Symbol, double> cells;
+    std::vector<Cell> cells;
     void add(double value) { constant += value; }
     void insert(Symbol s, double coefficient);
     void insert(const Row& other, double coefficient);
-    void remove(Symbol s) { cells.erase(s); }
+    void remove(Symbol s);
     void reverseSign();
     void solveFor(Symbol s);
     void solveFor(Symbol lhs, Symbol rhs);
     double coefficientFor(Symbol s) const;
     void substitute(Symbol s, const Row& row);
+
+   private:
+    std::vector<Cell>::iterator at(Symbol s);
+    std::vector<Cell>::const_iterator at(Symbol s) const;
   };
   struct Tag {
     Symbol marker = 0;
@@ -99,16 +106,17 @@ class ConstraintSolver {
     Row& row = rows_.at(basic);
     for (const auto& [s, c] : row.cells) unlist(s, basic);
     edit(row);
-    for (const auto& [s, c] : row.cells) columns_[s].insert(basic);
+    for (const auto& [s, c] : row.cells) list(s, basic);
     return row;
   }
+  void list(Symbol s, Symbol basic);
   void unlist(Symbol s, Symbol basic);
   std::vector<Symbol> rowsWith(Symbol s) const;
 
   std::vector<SymbolType> types_{SymbolType::invalid};
   std::vector<Symbol> variableSymbols_;  // variable -> its external symbol
   std::map<Symbol, Row> rows_;
-  std::unordered_map<Symbol, std::set<Symbol>> columns_;
+  std::vector<std::vector<Symbol>> columns_{1};  // per symbol, sorted
   std::unordered_map<ConstraintId, Tag> constraints_;
   std::vector<Symbol> infeasible_;
   Row objective_;
