@@ -29,6 +29,8 @@ class PopGestureRecognizer : public ScreenEdgePanGestureRecognizer {
 }  // namespace
 
 struct NavigationController::Move {
+  std::shared_ptr<TransitionContext> context;
+  std::shared_ptr<TransitionCoordinator> coordinator;
   std::shared_ptr<ViewController> from, to;
   bool push = true;
   bool animated = false;
@@ -232,8 +234,12 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     }
   });
   if (window) window->beginIgnoringInteraction();
+  offerCoordinator(*move, animated ? kTransitionDuration : 0);
   if (!animated) {
-    View::performWithoutAnimation([&] { toView->setFrame(bounds); });
+    View::performWithoutAnimation([&] {
+      toView->setFrame(bounds);
+      move->coordinator->runAlongside();
+    });
     finishMove(move, true);
     return;
   }
@@ -250,9 +256,28 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
         auto self = std::static_pointer_cast<NavigationController>(weak.lock());
         if (self && self->running_) self->finishMove(self->running_, true);
       });
+  move->coordinator->runAlongside();
 }
 
-void NavigationController::finishMove(const std::shared_ptr<Move>& move, bool completed) {
+// The children hear of the move through a coordinator, for animations alongside it and for
+// work once it is over.
+void NavigationController::offerCoordinator(Move& move, double duration) {
+  TransitionContext::Setup setup;
+  setup.container = viewPtr();
+  setup.from = move.from;
+  setup.to = move.to;
+  setup.fromView = move.from->viewPtr();
+  setup.toView = move.to->viewPtr();
+  setup.fromInitial = setup.fromView->frame();
+  setup.toFinal = view().bounds();
+  setup.animated = duration > 0;
+  setup.interactive = interactive_ != nullptr;
+  move.context = std::make_shared<TransitionContext>(std::move(setup));
+  move.coordinator = std::make_shared<TransitionCoordinator>(move.context, duration);
+  setTransitionCoordinator(move.coordinator);
+}
+
+void NavigationController::finishMove(std::shared_ptr<Move> move, bool completed) {
   auto keep = shared_from_this();
   if (auto window = std::dynamic_pointer_cast<Window>(move->window.lock()))
     window->endIgnoringInteraction();
@@ -283,6 +308,12 @@ void NavigationController::finishMove(const std::shared_ptr<Move>& move, bool co
   transitioning_ = false;
   interactive_.reset();
   running_.reset();
+  setTransitionCoordinator(nullptr);
+  if (move->coordinator) {
+    if (!completed) move->context->cancelInteractiveTransition();
+    move->context->completeTransition(completed);
+    move->coordinator->runCompletions();
+  }
   auto pending = std::move(pending_);
   pending_.clear();
   for (auto& block : pending) block();
@@ -317,6 +348,7 @@ bool NavigationController::beginInteractivePop() {
   });
   window->beginIgnoringInteraction();
   interactive_ = move;
+  offerCoordinator(*move, kTransitionDuration);
   return true;
 }
 

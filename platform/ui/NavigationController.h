@@ -34,6 +34,7 @@ class NavigationController : public ViewController {
   std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
   std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController* target,
                                                                    bool animated);
+  // While a push or pop runs, the children's transitionCoordinator() is the move's.
   bool isTransitioning() const { return transitioning_; }
 
   // The bar along the top (44 points below the safe area); the application keeps it hidden.
@@ -57,8 +58,9 @@ class NavigationController : public ViewController {
   struct Move;
   void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to,
                   bool push, bool animated, std::vector<std::shared_ptr<ViewController>> dropped);
-  void finishMove(const std::shared_ptr<Move>& move, bool completed);
+  void finishMove(std::shared_ptr<Move> move, bool completed);
   void installTop();
+  void offerCoordinator(Move& move, double duration);
 
   bool transitioning_ = false;
   bool barHidden_ = false;

@@ -110,6 +110,12 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   // inside this controller's view).
   virtual std::vector<ViewController*> childrenForAppearance() const;
 
+ protected:
+  // Containers that run their own transitions offer a coordinator to their children meanwhile.
+  void setTransitionCoordinator(std::shared_ptr<TransitionCoordinator> coordinator) {
+    coordinator_ = std::move(coordinator);
+  }
+
  private:
   friend struct ModalTransition;
   friend class Window;

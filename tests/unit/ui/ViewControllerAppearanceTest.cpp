@@ -238,3 +238,24 @@ TEST_F(AppearanceTest, RootReplacementSwapsTheScreensAndDropsWhatTheOldOnePresen
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppearanceTest, PushOffersItsCoordinatorToTheScreens) {
+  auto a = make("A");
+  auto nav = std::make_shared<NavigationController>(a);
+  show(nav);
+  auto b = make("B");
+  nav->pushViewController(b, true);
+  auto* coordinator = b->transitionCoordinator();
+  ASSERT_NE(coordinator, nullptr);
+  EXPECT_DOUBLE_EQ(coordinator->transitionDuration(), NavigationController::kTransitionDuration);
+  bool done = false;
+  EXPECT_TRUE(coordinator->animateAlongsideTransition(
+      {}, [&](TransitionContext& context) { done = !context.transitionWasCancelled(); }));
+  Simulation::advance(NavigationController::kTransitionDuration + 0.01);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(b->transitionCoordinator(), nullptr);
+}
+
+}  // namespace
