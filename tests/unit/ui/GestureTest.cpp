@@ -230,3 +230,26 @@ TEST_F(GestureTest, RecognisedTapCancelsTheViewTouchUnlessToldNotTo) {
     view->removeFromSuperview();
   }
 }
+
+// With delaysTouchesBegan the view hears of the touch only once the recogniser has failed; a
+// recognised tap never reaches it.
+TEST_F(GestureTest, DelayedTouchesReachTheViewOnlyAfterTheRecognizerFails) {
+  auto view = std::make_shared<Recorder>();
+  view->setFrame({0, 0, 200, 200});
+  root->addSubview(view);
+  int taps = 0;
+  auto recognizer = std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; });
+  recognizer->delaysTouchesBegan = true;
+  view->addGestureRecognizer(recognizer);
+
+  tap({50, 50});
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(view->calls.empty());
+
+  touches->touchDown({50, 50});
+  EXPECT_TRUE(view->calls.empty());
+  touches->touchMove({50, 120});  // too far for a tap: it fails and the view gets the touch
+  touches->touchUp({50, 120});
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"began", "moved", "ended"}));
+}
