@@ -16,7 +16,23 @@ ScrollView::ScrollView() {
 }
 
 void ScrollView::setContentSize(Size size) {
+  autoContentSize_ = false;
   contentSize_ = size;
+  setContentOffset(contentOffset());
+}
+
+void ScrollView::layoutSubviews() {
+  View::layoutSubviews();
+  if (!autoContentSize_) return;
+  Size extent;
+  for (const auto& view : subviews()) {
+    if (view->isHidden()) continue;
+    Rect f = view->frame();
+    extent.width = std::max(extent.width, f.maxX());
+    extent.height = std::max(extent.height, f.maxY());
+  }
+  if (extent == contentSize_) return;
+  contentSize_ = extent;
   setContentOffset(contentOffset());
 }
 

@@ -20,7 +20,12 @@ class ScrollView : public View {
   std::string className() const override { return "ScrollView"; }
 
   Size contentSize() const { return contentSize_; }
+  // Until a size is set, the content size follows the content: after each layout it is the
+  // extent of the subviews (the furthest right and bottom edges). Lay the content out from the
+  // top and sides and give it its own height rather than pinning it to the bottom edge.
   void setContentSize(Size size);
+  bool sizesContentToSubviews() const { return autoContentSize_; }
+  void layoutSubviews() override;
   EdgeInsets contentInset;
   Point contentOffset() const { return bounds().origin; }
   void setContentOffset(Point offset);
@@ -58,6 +63,7 @@ class ScrollView : public View {
   Point settledOffset(Point velocity) const;
 
   Size contentSize_;
+  bool autoContentSize_ = true;
   std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_;
   Point panStartOffset_;
   bool dragging_ = false;

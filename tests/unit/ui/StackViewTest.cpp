@@ -87,3 +87,29 @@ TEST(StackView, HiddenViewsTakeNoRoomAndTheNaturalSizeFollowsTheContent) {
 }
 
 }  // namespace
+
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+TEST(ScrollView, ContentSizeFollowsTheContentUntilSet) {
+  auto scroll = std::make_shared<ScrollView>();
+  scroll->setFrame({0, 0, 390, 300});
+  auto content = std::make_shared<View>();
+  scroll->addSubview(content);
+  content->makeConstraints([&](ConstraintMaker& make) {
+    make.top().left().right().equalToSuperview();
+    make.width().equalTo(*scroll);
+    make.height().equalTo(900);
+  });
+  scroll->layoutIfNeeded();
+  EXPECT_EQ(scroll->contentSize(), (Size{390, 900}));
+  scroll->setContentOffset({0, 2000});
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 600})) << "as far as the content goes";
+  scroll->setContentSize({390, 400});
+  scroll->layoutIfNeeded();
+  EXPECT_EQ(scroll->contentSize(), (Size{390, 400}));
+}
+
+}  // namespace
