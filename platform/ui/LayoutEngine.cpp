@@ -321,9 +321,8 @@ void LayoutEngine::addViewConstraints(const View& view, ViewVars& v) {
   const ViewVars& p = *vars_.at(view.superview());
   if (v.frameBased) {
     Rect f = untransformedFrame(view);
-    Rect pb = view.superview()->bounds();
-    v.ties[0] = tie(v.x, &p, p.x, f.x() - pb.x());
-    v.ties[1] = tie(v.y, &p, p.y, f.y() - pb.y());
+    v.ties[0] = tie(v.x, &p, p.x, f.x());
+    v.ties[1] = tie(v.y, &p, p.y, f.y());
     v.ties[2] = tie(v.w, nullptr, 0, f.width());
     v.ties[3] = tie(v.h, nullptr, 0, f.height());
     return;
@@ -436,8 +435,7 @@ void LayoutEngine::applyEdits() {
     if (it == vars_.end()) continue;
     ViewVars& v = *it->second;
     Rect f = v.isRoot ? Rect{{0, 0}, view->bounds().size} : untransformedFrame(*view);
-    Rect pb = v.isRoot ? Rect{} : view->superview()->bounds();
-    double values[4] = {f.x() - pb.x(), f.y() - pb.y(), f.width(), f.height()};
+    double values[4] = {f.x(), f.y(), f.width(), f.height()};
     for (int i = 0; i < 4 && ok; ++i) ok = solver_->changeConstant(v.ties[i], -values[i]);
   }
   for (const View* view : pendingNatural_) {
@@ -489,9 +487,8 @@ void LayoutEngine::readResults() {
     ViewVars& v = *vars_.at(view);
     if (v.frameBased || v.isRoot) continue;
     const ViewVars& p = *vars_.at(view->superview());
-    Rect pb = view->superview()->bounds();
-    Rect f{clean(solver_->value(v.x) - solver_->value(p.x) + pb.x()),
-           clean(solver_->value(v.y) - solver_->value(p.y) + pb.y()), clean(solver_->value(v.w)),
+    Rect f{clean(solver_->value(v.x) - solver_->value(p.x)),
+           clean(solver_->value(v.y) - solver_->value(p.y)), clean(solver_->value(v.w)),
            clean(solver_->value(v.h))};
     if (!v.solved || !(*v.solved == f) || !(view->frame() == f)) {
       v.solved = f;

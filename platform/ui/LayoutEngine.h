@@ -3,7 +3,11 @@
 // constraints, natural sizes and the frames of frame-based views into the frames of
 // constraint-based views.
 //
-// Each view taking part has four variables in window coordinates (left, top, width, height).
+// Each view taking part has four variables (left, top, width, height) in the window's layout
+// space: window coordinates as if nothing were scrolled. A view's edges, for its subviews, are
+// those of its content, so scrolling (a bounds origin) moves constrained content without a new
+// solve; a constraint between scrolled content and a view outside the scroll view does not follow
+// the scrolling.
 // The root is fixed at its own size; a frame-based view is tied to its superview by its frame; a
 // constraint-based view is placed by its constraints, plus, when it has a natural size, a
 // hugging constraint (size <= natural, at its hugging priority) and a compression-resistance

@@ -57,10 +57,11 @@ Rect View::bounds() const { return layer_->bounds(); }
 
 void View::setBounds(Rect bounds) {
   Size old = this->bounds().size;
-  Point oldOrigin = this->bounds().origin;
   layer_->setBounds(bounds);
-  if (!(old == bounds.size)) boundsSizeChanged(old);
-  if (!(old == bounds.size) || !(oldOrigin == bounds.origin)) layoutChanged();
+  if (!(old == bounds.size)) {
+    boundsSizeChanged(old);
+    layoutChanged();  // the origin (scrolling) does not concern the solver
+  }
 }
 
 Point View::center() const { return layer_->position(); }

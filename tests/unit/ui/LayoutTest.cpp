@@ -583,3 +583,30 @@ TEST_F(LayoutTest, RandomStructuralEditsMatchSolvingFromScratch) {
   EXPECT_EQ(s.root->layoutEngine()->rebuildCount(), rebuilds + 80);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
+
+// Content constrained to a scroll view keeps its frame in the content while the scroll view
+// scrolls: on screen it moves with the scrolling, and no new solve is needed.
+TEST_F(LayoutTest, ScrollingMovesConstrainedContentWithoutSolving) {
+  Scene s;
+  auto scroller = s.add("scroller");
+  scroller->makeConstraints([](ConstraintMaker& m) {
+    m.edges().equalToSuperview().insets({100, 0, 0, 0});
+  });
+  auto row = s.add("row", scroller.get());
+  row->makeConstraints([](ConstraintMaker& m) {
+    m.top().equalToSuperview().offset(10);
+    m.left().right().equalToSuperview();
+    m.height().equalTo(50);
+  });
+  s.root->layoutIfNeeded();
+  expectFrame(*row, {0, 10, 390, 50});
+  auto rebuilds = s.root->layoutEngine()->rebuildCount();
+
+  scroller->setBounds({{0, 40}, scroller->bounds().size});
+  EXPECT_FALSE(s.root->layoutEngine()->isDirty());
+  s.root->layoutIfNeeded();
+  expectFrame(*row, {0, 10, 390, 50});
+  Point onScreen = row->convert(Point{0, 0}, nullptr);
+  EXPECT_DOUBLE_EQ(onScreen.y, 100 + 10 - 40);
+  EXPECT_EQ(s.root->layoutEngine()->rebuildCount(), rebuilds);
+}
