@@ -264,9 +264,17 @@ void LayoutEngine::rebuild() {
     }
     if (!failed) break;
     refused.insert(failed);
-    fd::log("Layout: unable to satisfy " + failed->description() +
-            "; it conflicts with other required constraints and is ignored");
   }
+  // Each conflict is told once while it lasts.
+  std::set<std::string> conflicts;
+  for (const LayoutConstraint* c : refused) {
+    std::string text = c->description();
+    conflicts.insert(text);
+    if (!reportedConflicts_.count(text))
+      fd::log("Layout: unable to satisfy " + text +
+              "; it conflicts with other required constraints and is ignored");
+  }
+  reportedConflicts_ = std::move(conflicts);
   pendingConstants_.clear();
   pendingFrames_.clear();
   pendingNatural_.clear();

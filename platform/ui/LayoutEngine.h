@@ -96,6 +96,7 @@ class LayoutEngine {
   bool checkAmbiguity_ = false;
   std::uint64_t rebuilds_ = 0;
   std::set<std::string> reportedAmbiguity_;
+  std::set<std::string> reportedConflicts_;
 };
 
 }  // namespace platform::ui

@@ -430,6 +430,12 @@ TEST_F(LayoutTest, ConstantChangeIntoAConflictIsReportedAndRecovers) {
   EXPECT_TRUE(log.contains("Layout: unable to satisfy View 'box'.width <= 20"));
   expectFrame(s["box"], {0, 0, 500, 10});
 
+  // Told once while it lasts, even when the tree is solved again.
+  s.root->setTranslatesAutoresizingMaskIntoConstraints(false);
+  s.root->setTranslatesAutoresizingMaskIntoConstraints(true);
+  s.root->layoutIfNeeded();
+  EXPECT_EQ(log.lines().size(), 1u);
+
   cap->setConstant(120);
   s.root->layoutIfNeeded();
   expectFrame(s["box"], {0, 0, 120, 10});
