@@ -111,7 +111,7 @@ struct ModalTransition : std::enable_shared_from_this<ModalTransition> {
   bool animated = true;
   bool coversPresenter = false;  // full screen: the presenter disappears
   std::shared_ptr<ViewController> presenter, presented;
-  std::shared_ptr<Window> window;
+  std::weak_ptr<Window> window;  // weak: a window dropped mid-transition is freed
   std::shared_ptr<View> container;
   std::shared_ptr<PresentationController> controller;
   std::shared_ptr<ViewControllerAnimatedTransitioning> animator;
@@ -141,7 +141,8 @@ void ModalTransition::present(ViewController& presenter, ViewController& source,
   t->presenter = presenter.shared_from_this();
   t->presented = presented;
   t->completion = std::move(completion);
-  t->window = std::static_pointer_cast<Window>(presenter.window()->shared_from_this());
+  auto window = std::static_pointer_cast<Window>(presenter.window()->shared_from_this());
+  t->window = window;
   auto style = presented->modalPresentationStyle;
   t->coversPresenter = style == ModalPresentationStyle::fullScreen;
 
@@ -164,13 +165,13 @@ void ModalTransition::present(ViewController& presenter, ViewController& source,
 
   auto container = std::make_shared<TransitionContainerView>();
   container->controller_ = t->controller;
-  Rect frame = t->window->bounds();
+  Rect frame = window->bounds();
   if (style == ModalPresentationStyle::overCurrentContext && presenter.isViewLoaded())
     frame = presenter.view().convert(presenter.view().bounds(), nullptr);
   container->setFrame(frame);
   container->setAutoresizingMask(AutoresizingMask::flexibleWidth |
                                  AutoresizingMask::flexibleHeight);
-  t->window->addSubview(container);
+  window->addSubview(container);
   t->container = container;
   t->controller->setContainerView(container);
 
@@ -264,7 +265,7 @@ void ModalTransition::start(TransitionContext::Setup setup) {
     controller->presentationTransitionWillBegin();
   else
     controller->dismissalTransitionWillBegin();
-  window->beginIgnoringInteraction();
+  if (auto w = window.lock()) w->beginIgnoringInteraction();
   run(duration);
 }
 
@@ -296,7 +297,7 @@ void ModalTransition::run(double duration) {
 }
 
 void ModalTransition::finish(bool completed) {
-  window->endIgnoringInteraction();
+  if (auto w = window.lock()) w->endIgnoringInteraction();
   if (presenting)
     finishPresentation(completed);
   else
@@ -372,6 +373,15 @@ void ModalTransition::finishDismissal(bool completed) {
 void ModalTransition::tearDown(ViewController& presenter) {
   auto presented = presenter.presented_;
   if (!presented) return;
+  if (auto running = presenter.transition_) {
+    // Cut short: nothing of it runs any more, and it holds nothing.
+    running->context->abandon();
+    if (auto w = running->window.lock()) w->endIgnoringInteraction();
+    presenter.transition_.reset();
+    presented->transition_.reset();
+    presenter.coordinator_.reset();
+    presented->coordinator_.reset();
+  }
   if (presented->presented_) tearDown(*presented);
   bool shown = presented->appearance_ == AppearanceState::appeared;
   if (shown) presented->beginAppearanceTransition(false, false);

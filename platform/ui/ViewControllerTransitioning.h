@@ -42,6 +42,11 @@ class TransitionContext {
   // Ends the transition; later calls do nothing.
   void completeTransition(bool didComplete);
   bool isCompleted() const { return completed_; }
+  // Drops the transition without ending it (its views went away with their window).
+  void abandon() {
+    completed_ = true;
+    onComplete_ = nullptr;
+  }
 
   // Set up by the machinery that runs the transition.
   struct Setup {

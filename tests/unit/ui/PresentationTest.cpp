@@ -269,3 +269,22 @@ TEST_F(PresentationTest, StatusBarFollowsTheFullScreenTopAndTheChosenChild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, WindowDroppedMidPresentationFreesItsScreens) {
+  std::weak_ptr<ViewController> weakModal;
+  std::weak_ptr<ViewController> weakRoot = root;
+  {
+    auto modal = RecordingController::make("Modal", journal);
+    weakModal = modal;
+    root->present(modal, true);
+    Simulation::advance(0.1);
+  }
+  root.reset();
+  window.reset();
+  EXPECT_TRUE(weakModal.expired());
+  EXPECT_TRUE(weakRoot.expired());
+}
+
+}  // namespace
