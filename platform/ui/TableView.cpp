@@ -159,12 +159,15 @@ void TableView::tile() {
   auto source = dataSource.lock();
   Rect visibleRect = bounds();
   std::set<IndexPath> wanted;
-  for (int section = 0; section < numberOfSections(); ++section)
-    for (int row = 0; row < numberOfRows(section); ++row) {
-      Rect r = rectForRow({section, row});
-      if (r.maxY() > visibleRect.minY() && r.minY() < visibleRect.maxY())
-        wanted.insert({section, row});
-    }
+  for (int section = 0; section < numberOfSections(); ++section) {
+    const auto& s = sections_[static_cast<std::size_t>(section)];
+    // Rows are in order: start at the first one that ends below the top of what shows.
+    auto first = std::upper_bound(s.rowY.begin(), s.rowY.end(), visibleRect.minY());
+    auto row = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, first - s.rowY.begin() - 1));
+    for (; row < s.rowY.size() && s.rowY[row] < visibleRect.maxY(); ++row)
+      if (s.rowY[row] + s.rowHeight[row] > visibleRect.minY())
+        wanted.insert({section, static_cast<int>(row)});
+  }
   for (auto it = visible_.begin(); it != visible_.end();) {
     if (!wanted.count(it->first)) {
       recycle(it->second);
@@ -279,11 +282,13 @@ std::shared_ptr<TableViewCell> TableView::cellForRow(IndexPath indexPath) const 
 }
 
 std::optional<IndexPath> TableView::indexPathForRow(Point point) const {
-  for (int section = 0; section < numberOfSections(); ++section)
-    for (int row = 0; row < numberOfRows(section); ++row) {
-      Rect r = rectForRow({section, row});
-      if (point.y >= r.minY() && point.y < r.maxY()) return IndexPath{section, row};
-    }
+  for (int section = 0; section < numberOfSections(); ++section) {
+    const auto& s = sections_[static_cast<std::size_t>(section)];
+    auto after = std::upper_bound(s.rowY.begin(), s.rowY.end(), point.y);
+    if (after == s.rowY.begin()) continue;
+    auto row = static_cast<std::size_t>(after - s.rowY.begin() - 1);
+    if (point.y < s.rowY[row] + s.rowHeight[row]) return IndexPath{section, static_cast<int>(row)};
+  }
   return std::nullopt;
 }
 

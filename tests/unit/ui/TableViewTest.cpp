@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Runtime.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TouchDispatcher.h"
 #include "views/BaseSeparatorTableViewCell.h"
 #include "views/BaseSpaceTableViewCell.h"
 
@@ -106,6 +107,12 @@ TEST_F(TableViewTest, ReloadTakesTheNewDataAndTapsSelectRows) {
   table->reloadData();
   EXPECT_EQ(table->visibleCells().size(), 2u);
   EXPECT_EQ(std::dynamic_pointer_cast<NumberCell>(table->cellForRow({0, 1}))->model(), 8);
+  TouchDispatcher touches(*table);
+  touches.touchDown({100, 30 + 80 + 20});
+  touches.touchUp({100, 30 + 80 + 20});
+  touches.touchDown({100, 15});  // the header is no row
+  touches.touchUp({100, 15});
+  EXPECT_EQ(numbers->selected, (std::vector<IndexPath>{{0, 1}}));
   table->separatorStyle = TableView::SeparatorStyle::none;
   table->reloadData();
   for (auto& cell : table->visibleCells()) EXPECT_TRUE(cell->separatorView().isHidden());
