@@ -126,3 +126,18 @@ TEST(Shake, KeyframesUnderOneKeyAndAHapticOnPhonesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixedSize, SetWidthAndHeightFixTheFrame) {
+  auto root = ui::View::make({0, 0, 300, 300});
+  auto dot = std::make_shared<ui::View>();
+  root->addSubview(dot);
+  sentrova::setWidth(*dot, 8);
+  sentrova::setHeight(*dot, 6);
+  root->layoutIfNeeded();
+  EXPECT_EQ(dot->frame().size, (ui::Size{8, 6}));
+  EXPECT_EQ(dot->constraints().size() + root->constraints().size(), 2u);
+}
+
+}  // namespace

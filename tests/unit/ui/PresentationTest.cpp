@@ -288,3 +288,19 @@ TEST_F(PresentationTest, WindowDroppedMidPresentationFreesItsScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, PresentFromAScreenStillComingInWaitsForIt) {
+  auto modal = RecordingController::make("Modal", journal);
+  auto alert = RecordingController::make("Alert", journal);
+  alert->modalPresentationStyle = ModalPresentationStyle::custom;
+  root->present(modal, true);
+  modal->present(alert, false);
+  EXPECT_EQ(modal->presentedViewController(), nullptr);
+  Simulation::advance(0.31);
+  EXPECT_EQ(modal->presentedViewController(), alert.get());
+  EXPECT_EQ(alert->appearanceState(), AppearanceState::appeared);
+}
+
+}  // namespace
