@@ -1,0 +1,22 @@
+#include "platform/media/AudioPCMBuffer.h"
+
+#include <algorithm>
+
+namespace platform::media {
+
+AudioPCMBuffer::AudioPCMBuffer(AudioFormat format, std::uint32_t frameCapacity)
+    : format_(format),
+      capacity_(frameCapacity),
+      channels_(format.channelCount, std::vector<float>(frameCapacity, 0.0f)) {}
+
+void AudioPCMBuffer::setFrameLength(std::uint32_t length) { length_ = std::min(length, capacity_); }
+
+float* AudioPCMBuffer::channelData(std::uint32_t channel) {
+  return channel < channels_.size() ? channels_[channel].data() : nullptr;
+}
+
+const float* AudioPCMBuffer::channelData(std::uint32_t channel) const {
+  return channel < channels_.size() ? channels_[channel].data() : nullptr;
+}
+
+}  // namespace platform::media

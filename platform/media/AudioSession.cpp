@@ -1,0 +1,97 @@
+#include "platform/media/AudioSession.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/media/AudioBackend.h"
+#include "platform/media/SdlMicrophone.h"
+
+namespace platform::media {
+
+AudioSession& AudioSession::shared() {
+  static auto* session = new AudioSession;
+  return *session;
+}
+
+std::optional<std::string> AudioSession::setCategory(Category category, Mode, unsigned options) {
+  std::lock_guard lock(mutex_);
+  if (failure_) return failure_;
+  category_ = category;
+  options_ = options;
+  return std::nullopt;
+}
+
+std::optional<std::string> AudioSession::setActive(bool active, unsigned) {
+  std::lock_guard lock(mutex_);
+  if (failure_) return failure_;
+  active_ = active;
+  return std::nullopt;
+}
+
+AudioSession::Category AudioSession::category() const {
+  std::lock_guard lock(mutex_);
+  return category_;
+}
+
+unsigned AudioSession::categoryOptions() const {
+  std::lock_guard lock(mutex_);
+  return options_;
+}
+
+bool AudioSession::isActive() const {
+  std::lock_guard lock(mutex_);
+  return active_;
+}
+
+bool AudioSession::allowsPlayback() const {
+  std::lock_guard lock(mutex_);
+  return category_ != Category::record;
+}
+
+bool AudioSession::allowsRecording() const {
+  std::lock_guard lock(mutex_);
+  return category_ == Category::record || category_ == Category::playAndRecord;
+}
+
+AudioSession::RecordPermission AudioSession::recordPermission() const {
+  if (AudioBackend::kind() == AudioBackend::Kind::machine) {
+    return SdlMicrophone::captureDeviceOpens() ? RecordPermission::granted
+                                               : RecordPermission::denied;
+  }
+  std::lock_guard lock(mutex_);
+  return simulatedPermission_;
+}
+
+void AudioSession::requestRecordPermission(std::function<void(bool)> completion) {
+  bool answer;
+  if (AudioBackend::kind() == AudioBackend::Kind::machine) {
+    answer = SdlMicrophone::captureDeviceOpens();
+  } else {
+    std::lock_guard lock(mutex_);
+    answer = simulatedAnswer_;
+    simulatedPermission_ = answer ? RecordPermission::granted : RecordPermission::denied;
+  }
+  foundation::DispatchQueue::global().async(
+      [completion = std::move(completion), answer] { completion(answer); });
+}
+
+void AudioSession::simulatePermission(RecordPermission now, bool answer) {
+  std::lock_guard lock(mutex_);
+  simulatedPermission_ = now;
+  simulatedAnswer_ = answer;
+}
+
+void AudioSession::simulateFailure(std::optional<std::string> error) {
+  std::lock_guard lock(mutex_);
+  failure_ = std::move(error);
+}
+
+void AudioSession::reset() {
+  std::lock_guard lock(mutex_);
+  category_ = Category::ambient;
+  options_ = noCategoryOptions;
+  active_ = false;
+  simulatedPermission_ = RecordPermission::granted;
+  simulatedAnswer_ = true;
+  failure_.reset();
+}
+
+}  // namespace platform::media

@@ -1,0 +1,59 @@
+#pragma once
+// The process's audio session, shared by the audio player and the microphone: its category says
+// what the application does with audio now (play, record or both). The player sets playback
+// before it plays; the microphone's user sets record before it listens. Thread-safe.
+//
+// Record permission: on the machine it is granted when the capture device opens and denied
+// otherwise; the simulated backend answers what a test scripted (granted by default).
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace platform::media {
+
+class AudioSession {
+ public:
+  enum class Category { ambient, playback, record, playAndRecord };
+  enum class Mode { standard };
+  enum CategoryOptions : unsigned { noCategoryOptions = 0, duckOthers = 1, mixWithOthers = 2 };
+  enum SetActiveOptions : unsigned { noActiveOptions = 0, notifyOthersOnDeactivation = 1 };
+  enum class RecordPermission { undetermined, denied, granted };
+
+  static AudioSession& shared();
+
+  // Each returns the error, or nothing on success.
+  std::optional<std::string> setCategory(Category category, Mode mode = Mode::standard,
+                                         unsigned options = noCategoryOptions);
+  std::optional<std::string> setActive(bool active, unsigned options = noActiveOptions);
+
+  Category category() const;
+  unsigned categoryOptions() const;
+  bool isActive() const;
+  bool allowsPlayback() const;  // category playback, play-and-record or ambient
+  bool allowsRecording() const;
+
+  RecordPermission recordPermission() const;
+  // Asks the user (simulated: the scripted answer); `completion` runs later on a global queue.
+  void requestRecordPermission(std::function<void(bool)> completion);
+
+  // Simulated backend and tests: the permission now, the answer a request gets, and an error
+  // that the next category or activation change fails with.
+  void simulatePermission(RecordPermission now, bool answer);
+  void simulateFailure(std::optional<std::string> error);
+  void reset();  // the initial state: ambient, inactive, granted, no failure
+
+ private:
+  AudioSession() = default;
+
+  mutable std::mutex mutex_;
+  Category category_ = Category::ambient;
+  unsigned options_ = noCategoryOptions;
+  bool active_ = false;
+  RecordPermission simulatedPermission_ = RecordPermission::granted;
+  bool simulatedAnswer_ = true;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace platform::media

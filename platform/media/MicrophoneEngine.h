@@ -1,0 +1,50 @@
+#pragma once
+// The microphone input: its format, one tap that receives the captured audio in buffers of a
+// fixed number of frames, and start/stop. The tap runs on the audio thread; it should hand the
+// buffer on and return at once. After removeTap() returns, the tap is no longer running and is
+// not called again.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/media/AudioPCMBuffer.h"
+
+namespace platform::media {
+
+class MicrophoneEngine {
+ public:
+  using TapBlock = std::function<void(std::shared_ptr<const AudioPCMBuffer>, AudioTime)>;
+
+  // The machine's microphone or the simulated one, per AudioBackend.
+  static std::shared_ptr<MicrophoneEngine> make();
+
+  virtual ~MicrophoneEngine() = default;
+
+  // The input's format; sample rate 0 and no channel when there is no input device.
+  virtual AudioFormat inputFormat() = 0;
+  // Returns the error, or nothing once the input runs.
+  virtual std::optional<std::string> start() = 0;
+  virtual void stop() = 0;
+  virtual bool isRunning() const = 0;
+
+  // Installs the tap. Returns false, changing nothing, when a tap is installed already.
+  bool installTap(std::uint32_t bufferSize, TapBlock block);
+  void removeTap();
+  bool hasTap() const;
+
+ protected:
+  std::uint32_t tapBufferSize() const;
+  // Calls the tap, if any; removeTap() waits for a call in progress.
+  void deliver(std::shared_ptr<const AudioPCMBuffer> buffer, AudioTime time);
+
+ private:
+  mutable std::mutex tapMutex_;
+  TapBlock tap_;
+  std::uint32_t bufferSize_ = 1024;
+};
+
+}  // namespace platform::media

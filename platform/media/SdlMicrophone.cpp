@@ -1,0 +1,115 @@
+#include "platform/media/SdlMicrophone.h"
+
+#include "platform/foundation/Clock.h"
+
+namespace platform::media {
+
+namespace {
+
+SDL_AudioSpec desiredSpec() {
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  return want;
+}
+
+bool initAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+}  // namespace
+
+SdlMicrophone::SdlMicrophone() = default;
+
+SdlMicrophone::~SdlMicrophone() {
+  close();
+  if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMicrophone::captureDeviceOpens() {
+  if (!initAudio()) return false;
+  SDL_AudioSpec want = desiredSpec(), have{};
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+      nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (id != 0) SDL_CloseAudioDevice(id);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return id != 0;
+}
+
+bool SdlMicrophone::open(std::string* error) {
+  if (device_ != 0) return true;
+  if (!audioInitialised_) {
+    audioInitialised_ = initAudio();
+    if (!audioInitialised_) {
+      if (error) *error = SDL_GetError();
+      return false;
+    }
+  }
+  SDL_AudioSpec want = desiredSpec(), have{};
+  want.callback = &SdlMicrophone::callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device_ == 0) {
+    if (error) *error = SDL_GetError();
+    format_ = {};
+    return false;
+  }
+  format_ = {double(have.freq), have.channels};
+  pending_.reset();
+  sampleTime_ = 0;
+  return true;
+}
+
+void SdlMicrophone::close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);  // waits for a callback in progress
+    device_ = 0;
+  }
+  running_ = false;
+}
+
+AudioFormat SdlMicrophone::inputFormat() {
+  if (!open(nullptr)) return {};
+  return format_;
+}
+
+std::optional<std::string> SdlMicrophone::start() {
+  std::string error;
+  if (!open(&error)) return "cannot open the microphone: " + error;
+  SDL_PauseAudioDevice(device_, 0);
+  running_ = true;
+  return std::nullopt;
+}
+
+void SdlMicrophone::stop() { close(); }
+
+void SdlMicrophone::callback(void* self, Uint8* stream, int length) {
+  auto* mic = static_cast<SdlMicrophone*>(self);
+  int frames = length / int(sizeof(float) * mic->format_.channelCount);
+  mic->capture(reinterpret_cast<const float*>(stream), frames);
+}
+
+void SdlMicrophone::capture(const float* interleaved, int frames) {
+  const std::uint32_t size = tapBufferSize();
+  const std::uint32_t channels = format_.channelCount;
+  const double now = foundation::Clock::monotonic();
+  for (int i = 0; i < frames; ++i) {
+    if (!pending_) pending_ = std::make_shared<AudioPCMBuffer>(format_, size);
+    std::uint32_t at = pending_->frameLength();
+    for (std::uint32_t c = 0; c < channels; ++c) {
+      pending_->channelData(c)[at] = interleaved[std::size_t(i) * channels + c];
+    }
+    pending_->setFrameLength(at + 1);
+    if (pending_->frameLength() == size) {
+      // The buffer's first frame was captured (frames - i - 1 + size - 1) frames before `now`.
+      double age = double(frames - i - 1 + size - 1) / format_.sampleRate;
+      AudioTime time{sampleTime_, now - age};
+      sampleTime_ += size;
+      deliver(std::move(pending_), time);
+      pending_.reset();
+    }
+  }
+}
+
+}  // namespace platform::media

@@ -1,0 +1,44 @@
+#pragma once
+// The simulated microphone: one input shared by every simulated engine, fed with audio from WAV
+// files or code. A running engine delivers a buffer every buffer period of the runtime's clock
+// (virtual time on the simulated runtime), from a serial queue standing for the audio thread;
+// once the fed audio is used up it delivers silence, as a quiet room would.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/media/MicrophoneEngine.h"
+
+namespace platform::media {
+
+class SimulatedMicrophone : public MicrophoneEngine,
+                            public std::enable_shared_from_this<SimulatedMicrophone> {
+ public:
+  SimulatedMicrophone();
+  ~SimulatedMicrophone() override;
+
+  // The shared input. A format of rate 0 or no channel stands for "no input device".
+  static void setFormat(AudioFormat format);  // drops audio fed in another format
+  static void feed(const std::vector<float>& interleaved);
+  static void feedWav(const std::string& path);  // sets the format; throws WavError
+  static std::size_t pendingFrames();
+  static void reset();  // 48 kHz mono, nothing fed
+
+  AudioFormat inputFormat() override;
+  std::optional<std::string> start() override;
+  void stop() override;
+  bool isRunning() const override;
+
+ private:
+  void scheduleNext(std::uint64_t run);
+  void tick(std::uint64_t run);
+
+  std::shared_ptr<foundation::DispatchQueue> queue_;
+  std::atomic<std::uint64_t> run_{0};  // odd while running
+  std::int64_t sampleTime_ = 0;        // queue only
+};
+
+}  // namespace platform::media

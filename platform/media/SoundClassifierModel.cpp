@@ -1,0 +1,193 @@
+#include "platform/media/SoundClassifierModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace platform::media {
+
+namespace {
+
+constexpr std::uint32_t kVersion = 1;
+
+std::uint32_t le32(const char* p) {
+  auto b = reinterpret_cast<const unsigned char*>(p);
+  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+         std::uint32_t(b[3]) << 24;
+}
+
+int positiveInt(const nlohmann::json& header, const char* key) {
+  if (!header.contains(key) || !header[key].is_number_integer() || header[key].get<long>() <= 0 ||
+      header[key].get<long>() > (1 << 24)) {
+    throw ModelError(std::string("model header: bad \"") + key + "\"");
+  }
+  return header[key].get<int>();
+}
+
+void dense(const float* in, int inCount, const std::vector<float>& w, const std::vector<float>& b,
+           float* out, bool relu) {
+  int outCount = int(b.size());
+  std::copy(b.begin(), b.end(), out);
+  for (int i = 0; i < inCount; ++i) {
+    float x = in[i];
+    if (x == 0.0f) continue;
+    const float* row = &w[std::size_t(i) * outCount];
+    for (int o = 0; o < outCount; ++o) out[o] += x * row[o];
+  }
+  if (relu) {
+    for (int o = 0; o < outCount; ++o) out[o] = std::max(out[o], 0.0f);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ModelError("model file not found: " + path);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return fromBytes(bytes);
+}
+
+std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::fromBytes(
+    std::string_view bytes) {
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "SNSC") throw ModelError("not a model file");
+  if (le32(bytes.data() + 4) != kVersion) throw ModelError("unsupported model version");
+  std::size_t headerSize = le32(bytes.data() + 8);
+  if (headerSize > bytes.size() - 12) throw ModelError("model file truncated");
+  nlohmann::json header =
+      nlohmann::json::parse(bytes.substr(12, headerSize), nullptr, /*allow_exceptions=*/false);
+  if (!header.is_object()) throw ModelError("model header is not a JSON object");
+
+  std::shared_ptr<SoundClassifierModel> model(new SoundClassifierModel);
+  auto& m = *model;
+  m.sampleRate_ = positiveInt(header, "sampleRate");
+  m.window_ = positiveInt(header, "window");
+  m.hop_ = positiveInt(header, "hop");
+  m.frame_ = positiveInt(header, "frame");
+  m.frameHop_ = positiveInt(header, "frameHop");
+  m.mels_ = positiveInt(header, "mels");
+  m.context_ = positiveInt(header, "context");
+  if (!header.contains("logFloor") || !header["logFloor"].is_number() ||
+      !(header["logFloor"].get<double>() > 0)) {
+    throw ModelError("model header: bad \"logFloor\"");
+  }
+  m.logFloor_ = header["logFloor"].get<float>();
+  if (!header.contains("labels") || !header["labels"].is_array() || header["labels"].empty()) {
+    throw ModelError("model header: bad \"labels\"");
+  }
+  for (const auto& label : header["labels"]) {
+    if (!label.is_string()) throw ModelError("model header: bad \"labels\"");
+    m.labels_.push_back(label.get<std::string>());
+  }
+  if (!header.contains("tensors") || !header["tensors"].is_array()) {
+    throw ModelError("model header: bad \"tensors\"");
+  }
+  std::size_t pos = 12 + headerSize;
+  for (const auto& t : header["tensors"]) {
+    if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("shape") ||
+        !t["shape"].is_array()) {
+      throw ModelError("model header: bad tensor entry");
+    }
+    std::vector<std::int64_t> shape;
+    std::size_t count = 1;
+    for (const auto& d : t["shape"]) {
+      if (!d.is_number_integer() || d.get<long>() <= 0 || d.get<long>() > (1 << 24)) {
+        throw ModelError("model header: bad tensor shape");
+      }
+      shape.push_back(d.get<std::int64_t>());
+      count *= std::size_t(shape.back());
+      if (count > (std::size_t(1) << 28)) throw ModelError("model header: tensor too large");
+    }
+    if (count * 4 > bytes.size() - pos) throw ModelError("model file truncated");
+    std::vector<float> values(count);
+    std::memcpy(values.data(), bytes.data() + pos, count * 4);  // little-endian hosts only
+    pos += count * 4;
+    m.tensors_[t["name"].get<std::string>()] = std::move(values);
+    m.shapes_[t["name"].get<std::string>()] = std::move(shape);
+  }
+  if (pos != bytes.size()) throw ModelError("model file has trailing data");
+  m.validate();
+  return model;
+}
+
+void SoundClassifierModel::validate() {
+  auto need = [&](const std::string& name, std::vector<std::int64_t> shape) {
+    auto it = shapes_.find(name);
+    if (it == shapes_.end()) throw ModelError("model lacks tensor \"" + name + "\"");
+    if (it->second != shape) throw ModelError("model tensor \"" + name + "\" has a wrong shape");
+  };
+  auto dim = [&](const std::string& name, std::size_t i) -> int {
+    auto it = shapes_.find(name);
+    if (it == shapes_.end() || it->second.size() <= i) {
+      throw ModelError("model lacks tensor \"" + name + "\"");
+    }
+    return int(it->second[i]);
+  };
+  if (window_ < frame_ || frameCount() < context_) throw ModelError("model window too short");
+  h1_ = dim("w1", 1);
+  h2_ = dim("w2", 1);
+  h3_ = dim("w3", 1);
+  need("window", {frame_});
+  need("melFilterbank", {mels_, frame_ / 2 + 1});
+  need("mean", {mels_});
+  need("std", {mels_});
+  need("w1", {std::int64_t(context_) * mels_, h1_});
+  need("b1", {h1_});
+  need("w2", {h1_, h2_});
+  need("b2", {h2_});
+  need("w3", {2 * std::int64_t(h2_), h3_});
+  need("b3", {h3_});
+  need("w4", {h3_, std::int64_t(labels_.size())});
+  need("b4", {std::int64_t(labels_.size())});
+  for (const auto& [name, values] : tensors_) {
+    if (!std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) {
+      throw ModelError("model tensor \"" + name + "\" has a value that is not finite");
+    }
+  }
+  for (float s : tensor("std")) {
+    if (s == 0.0f) throw ModelError("model tensor \"std\" has a zero");
+  }
+}
+
+void SoundClassifierModel::logits(const float* features, float* out) const {
+  const int frames = frameCount();
+  const int positions = frames - context_ + 1;
+  const auto& mean = tensor("mean");
+  const auto& stdev = tensor("std");
+  const auto &w1 = tensor("w1"), &b1 = tensor("b1"), &w2 = tensor("w2"), &b2 = tensor("b2");
+  std::vector<float> x(std::size_t(frames) * mels_);
+  for (int t = 0; t < frames; ++t) {
+    for (int m = 0; m < mels_; ++m) {
+      x[std::size_t(t) * mels_ + m] = (features[std::size_t(t) * mels_ + m] - mean[m]) / stdev[m];
+    }
+  }
+  std::vector<float> h1(h1_), h2(h2_), pooled(2 * std::size_t(h2_), 0.0f), h3(h3_);
+  for (int r = 0; r < positions; ++r) {
+    // Frames r..r+context-1 lie side by side in x already.
+    dense(&x[std::size_t(r) * mels_], context_ * mels_, w1, b1, h1.data(), true);
+    dense(h1.data(), h1_, w2, b2, h2.data(), true);
+    for (int k = 0; k < h2_; ++k) {
+      pooled[k] = r == 0 ? h2[k] : std::max(pooled[k], h2[k]);
+      pooled[h2_ + k] += h2[k];
+    }
+  }
+  for (int k = 0; k < h2_; ++k) pooled[h2_ + k] /= float(positions);
+  dense(pooled.data(), 2 * h2_, tensor("w3"), tensor("b3"), h3.data(), true);
+  dense(h3.data(), h3_, tensor("w4"), tensor("b4"), out, false);
+}
+
+std::vector<double> SoundClassifierModel::confidences(const float* features) const {
+  std::vector<float> z(labels_.size());
+  logits(features, z.data());
+  double top = *std::max_element(z.begin(), z.end());
+  std::vector<double> p(z.size());
+  double sum = 0;
+  for (std::size_t i = 0; i < z.size(); ++i) sum += p[i] = std::exp(double(z[i]) - top);
+  for (double& v : p) v /= sum;
+  return p;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/media/Resampler.h"
+
+using platform::media::Resampler;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<float> sine(double rate, double hz, double seconds) {
+  std::vector<float> x(std::size_t(rate * seconds));
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = float(std::sin(2 * kPi * hz * i / rate));
+  return x;
+}
+
+// RMS of the middle half, away from the filter's start-up.
+double middleRms(const std::vector<float>& x) {
+  double sum = 0;
+  std::size_t from = x.size() / 4, to = 3 * x.size() / 4;
+  for (std::size_t i = from; i < to; ++i) sum += double(x[i]) * x[i];
+  return std::sqrt(sum / double(to - from));
+}
+
+// Frequency from the count of upward zero crossings in the middle half.
+double middleFrequency(const std::vector<float>& x, double rate) {
+  std::size_t from = x.size() / 4, to = 3 * x.size() / 4, crossings = 0;
+  for (std::size_t i = from + 1; i < to; ++i) crossings += x[i - 1] < 0 && x[i] >= 0;
+  return double(crossings) * rate / double(to - from);
+}
+
+}  // namespace
+
+TEST(Resampler, EqualRatesPassSamplesThroughUnchanged) {
+  Resampler r(16000, 16000);
+  std::vector<float> in{0.5f, -0.25f, 1.0f}, out;
+  r.process(in.data(), in.size(), out);
+  EXPECT_EQ(out, in);
+}
+
+TEST(Resampler, KeepsToneAndLevelBelowTheNewNyquistAndRemovesWhatIsAbove) {
+  struct Case {
+    double in, out, hz;
+    bool passes;
+  };
+  for (Case c : {Case{48000, 16000, 1000, true}, Case{44100, 16000, 2500, true},
+                 Case{22050, 16000, 440, true}, Case{8000, 16000, 1000, true},
+                 Case{48000, 16000, 10000, false}, Case{44100, 16000, 12000, false}}) {
+    SCOPED_TRACE(testing::Message() << c.in << " -> " << c.out << " at " << c.hz << " Hz");
+    Resampler r(c.in, c.out);
+    auto x = sine(c.in, c.hz, 1.0);
+    std::vector<float> y;
+    r.process(x.data(), x.size(), y);
+    EXPECT_NEAR(double(y.size()), c.out, c.out * 0.01);
+    if (c.passes) {
+      EXPECT_NEAR(middleRms(y), std::sqrt(0.5), 0.01);
+      EXPECT_NEAR(middleFrequency(y, c.out), c.hz, 5.0);
+    } else {
+      EXPECT_LT(middleRms(y), 0.01);
+    }
+  }
+}
+
+TEST(Resampler, ChunkingDoesNotChangeTheOutput) {
+  auto x = sine(48000, 700, 0.3);
+  Resampler whole(48000, 16000), pieces(48000, 16000);
+  std::vector<float> a, b;
+  whole.process(x.data(), x.size(), a);
+  for (std::size_t i = 0; i < x.size(); i += 37) {
+    pieces.process(x.data() + i, std::min<std::size_t>(37, x.size() - i), b);
+  }
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) ASSERT_FLOAT_EQ(a[i], b[i]) << i;
+}
+
+TEST(Resampler, RejectsRatesThatAreNotPositive) {
+  EXPECT_THROW(Resampler(0, 16000), std::invalid_argument);
+  EXPECT_THROW(Resampler(48000, -1), std::invalid_argument);
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/media/WavFile.h"
+
+using platform::media::WavError;
+using platform::media::WavFile;
+
+namespace {
+
+std::string tempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(WavFile, SixteenBitRoundTripKeepsFormatAndSamples) {
+  WavFile wav;
+  wav.sampleRate = 44100;
+  wav.channelCount = 2;
+  wav.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
+  auto path = tempPath("sentrova_wav_roundtrip.wav");
+  wav.write16(path);
+  WavFile back = WavFile::read(path);
+  EXPECT_EQ(back.sampleRate, 44100);
+  EXPECT_EQ(back.channelCount, 2u);
+  EXPECT_EQ(back.frameCount(), 3u);
+  ASSERT_EQ(back.samples.size(), wav.samples.size());
+  for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+    EXPECT_NEAR(back.samples[i], wav.samples[i], 1.0 / 32767) << i;
+  }
+  std::remove(path.c_str());
+}
+
+TEST(WavFile, TruncatedDataKeepsTheCompleteFrames) {
+  WavFile wav;
+  wav.sampleRate = 16000;
+  wav.channelCount = 1;
+  wav.samples = {0.1f, 0.2f, 0.3f, 0.4f};
+  auto path = tempPath("sentrova_wav_truncated.wav");
+  wav.write16(path);
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);  // 1.5 samples off
+  EXPECT_EQ(WavFile::read(path).frameCount(), 2u);
+  std::remove(path.c_str());
+}
+
+TEST(WavFile, UnreadableFilesGiveAReason) {
+  auto path = tempPath("sentrova_wav_bad.wav");
+  struct Case {
+    std::string bytes, reason;
+  };
+  std::string fmtPcm8k = std::string("fmt ") + std::string("\x10\0\0\0", 4) +
+                         std::string("\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 16);
+  for (const Case& c : {Case{"", "not a WAV file"}, Case{"RIFF\0\0\0\0AVI LIST", "not a WAV file"},
+                        Case{std::string("RIFF\0\0\0\0WAVE", 12) + fmtPcm8k, "no audio data"},
+                        Case{std::string("RIFF\0\0\0\0WAVEdata\0\0\0\0", 20), "unsupported"}}) {
+    writeBytes(path, c.bytes);
+    try {
+      WavFile::read(path);
+      ADD_FAILURE() << "read " << c.reason;
+    } catch (const WavError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+  std::remove(path.c_str());
+  EXPECT_THROW(WavFile::read(tempPath("sentrova_no_such_file.wav")), WavError);
+}

@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+"""Trains the sound classifier, calibrates its confidence, evaluates it on the held-out split
+and writes resources/MySoundClassifier24.snsc plus the test fixture of the C++ runtime.
+
+Run render_sources.py first. Deterministic for a given numpy version (fixed seeds).
+"""
+import json
+import os
+import pickle
+import sys
+import wave
+
+import numpy as np
+
+import dataset
+import features as F
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+MODEL = os.path.join(ROOT, "resources", "MySoundClassifier24.snsc")
+FIXTURES = os.path.join(ROOT, "tests", "fixtures", "sound")
+CERTAIN = 0.999999
+WHISTLE = 0.8
+
+
+def init(rng, mean, std):
+    def dense(i, o):
+        return (rng.standard_normal((i, o)) * np.sqrt(2.0 / i)).astype(np.float32), \
+            np.zeros(o, np.float32)
+    p = {"mean": mean, "std": std}
+    p["w1"], p["b1"] = dense(F.CONTEXT * F.MELS, 48)
+    p["w2"], p["b2"] = dense(48, 48)
+    p["w3"], p["b3"] = dense(96, 32)
+    p["w4"], p["b4"] = dense(32, len(F.LABELS))
+    return p
+
+
+def flat(a):
+    return a.reshape(-1, a.shape[-1])
+
+
+def grads(p, feats, y, weights):
+    z, c = F.forward(p, feats, keep=True)
+    prob = F.softmax(z)
+    b = len(y)
+    loss = -np.sum(weights[y] * np.log(prob[np.arange(b), y] + 1e-12)) / b
+    dz = prob.copy()
+    dz[np.arange(b), y] -= 1
+    dz *= weights[y][:, None] / b
+    g = {"w4": c["h3"].T @ dz, "b4": dz.sum(0)}
+    da3 = (dz @ p["w4"].T) * (c["a3"] > 0)
+    g["w3"], g["b3"] = c["pooled"].T @ da3, da3.sum(0)
+    dpool = da3 @ p["w3"].T
+    h2 = c["h2"]
+    t = h2.shape[1]
+    k = h2.shape[2]
+    dh2 = np.broadcast_to(dpool[:, None, k:] / t, h2.shape).copy()
+    arg = h2.argmax(axis=1)
+    bi, ki = np.meshgrid(np.arange(b), np.arange(k), indexing="ij")
+    dh2[bi, arg, ki] += dpool[:, :k]
+    da2 = dh2 * (c["a2"] > 0)
+    g["w2"] = flat(c["h1"]).T @ flat(da2)
+    g["b2"] = da2.sum((0, 1))
+    da1 = (da2 @ p["w2"].T) * (c["a1"] > 0)
+    g["w1"] = flat(c["x"]).T @ flat(da1)
+    g["b1"] = da1.sum((0, 1))
+    return loss, g
+
+
+def train(p, feats, y, epochs, rng):
+    counts = np.bincount(y, minlength=len(F.LABELS))
+    weights = (len(y) / (len(F.LABELS) * counts)).astype(np.float32)
+    names = [n for n in ["w1", "b1", "w2", "b2", "w3", "b3", "w4", "b4"]]
+    m = {n: np.zeros_like(p[n]) for n in names}
+    v = {n: np.zeros_like(p[n]) for n in names}
+    step, batch = 0, 128
+    for epoch in range(epochs):
+        lr = 2e-3 * (0.5 ** (epoch // 8))
+        order = rng.permutation(len(y))
+        total = 0.0
+        for i in range(0, len(y), batch):
+            idx = order[i:i + batch]
+            loss, g = grads(p, feats[idx], y[idx], weights)
+            total += loss * len(idx)
+            step += 1
+            for n in names:
+                g[n] = g[n] + 1e-4 * p[n] if n.startswith("w") else g[n]
+                m[n] = 0.9 * m[n] + 0.1 * g[n]
+                v[n] = 0.999 * v[n] + 0.001 * g[n] ** 2
+                mh = m[n] / (1 - 0.9 ** step)
+                vh = v[n] / (1 - 0.999 ** step)
+                p[n] = (p[n] - lr * mh / (np.sqrt(vh) + 1e-8)).astype(np.float32)
+        print(f"epoch {epoch + 1}: loss {total / len(y):.4f}", flush=True)
+    return p
+
+
+def calibrated(z, scale, bias):
+    return F.softmax(z.astype(np.float64) * scale + bias)
+
+
+def decisions(prob):
+    """What the recognizer reports per window: 0 clap, 1 whistle, -1 nothing."""
+    top = prob.argmax(1)
+    conf = prob[np.arange(len(prob)), top]
+    out = np.full(len(prob), -1)
+    out[(top == 0) & (conf >= CERTAIN)] = 0
+    out[(top == 1) & (conf > WHISTLE)] = 1
+    return out
+
+
+def calibrate(z, y):
+    """Temperature and per-label offsets so that held-out background never reaches the
+    clap certainty or the whistle level while as many claps and whistles as possible do."""
+    best = None
+    for scale in np.geomspace(0.5, 12, 40):
+        for clap_bias in np.linspace(-12, 8, 41):
+            for whistle_bias in np.linspace(-6, 4, 11):
+                bias = np.array([clap_bias, whistle_bias, 0.0])
+                d = decisions(calibrated(z, scale, bias))
+                false = np.sum((d >= 0) & (d != y))
+                hits = np.sum(d[y == 0] == 0) / max(1, np.sum(y == 0)) + \
+                    np.sum(d[y == 1] == 1) / max(1, np.sum(y == 1))
+                key = (-false, hits, -abs(np.log(scale)))
+                if best is None or key > best[0]:
+                    best = (key, scale, bias)
+    return best[1], best[2]
+
+
+def report(title, d, y):
+    lines = [title]
+    for i, label in enumerate(F.LABELS[:2]):
+        tp = np.sum((d == i) & (y == i))
+        fp = np.sum((d == i) & (y != i))
+        fn = np.sum((d != i) & (y == i))
+        prec = tp / max(1, tp + fp)
+        rec = tp / max(1, tp + fn)
+        lines.append(f"  {label}: precision {prec:.4f} recall {rec:.4f} (n={np.sum(y == i)})")
+    quiet = np.sum((d == -1) & (y == 2))
+    lines.append(f"  background: precision {quiet / max(1, np.sum(d == -1)):.4f} "
+                 f"recall {quiet / max(1, np.sum(y == 2)):.4f} (n={np.sum(y == 2)})")
+    print("\n".join(lines))
+    return lines
+
+
+def write_wav(path, x):
+    pcm = np.clip(np.round(x * 32767), -32768, 32767).astype("<i2")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(F.SAMPLE_RATE)
+        w.writeframes(pcm.tobytes())
+    return pcm.astype(np.float32) / 32768.0
+
+
+def main():
+    quick = "--quick" in sys.argv
+    with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
+        src = pickle.load(f)
+    rng = np.random.default_rng(24)
+    scale_n = 4 if quick else 1
+    train_counts = [("clap", 8000 // scale_n), ("whistle", 6000 // scale_n),
+                    ("background", 16000 // scale_n)]
+    held_counts = [("clap", 1500 // scale_n), ("whistle", 1500 // scale_n),
+                   ("background", 6000 // scale_n)]
+    xs, ys = dataset.build(rng, src, "train", train_counts)
+    xh, yh = dataset.build(rng, src, "val", held_counts)
+    print("windows", xs.shape, xh.shape, flush=True)
+    fs = F.logmel(xs)
+    fh = F.logmel(xh)
+    mean = fs.mean(axis=(0, 1)).astype(np.float32)
+    std = (fs.std(axis=(0, 1)) + 1e-3).astype(np.float32)
+    p = init(rng, mean, std)
+    p = train(p, fs, ys, 10 if quick else 24, rng)
+
+    zh = F.forward(p, fh)
+    half = rng.permutation(len(yh))
+    cal, test = half[: len(yh) // 2], half[len(yh) // 2:]
+    scale, bias = calibrate(zh[cal], yh[cal])
+    print("calibration: scale", scale, "bias", bias)
+    # Fold the calibration into the last layer, so the runtime applies a plain softmax.
+    p["w4"] = (p["w4"] * scale).astype(np.float32)
+    p["b4"] = (p["b4"] * scale + bias).astype(np.float32)
+    os.makedirs(os.path.dirname(MODEL), exist_ok=True)
+    F.save_model(MODEL, p)
+
+    prob = F.softmax(F.forward(p, fh[test]).astype(np.float64))
+    lines = report("held-out windows (test half, not used for calibration):",
+                   decisions(prob), yh[test])
+    clap_conf = prob[yh[test] == 0, 0]
+    lines.append(f"  clap windows at >= {CERTAIN}: {np.mean(clap_conf >= CERTAIN):.4f}; "
+                 f"background max clap confidence {prob[yh[test] == 2, 0].max():.7f}")
+    print(lines[-1])
+    with open(os.path.join(HERE, "cache", "report.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    make_fixture(p, src)
+
+
+def make_fixture(p, src):
+    """A 1.5 s held-out clap in a room with its expected features and outputs."""
+    rng = np.random.default_rng(5)
+    x = dataset.coloured_noise(rng, int(1.5 * F.SAMPLE_RATE)) * dataset.db(-55)
+    clap = src["clap"]["val"][0]
+    dataset.place(x, clap / np.abs(clap).max() * dataset.db(-6), int(0.62 * F.SAMPLE_RATE))
+    os.makedirs(FIXTURES, exist_ok=True)
+    x = write_wav(os.path.join(FIXTURES, "clap_16k.wav"), x)
+    windows = []
+    for end, prob in F.classify_stream(p, x):
+        feats = F.logmel(x[end - F.WINDOW:end][None])[0]
+        windows.append({"end": end, "probabilities": [float(v) for v in prob],
+                        "logits": [float(v) for v in F.forward(p, feats[None])[0]],
+                        "logmelFirstFrame": [float(v) for v in feats[0]],
+                        "logmelLastFrame": [float(v) for v in feats[-1]]})
+    with open(os.path.join(FIXTURES, "clap_16k.json"), "w") as f:
+        json.dump({"labels": F.LABELS, "windows": windows}, f, indent=1)
+    print("fixture:", [(w["end"], round(w["probabilities"][0], 7)) for w in windows])
+
+
+if __name__ == "__main__":
+    main()
