@@ -6,7 +6,7 @@ namespace platform::media {
 
 namespace {
 
-SDL_AudioSpec desiredSpec() {
+SDL_AudioSpec desiredFormat() {
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_F32SYS;
@@ -28,7 +28,7 @@ SdlMicrophone::~SdlMicrophone() {
 
 bool SdlMicrophone::captureDeviceOpens() {
   if (!initAudio()) return false;
-  SDL_AudioSpec want = desiredSpec(), have{};
+  SDL_AudioSpec want = desiredFormat(), have{};
   SDL_AudioDeviceID id = SDL_OpenAudioDevice(
       nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (id != 0) SDL_CloseAudioDevice(id);
@@ -45,7 +45,7 @@ bool SdlMicrophone::open(std::string* error) {
       return false;
     }
   }
-  SDL_AudioSpec want = desiredSpec(), have{};
+  SDL_AudioSpec want = desiredFormat(), have{};
   want.callback = &SdlMicrophone::callback;
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have,

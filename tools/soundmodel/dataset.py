@@ -16,10 +16,10 @@ def rms(x):
 
 
 def coloured_noise(rng, n):
-    spec = rng.standard_normal(n // 2 + 1) + 1j * rng.standard_normal(n // 2 + 1)
+    spectrum = rng.standard_normal(n // 2 + 1) + 1j * rng.standard_normal(n // 2 + 1)
     f = np.maximum(np.arange(n // 2 + 1) * SR / n, 20.0)
-    spec *= (f / 1000.0) ** (rng.uniform(-1.2, 0.3))
-    x = np.fft.irfft(spec, n)
+    spectrum *= (f / 1000.0) ** (rng.uniform(-1.2, 0.3))
+    x = np.fft.irfft(spectrum, n)
     return x / (rms(x) + 1e-12)
 
 

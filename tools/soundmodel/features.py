@@ -61,8 +61,8 @@ def logmel(window_samples):
     t = frame_count(x.shape[-1])
     idx = np.arange(t)[:, None] * FRAME_HOP + np.arange(FRAME)[None, :]
     frames = x[..., idx] * _HANN
-    spec = np.fft.rfft(frames, axis=-1)
-    power = (spec.real ** 2 + spec.imag ** 2).astype(np.float32)
+    spectrum = np.fft.rfft(frames, axis=-1)
+    power = (spectrum.real ** 2 + spectrum.imag ** 2).astype(np.float32)
     mel = power @ _FB.T
     return np.log(mel + np.float32(LOG_FLOOR)).astype(np.float32)
 
