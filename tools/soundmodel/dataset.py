@@ -2,6 +2,7 @@
 backgrounds (coloured noise, hum, speech, music, drums), with speed, room and tone changes."""
 import numpy as np
 
+import features as F
 from features import HOP, SAMPLE_RATE, WINDOW
 
 SR = SAMPLE_RATE
@@ -75,8 +76,8 @@ def background(rng, src, split, n):
         t = np.arange(n) / SR
         f = rng.choice([50.0, 60.0])
         x += db(rng.uniform(-70, -40)) * sum(np.sin(2 * np.pi * f * k * t) / k for k in (1, 2, 3))
-    for kind, p, lo, hi in (("speech", 0.35, -45, -12), ("music", 0.3, -45, -12),
-                            ("drum", 0.3, -40, -3)):
+    for kind, p, lo, hi in (("speech", 0.35, -45, -12), ("music", 0.45, -45, -6),
+                            ("drum", 0.35, -40, -3)):
         if rng.random() < p:
             clips = src[kind][split]
             c = clips[rng.integers(len(clips))]
@@ -108,7 +109,7 @@ def example(rng, src, label, split):
     floor = max(np.abs(x).max(), db(-60))
     if label == "clap":
         c = event(rng, src, "clap", split)
-        pos = int(rng.integers(0, n - int(0.05 * SR)))
+        pos = int(rng.integers(0, n - int(0.1 * SR)))
         place(x, c * min(0.99, floor * db(rng.uniform(8, 40))), pos)
     elif label == "whistle":
         c = event(rng, src, "whistle", split)
@@ -130,6 +131,26 @@ def build(rng, src, split, counts):
             xs.append(example(rng, src, label, split))
             ys.append(label_index)
     return np.stack(xs), np.array(ys)
+
+
+_SOURCES = {}
+
+
+def _build_part(args):
+    seed, split, counts = args
+    x, y = build(np.random.default_rng(seed), _SOURCES["src"], split, counts)
+    return F.logmel(x), y
+
+
+def build_features(seed, src, split, counts, workers=8):
+    """Log-mel features of build(), made in `workers` processes with seeds seed..seed+workers-1."""
+    import multiprocessing
+    parts = [[(label, count // workers + (1 if w < count % workers else 0))
+              for label, count in counts] for w in range(workers)]
+    _SOURCES["src"] = src  # inherited by the forked workers, not sent to them
+    with multiprocessing.Pool(workers) as pool:
+        done = pool.map(_build_part, [(seed + w, split, p) for w, p in enumerate(parts)])
+    return np.concatenate([f for f, _ in done]), np.concatenate([y for _, y in done])
 
 
 def stream(rng, src, split, seconds, kinds):

@@ -4,16 +4,20 @@ and writes resources/MySoundClassifier24.snsc plus the test fixture of the C++ r
 
 Run render_sources.py first. Deterministic for a given numpy version (fixed seeds).
 """
-import json
 import os
-import pickle
-import sys
-import wave
 
-import numpy as np
+# Worker processes share the cores; one BLAS thread each is much faster than oversubscribing.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 
-import dataset
-import features as F
+import json  # noqa: E402
+import pickle  # noqa: E402
+import sys  # noqa: E402
+import wave  # noqa: E402
+
+import numpy as np  # noqa: E402
+
+import dataset  # noqa: E402
+import features as F  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -28,10 +32,10 @@ def init(rng, mean, std):
         return (rng.standard_normal((i, o)) * np.sqrt(2.0 / i)).astype(np.float32), \
             np.zeros(o, np.float32)
     p = {"mean": mean, "std": std}
-    p["w1"], p["b1"] = dense(F.CONTEXT * F.MELS, 48)
-    p["w2"], p["b2"] = dense(48, 48)
-    p["w3"], p["b3"] = dense(96, 32)
-    p["w4"], p["b4"] = dense(32, len(F.LABELS))
+    p["w1"], p["b1"] = dense(F.CONTEXT * F.MELS, 64)
+    p["w2"], p["b2"] = dense(64, 64)
+    p["w3"], p["b3"] = dense(128, 64)
+    p["w4"], p["b4"] = dense(64, len(F.LABELS))
     return p
 
 
@@ -67,30 +71,48 @@ def grads(p, feats, y, weights):
     return loss, g
 
 
-def train(p, feats, y, epochs, rng):
+_DATA = {}
+
+
+def _shard_grads(args):
+    p, idx = args
+    loss, g = grads(p, _DATA["feats"][idx], _DATA["y"][idx], _DATA["weights"])
+    return loss, g, len(idx)
+
+
+def train(p, feats, y, epochs, rng, workers=8):
+    """Adam on class-balanced cross-entropy; each batch's gradient is computed in `workers`
+    processes (shards of the batch) and summed."""
+    import multiprocessing
     counts = np.bincount(y, minlength=len(F.LABELS))
     weights = (len(y) / (len(F.LABELS) * counts)).astype(np.float32)
-    names = [n for n in ["w1", "b1", "w2", "b2", "w3", "b3", "w4", "b4"]]
+    _DATA.update(feats=feats, y=y, weights=weights)
+    names = ["w1", "b1", "w2", "b2", "w3", "b3", "w4", "b4"]
     m = {n: np.zeros_like(p[n]) for n in names}
     v = {n: np.zeros_like(p[n]) for n in names}
-    step, batch = 0, 128
-    for epoch in range(epochs):
-        lr = 2e-3 * (0.5 ** (epoch // 8))
-        order = rng.permutation(len(y))
-        total = 0.0
-        for i in range(0, len(y), batch):
-            idx = order[i:i + batch]
-            loss, g = grads(p, feats[idx], y[idx], weights)
-            total += loss * len(idx)
-            step += 1
-            for n in names:
-                g[n] = g[n] + 1e-4 * p[n] if n.startswith("w") else g[n]
-                m[n] = 0.9 * m[n] + 0.1 * g[n]
-                v[n] = 0.999 * v[n] + 0.001 * g[n] ** 2
-                mh = m[n] / (1 - 0.9 ** step)
-                vh = v[n] / (1 - 0.999 ** step)
-                p[n] = (p[n] - lr * mh / (np.sqrt(vh) + 1e-8)).astype(np.float32)
-        print(f"epoch {epoch + 1}: loss {total / len(y):.4f}", flush=True)
+    step, batch = 0, 512
+    with multiprocessing.Pool(workers) as pool:
+        for epoch in range(epochs):
+            lr = 3e-3 * (0.5 ** (epoch // 10))
+            order = rng.permutation(len(y))
+            total = 0.0
+            for i in range(0, len(y) - batch + 1, batch):
+                idx = order[i:i + batch]
+                shards = np.array_split(idx, workers)
+                done = pool.map(_shard_grads, [(p, s) for s in shards])
+                g = {n: sum(d[1][n] * (d[2] / batch) for d in done) for n in names}
+                loss = sum(d[0] * d[2] for d in done) / batch
+                total += loss * batch
+                step += 1
+                for n in names:
+                    if n.startswith("w"):
+                        g[n] = g[n] + 1e-4 * p[n]
+                    m[n] = 0.9 * m[n] + 0.1 * g[n]
+                    v[n] = 0.999 * v[n] + 0.001 * g[n] ** 2
+                    mh = m[n] / (1 - 0.9 ** step)
+                    vh = v[n] / (1 - 0.999 ** step)
+                    p[n] = (p[n] - lr * mh / (np.sqrt(vh) + 1e-8)).astype(np.float32)
+            print(f"epoch {epoch + 1}: loss {total / (len(y) // batch * batch):.4f}", flush=True)
     return p
 
 
@@ -112,9 +134,9 @@ def calibrate(z, y):
     """Temperature and per-label offsets so that held-out background never reaches the
     clap certainty or the whistle level while as many claps and whistles as possible do."""
     best = None
-    for scale in np.geomspace(0.5, 12, 40):
-        for clap_bias in np.linspace(-12, 8, 41):
-            for whistle_bias in np.linspace(-6, 4, 11):
+    for scale in np.geomspace(0.3, 8, 40):
+        for clap_bias in np.linspace(-4, 16, 41):
+            for whistle_bias in np.linspace(-6, 6, 13):
                 bias = np.array([clap_bias, whistle_bias, 0.0])
                 d = decisions(calibrated(z, scale, bias))
                 false = np.sum((d >= 0) & (d != y))
@@ -158,19 +180,17 @@ def main():
         src = pickle.load(f)
     rng = np.random.default_rng(24)
     scale_n = 4 if quick else 1
-    train_counts = [("clap", 8000 // scale_n), ("whistle", 6000 // scale_n),
-                    ("background", 16000 // scale_n)]
-    held_counts = [("clap", 1500 // scale_n), ("whistle", 1500 // scale_n),
-                   ("background", 6000 // scale_n)]
-    xs, ys = dataset.build(rng, src, "train", train_counts)
-    xh, yh = dataset.build(rng, src, "val", held_counts)
-    print("windows", xs.shape, xh.shape, flush=True)
-    fs = F.logmel(xs)
-    fh = F.logmel(xh)
+    train_counts = [("clap", 12000 // scale_n), ("whistle", 9000 // scale_n),
+                    ("background", 24000 // scale_n)]
+    held_counts = [("clap", 2000 // scale_n), ("whistle", 2000 // scale_n),
+                   ("background", 8000 // scale_n)]
+    fs, ys = dataset.build_features(1000, src, "train", train_counts)
+    fh, yh = dataset.build_features(2000, src, "val", held_counts)
+    print("windows", fs.shape, fh.shape, flush=True)
     mean = fs.mean(axis=(0, 1)).astype(np.float32)
     std = (fs.std(axis=(0, 1)) + 1e-3).astype(np.float32)
     p = init(rng, mean, std)
-    p = train(p, fs, ys, 10 if quick else 24, rng)
+    p = train(p, fs, ys, 8 if quick else 30, rng)
 
     zh = F.forward(p, fh)
     half = rng.permutation(len(yh))

@@ -1,0 +1,245 @@
+#include "services/SoundRecognizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/media/AudioSession.h"
+#include "services/NumberText.h"
+
+namespace sentrova {
+
+using platform::foundation::log;
+using platform::media::AudioSession;
+
+namespace {
+
+constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
+
+// The listening generation of the buffer being analysed on this thread, while it is analysed.
+thread_local const std::uint64_t* analysisGeneration = nullptr;
+
+struct AnalysisScope {
+  explicit AnalysisScope(const std::uint64_t* generation) : saved(analysisGeneration) {
+    analysisGeneration = generation;
+  }
+  ~AnalysisScope() { analysisGeneration = saved; }
+  const std::uint64_t* saved;
+};
+
+}  // namespace
+
+SoundRecognizer& SoundRecognizer::shared() {
+  static auto* instance = new std::shared_ptr<SoundRecognizer>(create());
+  return **instance;
+}
+
+std::shared_ptr<SoundRecognizer> SoundRecognizer::create(
+    std::shared_ptr<platform::media::MicrophoneEngine> engine,
+    std::optional<std::filesystem::path> modelURL) {
+  std::shared_ptr<SoundRecognizer> recognizer(
+      new SoundRecognizer(std::move(engine), std::move(modelURL)));
+  recognizer->setup();
+  return recognizer;
+}
+
+SoundRecognizer::SoundRecognizer(std::shared_ptr<platform::media::MicrophoneEngine> engine,
+                                 std::optional<std::filesystem::path> modelURL)
+    : audioEngine_(engine ? std::move(engine) : platform::media::MicrophoneEngine::make()),
+      analysisQueue_(platform::foundation::DispatchQueue::makeSerial("com.sentrova.soundAnalysis")),
+      resultsObserver_(std::make_shared<SoundResultsObserver>()),
+      lastDetectedByModel_(kAbsent) {
+  try {
+    soundClassifier_ = modelURL ? std::make_shared<MySoundClassifier24>(*modelURL)
+                                : std::make_shared<MySoundClassifier24>();
+  } catch (const std::exception& e) {
+    classifierError_ = e.what();
+  }
+}
+
+void SoundRecognizer::setup() {
+  std::weak_ptr<SoundRecognizer> weak = weak_from_this();
+  resultsObserver_->detected = [weak](FindViewModel::FindByType type) {
+    if (auto self = weak.lock()) self->modelDetected(type);
+  };
+}
+
+void SoundRecognizer::requestMicrophonePermission(std::function<void(bool)> completion) {
+  auto& session = AudioSession::shared();
+  switch (session.recordPermission()) {
+    case AudioSession::RecordPermission::denied:
+      log("Доступ к микрофону был ранее отклонён. Измените настройки устройства.");
+      completion(false);
+      break;
+    case AudioSession::RecordPermission::undetermined:
+      session.requestRecordPermission([completion = std::move(completion)](bool granted) {
+        platform::foundation::DispatchQueue::main().async([completion, granted] {
+          log(granted ? "Доступ к микрофону предоставлен." : "Доступ к микрофону отклонён.");
+          completion(granted);
+        });
+      });
+      break;
+    case AudioSession::RecordPermission::granted:
+      completion(true);
+      break;
+  }
+}
+
+void SoundRecognizer::startListening() {
+  if (isListening()) return;
+  std::weak_ptr<SoundRecognizer> weak = weak_from_this();
+  requestMicrophonePermission([weak](bool granted) {
+    if (!granted) {
+      log("Не удалось начать прослушивание. Нет доступа к микрофону.");
+      return;
+    }
+    if (auto self = weak.lock()) self->beginListening();
+  });
+}
+
+void SoundRecognizer::beginListening() {
+  std::lock_guard lock(mutex_);
+  if (listening_) return;  // a second start while the first waited for permission
+
+  auto& session = AudioSession::shared();
+  auto error = session.setCategory(AudioSession::Category::record, AudioSession::Mode::standard,
+                                   AudioSession::duckOthers);
+  if (!error) error = session.setActive(true, AudioSession::notifyOthersOnDeactivation);
+  if (error) {
+    log("Ошибка настройки аудио движка: " + *error);
+    return;
+  }
+
+  const auto format = audioEngine_->inputFormat();
+  if (!(format.sampleRate > 0) || format.channelCount == 0) {
+    log("Ошибка: некорректный формат аудио.");
+    return;
+  }
+
+  auto analyzer = std::make_shared<platform::media::StreamAnalyzer>(format);
+  try {
+    if (!soundClassifier_) throw platform::media::ModelError(classifierError_);
+    analyzer->add(std::make_shared<platform::media::ClassifySoundRequest>(soundClassifier_->model),
+                  resultsObserver_);
+  } catch (const std::exception& e) {
+    log(std::string("Ошибка добавления классификатора: ") + e.what());
+  }
+  streamAnalyzer_ = std::move(analyzer);
+
+  const std::uint64_t generation = ++generation_;
+  listening_ = true;
+  std::weak_ptr<SoundRecognizer> weak = weak_from_this();
+  std::weak_ptr<platform::foundation::DispatchQueue> queue = analysisQueue_;
+  audioEngine_->installTap(
+      kBufferFrames,
+      [weak, queue, generation](std::shared_ptr<const platform::media::AudioPCMBuffer> buffer,
+                                platform::media::AudioTime time) {
+        auto q = queue.lock();
+        if (!q || weak.expired()) return;
+        q->async([weak, generation, buffer = std::move(buffer), time] {
+          auto self = weak.lock();
+          AnalysisScope scope(&generation);
+          if (!self || self->generation_.load() != generation) return;
+          self->analyze(buffer, time);
+        });
+      });
+
+  if (auto startError = audioEngine_->start()) {
+    log("Ошибка настройки аудио движка: " + *startError);
+  } else {
+    log("Анализ звука начался...");
+  }
+}
+
+void SoundRecognizer::stopListening() {
+  {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    listening_ = false;
+    audioEngine_->stop();
+    audioEngine_->removeTap();
+    streamAnalyzer_.reset();
+  }
+  log("Анализ звука остановлен.");
+}
+
+bool SoundRecognizer::isListening() const {
+  std::lock_guard lock(mutex_);
+  return listening_;
+}
+
+std::optional<double> SoundRecognizer::lastDetectedByModel() const {
+  double value = lastDetectedByModel_.load();
+  if (std::isnan(value)) return std::nullopt;
+  return value;
+}
+
+float SoundRecognizer::loudnessThreshold() const {
+  float sensitivity =
+      defaults_.get<float>(Defaults::Key::findSensitivity).value_or(kDefaultFindSensitivity);
+  if (std::isnan(sensitivity)) sensitivity = kDefaultFindSensitivity;
+  sensitivity = std::clamp(sensitivity, 0.0f, 1.0f);
+  const int steps = static_cast<int>(sensitivity * 59.0f);
+  return -1.0f - float(steps);
+}
+
+void SoundRecognizer::analyze(std::shared_ptr<const platform::media::AudioPCMBuffer> buffer,
+                              platform::media::AudioTime time) {
+  if (!buffer) return;
+  // A buffer from the tap belongs to the generation it was captured in; a direct call to the
+  // current one.
+  const std::uint64_t generation = analysisGeneration ? *analysisGeneration : generation_.load();
+  AnalysisScope scope(&generation);
+
+  std::shared_ptr<platform::media::StreamAnalyzer> analyzer;
+  {
+    std::lock_guard lock(mutex_);
+    analyzer = streamAnalyzer_;  // kept alive for this buffer even if listening stops now
+  }
+  if (analyzer) analyzer->analyze(*buffer, time.sampleTime);
+  if (generation_.load() != generation) return;
+
+  if (!buffer->hasFloatChannelData()) return;
+  const float* samples = buffer->channelData(0);
+  const std::uint32_t frames = buffer->frameLength();
+  float sum = 0;
+  for (std::uint32_t i = 0; i < frames; ++i) sum += samples[i] * samples[i];
+  const float rms = std::sqrt(sum / float(frames));
+  const float decibels = 20.0f * std::log10(rms);
+
+  if (decibels > loudnessThreshold()) {
+    log("Обнаружен резкий всплеск громкости: " + numberText(decibels) + " дБ");
+    confirmClap(time.hostTime);
+  }
+}
+
+void SoundRecognizer::confirmClap(double time) {
+  const double last = lastDetectedByModel_.load();
+  if (std::isnan(last) || !(time - last < kClapConfirmationWindow)) return;
+  if (report(FindViewModel::FindByType::clap)) {
+    log("Подтверждён хлопок: совпадение модели и громкости.");
+  }
+}
+
+void SoundRecognizer::modelDetected(FindViewModel::FindByType type) {
+  if (!workIsCurrent()) return;
+  if (type == FindViewModel::FindByType::clap) {
+    lastDetectedByModel_ = platform::foundation::Clock::monotonic();
+    log("Хлопок обнаружен моделью.");
+  }
+  report(type);
+}
+
+bool SoundRecognizer::workIsCurrent() const {
+  return !analysisGeneration || *analysisGeneration == generation_.load();
+}
+
+bool SoundRecognizer::report(FindViewModel::FindByType type) {
+  if (!workIsCurrent()) return false;
+  if (detected) detected(type);
+  return true;
+}
+
+}  // namespace sentrova

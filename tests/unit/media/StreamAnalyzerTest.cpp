@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/media/LogMelExtractor.h"
+#include "platform/media/StreamAnalyzer.h"
+#include "platform/media/WavFile.h"
+
+using namespace platform::media;
+
+namespace {
+
+const std::string kFixtures = std::string(SENTROVA_TEST_DIR) + "/fixtures/sound/";
+
+std::shared_ptr<const SoundClassifierModel> shippedModel() {
+  static auto model = SoundClassifierModel::load(std::string(SENTROVA_SOURCE_DIR) +
+                                                 "/resources/MySoundClassifier24.snsc");
+  return model;
+}
+
+class Collector : public ResultsObserving {
+ public:
+  void requestDidProduce(const AnalysisResult& result) override {
+    if (auto* c = dynamic_cast<const ClassificationResult*>(&result)) results.push_back(*c);
+  }
+  void requestDidFail(const std::string& error) override { failures.push_back(error); }
+  void requestDidComplete() override { ++completions; }
+  std::vector<ClassificationResult> results;
+  std::vector<std::string> failures;
+  int completions = 0;
+};
+
+// Feeds interleaved audio in 1024-frame buffers, as the microphone does.
+void feed(StreamAnalyzer& analyzer, const std::vector<float>& interleaved, AudioFormat format) {
+  const std::uint32_t size = 1024;
+  std::size_t frames = interleaved.size() / format.channelCount;
+  for (std::size_t start = 0; start < frames; start += size) {
+    AudioPCMBuffer buffer(format, size);
+    auto n = std::uint32_t(std::min<std::size_t>(size, frames - start));
+    for (std::uint32_t i = 0; i < n; ++i) {
+      for (std::uint32_t c = 0; c < format.channelCount; ++c) {
+        buffer.channelData(c)[i] = interleaved[(start + i) * format.channelCount + c];
+      }
+    }
+    buffer.setFrameLength(n);
+    analyzer.analyze(buffer, std::int64_t(start));
+  }
+}
+
+double confidenceOf(const ClassificationResult& r, const std::string& label) {
+  for (const auto& c : r.classifications) {
+    if (c.identifier == label) return c.confidence;
+  }
+  return -1;
+}
+
+nlohmann::json expected() {
+  std::ifstream in(kFixtures + "clap_16k.json");
+  return nlohmann::json::parse(in);
+}
+
+}  // namespace
+
+TEST(StreamAnalyzer, FeaturesMatchTheTrainingToolOnTheFixtureClip) {
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav");
+  auto model = shippedModel();
+  LogMelExtractor extractor(model);
+  std::vector<float> features(std::size_t(model->frameCount()) * model->mels());
+  const auto fixture = expected();
+  for (const auto& w : fixture["windows"]) {
+    std::size_t end = w["end"].get<std::size_t>();
+    extractor.compute(&wav.samples[end - std::size_t(model->window())], features.data());
+    auto first = w["logmelFirstFrame"].get<std::vector<float>>();
+    auto last = w["logmelLastFrame"].get<std::vector<float>>();
+    std::size_t lastRow = std::size_t(model->frameCount() - 1) * model->mels();
+    for (int m = 0; m < model->mels(); ++m) {
+      ASSERT_NEAR(features[m], first[m], 2e-3) << "window ending " << end << ", band " << m;
+      ASSERT_NEAR(features[lastRow + m], last[m], 2e-3)
+          << "window ending " << end << ", band " << m;
+    }
+    std::vector<float> logits(model->labels().size());
+    model->logits(features.data(), logits.data());
+    auto want = w["logits"].get<std::vector<float>>();
+    for (std::size_t i = 0; i < logits.size(); ++i) {
+      EXPECT_NEAR(logits[i], want[i], 2e-3 * std::max(1.0f, std::abs(want[i])));
+    }
+  }
+}
+
+TEST(StreamAnalyzer, StreamResultsMatchTheTrainingToolAndFindTheClap) {
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav");
+  StreamAnalyzer analyzer({16000, 1});
+  auto collector = std::make_shared<Collector>();
+  analyzer.add(std::make_shared<ClassifySoundRequest>(shippedModel()), collector);
+  feed(analyzer, wav.samples, {16000, 1});
+
+  const auto fixture = expected();
+  const auto& windows = fixture["windows"];
+  ASSERT_EQ(collector->results.size(), windows.size());
+  auto labels = fixture["labels"].get<std::vector<std::string>>();
+  bool certainClap = false;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const auto& r = collector->results[i];
+    EXPECT_DOUBLE_EQ(r.timeRangeStart + r.timeRangeDuration,
+                     windows[i]["end"].get<double>() / 16000.0);
+    for (std::size_t k = 1; k < r.classifications.size(); ++k) {
+      EXPECT_GE(r.classifications[k - 1].confidence, r.classifications[k].confidence);
+    }
+    auto want = windows[i]["probabilities"].get<std::vector<double>>();
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+      // Compare in log-odds, where calibrated confidences near 1 still differ.
+      double got = confidenceOf(r, labels[k]);
+      EXPECT_NEAR(std::log(got / (1 - got + 1e-300)), std::log(want[k] / (1 - want[k] + 1e-300)),
+                  0.05)
+          << "window " << i << " label " << labels[k];
+    }
+    certainClap = certainClap || (r.classifications[0].identifier == "clap" &&
+                                  r.classifications[0].confidence >= 0.999999);
+  }
+  EXPECT_TRUE(certainClap);
+}
+
+TEST(StreamAnalyzer, StereoAtAnotherRateReportsTheSameClapInTheSameWindows) {
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav");
+  // The same clip at 48 kHz on two channels (sample-and-hold upsampling, then the analyzer's
+  // own filter takes the images away again).
+  std::vector<float> stereo;
+  for (float s : wav.samples) {
+    for (int k = 0; k < 6; ++k) stereo.push_back(s);
+  }
+  auto run = [](const std::vector<float>& audio, AudioFormat format) {
+    StreamAnalyzer analyzer(format);
+    auto collector = std::make_shared<Collector>();
+    analyzer.add(std::make_shared<ClassifySoundRequest>(shippedModel()), collector);
+    feed(analyzer, audio, format);
+    std::vector<bool> clap;
+    for (const auto& r : collector->results) clap.push_back(confidenceOf(r, "clap") > 0.5);
+    return clap;
+  };
+  auto mono16 = run(wav.samples, {16000, 1});
+  auto stereo48 = run(stereo, {48000, 2});
+  ASSERT_GE(stereo48.size() + 1, mono16.size());
+  std::size_t claps16 = std::count(mono16.begin(), mono16.end(), true);
+  std::size_t claps48 = std::count(stereo48.begin(), stereo48.end(), true);
+  EXPECT_GT(claps48, 0u);
+  EXPECT_NEAR(double(claps48), double(claps16), 1.0);
+}
+
+TEST(StreamAnalyzer, ObserversAreHeldWeaklyAndToldOfFailuresAndCompletion) {
+  StreamAnalyzer analyzer({16000, 1});
+  auto kept = std::make_shared<Collector>();
+  auto dropped = std::make_shared<Collector>();
+  auto request = std::make_shared<ClassifySoundRequest>(shippedModel());
+  analyzer.add(request, kept);
+  analyzer.add(request, dropped);
+  std::weak_ptr<Collector> gone = dropped;
+  dropped.reset();
+  EXPECT_TRUE(gone.expired());
+
+  feed(analyzer, std::vector<float>(16000, 0.0f), {16000, 1});
+  EXPECT_FALSE(kept->results.empty());
+
+  AudioPCMBuffer other({44100, 2}, 1024);
+  other.setFrameLength(1024);
+  analyzer.analyze(other, 0);
+  EXPECT_EQ(kept->failures.size(), 1u);
+  analyzer.completeAnalysis();
+  EXPECT_EQ(kept->completions, 1);
+
+  EXPECT_THROW(StreamAnalyzer({0, 1}), std::invalid_argument);
+  EXPECT_THROW(StreamAnalyzer({48000, 0}), std::invalid_argument);
+  EXPECT_THROW(ClassifySoundRequest(nullptr), ModelError);
+}
