@@ -204,10 +204,12 @@ void SoundRecognizer::analyze(std::shared_ptr<const platform::media::AudioPCMBuf
   if (!buffer->hasFloatChannelData()) return;
   const float* samples = buffer->channelData(0);
   const std::uint32_t frames = buffer->frameLength();
-  float sum = 0;
-  for (std::uint32_t i = 0; i < frames; ++i) sum += samples[i] * samples[i];
-  const float rms = std::sqrt(sum / float(frames));
-  const float decibels = 20.0f * std::log10(rms);
+  if (frames == 0) return;
+  // Accumulated in double so that a buffer at a given level measures as that level; the
+  // result is a 32-bit float.
+  double sum = 0;
+  for (std::uint32_t i = 0; i < frames; ++i) sum += double(samples[i]) * samples[i];
+  const float decibels = float(20.0 * std::log10(std::sqrt(sum / double(frames))));
 
   if (decibels > loudnessThreshold()) {
     log("Обнаружен резкий всплеск громкости: " + numberText(decibels) + " дБ");

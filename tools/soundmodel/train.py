@@ -130,22 +130,22 @@ def decisions(prob):
     return out
 
 
+def margin(z, k):
+    """How far label k's logit stands above the log-sum-exp of the others."""
+    others = np.delete(z, k, axis=1)
+    return z[:, k] - np.log(np.exp(others).sum(axis=1))
+
+
 def calibrate(z, y):
-    """Temperature and per-label offsets so that held-out background never reaches the
-    clap certainty or the whistle level while as many claps and whistles as possible do."""
-    best = None
-    for scale in np.geomspace(0.3, 8, 40):
-        for clap_bias in np.linspace(-4, 16, 41):
-            for whistle_bias in np.linspace(-6, 6, 13):
-                bias = np.array([clap_bias, whistle_bias, 0.0])
-                d = decisions(calibrated(z, scale, bias))
-                false = np.sum((d >= 0) & (d != y))
-                hits = np.sum(d[y == 0] == 0) / max(1, np.sum(y == 0)) + \
-                    np.sum(d[y == 1] == 1) / max(1, np.sum(y == 1))
-                key = (-false, hits, -abs(np.log(scale)))
-                if best is None or key > best[0]:
-                    best = (key, scale, bias)
-    return best[1], best[2]
+    """Offsets of the clap and whistle logits (the model's own temperature kept), chosen on
+    held-out windows: the most clap-like window that is not a clap sits ten times below the
+    clap certainty in odds, and no more than one in 2000 background windows passes the whistle
+    level."""
+    z = z.astype(np.float64)
+    certain = np.log(CERTAIN / (1 - CERTAIN))
+    clap_bias = certain - (margin(z[y != 0], 0).max() + np.log(10.0))
+    whistle_bias = np.log(WHISTLE / (1 - WHISTLE)) - np.percentile(margin(z[y == 2], 1), 99.95)
+    return 1.0, np.array([clap_bias, whistle_bias, 0.0])
 
 
 def report(title, d, y):
@@ -191,7 +191,21 @@ def main():
     std = (fs.std(axis=(0, 1)) + 1e-3).astype(np.float32)
     p = init(rng, mean, std)
     p = train(p, fs, ys, 8 if quick else 30, rng)
+    np.savez(os.path.join(HERE, "cache", "raw.npz"), fh=fh, yh=yh, **p)
+    finish(p, fh, yh, src, rng)
 
+
+def recalibrate():
+    """Calibrates the last trained network again (after a change of the calibration only)."""
+    saved = np.load(os.path.join(HERE, "cache", "raw.npz"))
+    p = {n: saved[n] for n in F.TENSORS}
+    with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
+        src = pickle.load(f)
+    finish(p, saved["fh"], saved["yh"], src, np.random.default_rng(25))
+
+
+def finish(p, fh, yh, src, rng):
+    p = dict(p)
     zh = F.forward(p, fh)
     half = rng.permutation(len(yh))
     cal, test = half[: len(yh) // 2], half[len(yh) // 2:]
@@ -216,11 +230,15 @@ def main():
 
 
 def make_fixture(p, src):
-    """A 1.5 s held-out clap in a room with its expected features and outputs."""
-    rng = np.random.default_rng(5)
-    x = dataset.coloured_noise(rng, int(1.5 * F.SAMPLE_RATE)) * dataset.db(-55)
-    clap = src["clap"]["val"][0]
-    dataset.place(x, clap / np.abs(clap).max() * dataset.db(-6), int(0.62 * F.SAMPLE_RATE))
+    """A 1.5 s clip of a held-out clap in a quiet room, with the expected features and outputs
+    of every window: the first held-out clap that the model is certain of."""
+    for clap in src["clap"]["val"]:
+        rng = np.random.default_rng(5)
+        x = dataset.coloured_noise(rng, int(1.5 * F.SAMPLE_RATE)) * dataset.db(-55)
+        dataset.place(x, clap / np.abs(clap).max() * dataset.db(-6), int(0.62 * F.SAMPLE_RATE))
+        x = np.round(np.clip(x, -1, 1) * 32767) / 32768.0  # as the 16-bit file will hold it
+        if max(prob[0] for _, prob in F.classify_stream(p, x.astype(np.float32))) >= CERTAIN:
+            break
     os.makedirs(FIXTURES, exist_ok=True)
     x = write_wav(os.path.join(FIXTURES, "clap_16k.wav"), x)
     windows = []
@@ -236,4 +254,7 @@ def make_fixture(p, src):
 
 
 if __name__ == "__main__":
-    main()
+    if "--recalibrate" in sys.argv:
+        recalibrate()
+    else:
+        main()

@@ -56,25 +56,32 @@ void drain(SoundRecognizer& recognizer) {
 
 class SoundRecognizerThreaded : public testing::Test {
  protected:
+  // A recognizer whose caller stops listening on every report, as the find screen does.
   void SetUp() override {
     AudioBackend::use(AudioBackend::Kind::simulated);
     AudioSession::shared().reset();
     clip = WavFile::read(kClapClip).samples;
+    mic = std::make_shared<BurstMicrophone>();
+    recognizer = SoundRecognizer::create(mic, kModel);
+    recognizer->detected = [this](Type) {
+      ++reports;
+      recognizer->stopListening();
+    };
+  }
+  void TearDown() override {
+    recognizer->stopListening();
+    drain(*recognizer);
   }
   platform::foundation::LogCapture log;
   std::vector<float> clip;
+  std::shared_ptr<BurstMicrophone> mic;
+  std::shared_ptr<SoundRecognizer> recognizer;
+  std::atomic<int> reports{0};
 };
 
 }  // namespace
 
 TEST_F(SoundRecognizerThreaded, QueuedBuffersAfterAStopReportNothing) {
-  auto mic = std::make_shared<BurstMicrophone>();
-  auto recognizer = SoundRecognizer::create(mic, kModel);
-  std::atomic<int> reports{0};
-  recognizer->detected = [&](Type) {
-    ++reports;
-    recognizer->stopListening();
-  };
   recognizer->startListening();
   ASSERT_TRUE(recognizer->isListening());
   std::thread audio([&] {
@@ -86,13 +93,6 @@ TEST_F(SoundRecognizerThreaded, QueuedBuffersAfterAStopReportNothing) {
 }
 
 TEST_F(SoundRecognizerThreaded, StartAndStopWhileBuffersAreAnalysedIsRaceFree) {
-  auto mic = std::make_shared<BurstMicrophone>();
-  auto recognizer = SoundRecognizer::create(mic, kModel);
-  std::atomic<int> reports{0};
-  recognizer->detected = [&](Type) {
-    ++reports;
-    recognizer->stopListening();
-  };
   std::atomic<bool> done{false};
   std::thread audio([&] {
     while (!done) mic->burst(clip);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/media/LogMelExtractor.h"
+#include "platform/media/Resampler.h"
 #include "platform/media/StreamAnalyzer.h"
 #include "platform/media/WavFile.h"
 
@@ -122,30 +123,33 @@ TEST(StreamAnalyzer, StreamResultsMatchTheTrainingToolAndFindTheClap) {
   EXPECT_TRUE(certainClap);
 }
 
-TEST(StreamAnalyzer, StereoAtAnotherRateReportsTheSameClapInTheSameWindows) {
+TEST(StreamAnalyzer, StereoAtAnotherRateReportsTheSameClap) {
   auto wav = WavFile::read(kFixtures + "clap_16k.wav");
-  // The same clip at 48 kHz on two channels (sample-and-hold upsampling, then the analyzer's
-  // own filter takes the images away again).
-  std::vector<float> stereo;
-  for (float s : wav.samples) {
-    for (int k = 0; k < 6; ++k) stereo.push_back(s);
-  }
-  auto run = [](const std::vector<float>& audio, AudioFormat format) {
+  // The same clip at 48 kHz on two channels.
+  Resampler up(16000, 48000);
+  std::vector<float> mono48, stereo;
+  up.process(wav.samples.data(), wav.samples.size(), mono48);
+  for (float s : mono48) stereo.insert(stereo.end(), {s, s});
+  auto certainClaps = [](const std::vector<float>& audio, AudioFormat format) {
     StreamAnalyzer analyzer(format);
     auto collector = std::make_shared<Collector>();
     analyzer.add(std::make_shared<ClassifySoundRequest>(shippedModel()), collector);
     feed(analyzer, audio, format);
-    std::vector<bool> clap;
-    for (const auto& r : collector->results) clap.push_back(confidenceOf(r, "clap") > 0.5);
-    return clap;
+    std::vector<double> ends;
+    for (const auto& r : collector->results) {
+      if (r.classifications[0].identifier == "clap" &&
+          r.classifications[0].confidence >= 0.999999) {
+        ends.push_back(r.timeRangeStart + r.timeRangeDuration);
+      }
+    }
+    return ends;
   };
-  auto mono16 = run(wav.samples, {16000, 1});
-  auto stereo48 = run(stereo, {48000, 2});
-  ASSERT_GE(stereo48.size() + 1, mono16.size());
-  std::size_t claps16 = std::count(mono16.begin(), mono16.end(), true);
-  std::size_t claps48 = std::count(stereo48.begin(), stereo48.end(), true);
-  EXPECT_GT(claps48, 0u);
-  EXPECT_NEAR(double(claps48), double(claps16), 1.0);
+  auto at16 = certainClaps(wav.samples, {16000, 1});
+  auto at48 = certainClaps(stereo, {48000, 2});
+  ASSERT_FALSE(at16.empty());
+  ASSERT_FALSE(at48.empty());
+  EXPECT_NEAR(at48.front(), at16.front(), 0.1 + 1e-9);
+  EXPECT_NEAR(double(at48.size()), double(at16.size()), 1.0);
 }
 
 TEST(StreamAnalyzer, ObserversAreHeldWeaklyAndToldOfFailuresAndCompletion) {
