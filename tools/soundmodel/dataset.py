@@ -69,38 +69,6 @@ def place(dst, clip, pos):
         dst[a:b] += clip[a - pos:b - pos]
 
 
-def synth_clap(rng):
-    """A hand clap: a few noise bursts within 10-30 ms through two or three hand-and-room
-    resonances, with a fast attack and a 30-150 ms decay."""
-    n = int(rng.uniform(0.08, 0.25) * SR)
-    t = np.arange(n) / SR
-    x = np.zeros(n)
-    for _ in range(int(rng.integers(1, 4))):
-        at = rng.uniform(0, 0.02)
-        tau = rng.uniform(0.006, 0.04)
-        env = np.where(t >= at, np.exp(-(t - at) / tau), 0.0)
-        x += rng.uniform(0.4, 1.0) * env * rng.standard_normal(n)
-    size = 1 << (n - 1).bit_length()
-    f = np.arange(size // 2 + 1) * SR / size
-    gain = np.full(f.shape, db(rng.uniform(-30, -15)))
-    for _ in range(int(rng.integers(2, 4))):
-        centre, width = rng.uniform(600, 3500), rng.uniform(200, 1500)
-        gain += db(rng.uniform(-6, 0)) * np.exp(-0.5 * ((f - centre) / width) ** 2)
-    x = np.fft.irfft(np.fft.rfft(x, size) * gain, size)[:n]
-    return (x / (np.abs(x).max() + 1e-12)).astype(np.float32)
-
-
-def noise_burst(rng, n):
-    """Sustained noise that starts or stops abruptly (a tap, a fan, a rustle): not a clap."""
-    length = int(rng.uniform(0.3, 2.0) * SR)
-    x = tone(rng, coloured_noise(rng, length))
-    ramp = int(rng.uniform(0.001, 0.05) * SR)
-    x[:ramp] *= np.linspace(0, 1, ramp)
-    out = np.zeros(n)
-    place(out, x, int(rng.integers(-length // 2, n)))
-    return out
-
-
 def background(rng, src, split, n):
     """A room background: noise always, sometimes hum, speech, music or a drum hit."""
     x = coloured_noise(rng, n) * db(rng.uniform(-80, -40))
@@ -108,8 +76,6 @@ def background(rng, src, split, n):
         t = np.arange(n) / SR
         f = rng.choice([50.0, 60.0])
         x += db(rng.uniform(-70, -40)) * sum(np.sin(2 * np.pi * f * k * t) / k for k in (1, 2, 3))
-    if rng.random() < 0.15:
-        x += noise_burst(rng, n) * db(rng.uniform(-45, -10))
     for kind, p, lo, hi in (("speech", 0.35, -45, -12), ("music", 0.45, -45, -6),
                             ("drum", 0.35, -40, -3)):
         if rng.random() < p:
@@ -125,11 +91,8 @@ def background(rng, src, split, n):
 
 def event(rng, src, kind, split):
     clips = src[kind][split]
-    if kind == "clap" and split == "train" and rng.random() < 0.4:
-        c = synth_clap(rng)
-    else:
-        c = clips[rng.integers(len(clips))]
-    c = tone(rng, room(rng, speed(rng, c, 0.75, 1.35)))
+    c = clips[rng.integers(len(clips))]
+    c = tone(rng, room(rng, speed(rng, c)))
     if kind == "clap" and rng.random() < 0.25:  # two claps in a row
         d = tone(rng, room(rng, speed(rng, clips[rng.integers(len(clips))])))
         gap = int(rng.uniform(0.12, 0.4) * SR)

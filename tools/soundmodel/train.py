@@ -192,7 +192,7 @@ def main():
     p = init(rng, mean, std)
     p = train(p, fs, ys, 8 if quick else 30, rng)
     np.savez(os.path.join(HERE, "cache", "raw.npz"), fh=fh, yh=yh, **p)
-    finish(p, fh, yh, src, rng)
+    finish(p, fh, yh, src)
 
 
 def recalibrate():
@@ -201,13 +201,14 @@ def recalibrate():
     p = {n: saved[n] for n in F.TENSORS}
     with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
         src = pickle.load(f)
-    finish(p, saved["fh"], saved["yh"], src, np.random.default_rng(25))
+    finish(p, saved["fh"], saved["yh"], src)
 
 
-def finish(p, fh, yh, src, rng):
+def finish(p, fh, yh, src):
+    """Calibrates, writes the model and the fixture, reports on the held-out test half."""
     p = dict(p)
     zh = F.forward(p, fh)
-    half = rng.permutation(len(yh))
+    half = np.random.default_rng(25).permutation(len(yh))
     cal, test = half[: len(yh) // 2], half[len(yh) // 2:]
     scale, bias = calibrate(zh[cal], yh[cal])
     print("calibration: scale", scale, "bias", bias)
