@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/Brightness.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
@@ -64,6 +65,7 @@ int runWindowHost(const HostOptions& options, const RootFactory& makeRoot) {
       Stage stage(profile, scale, makeRoot());
       bool running = true, fingerDown = false, expose = true;
       double nextFrame = foundation::Clock::monotonic();
+      double shownBrightness = 1;
       while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -105,6 +107,14 @@ int runWindowHost(const HostOptions& options, const RootFactory& makeRoot) {
         if (foundation::Clock::monotonic() < nextFrame) continue;
         nextFrame = std::max(nextFrame + kFrame, foundation::Clock::monotonic());
         bool drew = stage.update();
+        // The application's brightness dims the window's picture (never the machine's screen).
+        double brightness = device::Brightness::shared().value();
+        if (brightness != shownBrightness) {
+          auto level = static_cast<Uint8>(std::lround(std::clamp(brightness, 0.0, 1.0) * 255));
+          SDL_SetTextureColorMod(w.texture, level, level, level);
+          shownBrightness = brightness;
+          expose = true;
+        }
         if (drew || expose) {
           const gfx::Bitmap& bitmap = stage.bitmap();
           SDL_UpdateTexture(w.texture, nullptr, cairo_image_surface_get_data(bitmap.surface()),
