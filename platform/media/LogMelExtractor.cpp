@@ -20,6 +20,15 @@ std::mutex& plannerMutex() {
 LogMelExtractor::LogMelExtractor(std::shared_ptr<const SoundClassifierModel> model)
     : model_(std::move(model)), power_(std::size_t(model_->frame() / 2 + 1)) {
   int n = model_->frame();
+  const int bins = n / 2 + 1;
+  const float* bank = model_->melFilterbank().data();
+  for (int m = 0; m < model_->mels(); ++m) {
+    const float* row = bank + std::size_t(m) * bins;
+    int first = 0, last = bins;
+    while (first < bins && row[first] == 0.0f) ++first;
+    while (last > first && row[last - 1] == 0.0f) --last;
+    spans_.emplace_back(first, last);
+  }
   std::lock_guard lock(plannerMutex());
   in_ = fftwf_alloc_real(std::size_t(n));
   auto* spectrum = fftwf_alloc_complex(std::size_t(n / 2 + 1));
@@ -51,7 +60,7 @@ void LogMelExtractor::compute(const float* window, float* out) {
     for (int m = 0; m < mels; ++m) {
       const float* row = bank + std::size_t(m) * bins;
       float energy = 0;
-      for (int k = 0; k < bins; ++k) energy += row[k] * power_[k];
+      for (int k = spans_[m].first; k < spans_[m].second; ++k) energy += row[k] * power_[k];
       out[std::size_t(t) * mels + m] = std::log(energy + model_->logFloor());
     }
   }

@@ -3,6 +3,7 @@
 // with FFTW (single precision). One extractor per thread of use: it owns its buffers and plan.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/media/SoundClassifierModel.h"
@@ -25,6 +26,8 @@ class LogMelExtractor {
   void* spectrum_ = nullptr;  // fftwf_complex[frame / 2 + 1]
   void* plan_ = nullptr;      // fftwf_plan
   std::vector<float> power_;
+  // The non-zero span of each mel filter, [first, last) in bins.
+  std::vector<std::pair<int, int>> spans_;
 };
 
 }  // namespace platform::media
