@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "services/AudioPlayerService.h"
 #include "services/LocalizationManager.h"
 
 namespace sentrova {
@@ -135,6 +136,16 @@ SwitchItamable switchItamable(Sound sound) {
   const SoundInfo& i = info(sound);
   return {&i.selectedImage(),   i.imageSize,  i.imageRightPadding,
           i.imageCenterYOffset, i.imageScale, &i.activatedImage()};
+}
+
+void MainViewModel::setIsPlayingSound(std::optional<Sound> sound) {
+  isPlayingSound_ = sound;
+  auto& player = AudioPlayerService::shared();
+  if (!sound) {
+    player.stopAudioPlayer();
+    return;
+  }
+  player.play(fileName(*sound), kSoundFileExtension, false);
 }
 
 }  // namespace sentrova

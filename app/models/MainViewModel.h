@@ -3,6 +3,7 @@
 // models/EnumCases.h: nested enum classes, what a case knows in free functions.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "models/BaseViewModel.h"
 #include "models/EnumCases.h"
 #include "models/SwitchItamable.h"
+#include "services/Defaults.h"
 
 namespace sentrova {
 
@@ -31,6 +33,19 @@ class MainViewModel : public BaseViewModel {
 
   // Stored form of the "duration" key; nothing shows, writes or reads it.
   enum class Duration { fifteen, thirty, one };
+
+  // The settings store through which the main screen reads and writes the chosen sound.
+  explicit MainViewModel(Defaults defaults = Defaults()) : defaults(std::move(defaults)) {}
+  Defaults defaults;
+
+  // The sound whose preview plays; absent when none does. Main thread only. Every assignment,
+  // also of the value it already has, plays the sound's preview from its start (or, absent,
+  // stops whatever the sound player plays).
+  std::optional<Sound> isPlayingSound() const { return isPlayingSound_; }
+  void setIsPlayingSound(std::optional<Sound> sound);
+
+ private:
+  std::optional<Sound> isPlayingSound_;
 };
 
 template <>

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/media/AudioSession.h"
 
 namespace platform::host {
 
@@ -14,10 +15,11 @@ void SimulatedAudioOutput::start(std::shared_ptr<media::AudioVoice> voice) {
   voice->markFirstSample(now);
   {
     std::lock_guard lock(mutex_);
-    entries_.push_back(Entry{PlayedSound{voice->file().path().filename().string(), now,
-                                         voice->file().duration(), voice->numberOfLoops(),
-                                         voice->volume(), std::nullopt, std::nullopt},
-                             voice});
+    entries_.push_back(Entry{
+        PlayedSound{voice->file().path().filename().string(), now, voice->file().duration(),
+                    voice->numberOfLoops(), voice->volume(),
+                    media::AudioSession::shared().allowsPlayback(), std::nullopt, std::nullopt},
+        voice});
   }
   const double total = voice->totalDuration();
   if (std::isinf(total)) return;

@@ -18,6 +18,7 @@ struct PlayedSound {
   double duration = 0;  // of one play
   int numberOfLoops = 0;
   float volume = 0;
+  bool audible = true;              // the audio session allowed playback when it started
   std::optional<double> endedAt;    // every play done
   std::optional<double> stoppedAt;  // stopped or released before the end
 };

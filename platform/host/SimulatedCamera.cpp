@@ -59,8 +59,7 @@ std::pair<std::string, std::string> SimulatedCamera::defaultDevice() {
   return {"simulated-camera", "Simulated Camera"};
 }
 
-std::unique_ptr<media::CameraStream> SimulatedCamera::open(const std::string&,
-                                                           std::string& error) {
+std::unique_ptr<media::CameraStream> SimulatedCamera::open(const std::string&, std::string& error) {
   {
     std::lock_guard lock(mutex_);
     if (!present_ || !openable_ || status_ != media::AuthorizationStatus::authorized) {
@@ -107,8 +106,8 @@ void SimulatedCamera::feed(media::VideoFrame frame) {
 media::VideoFrame SimulatedCamera::uniformFrame(int width, int height, std::uint8_t red,
                                                 std::uint8_t green, std::uint8_t blue,
                                                 std::uint8_t alpha) {
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>(
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width) *
+                                                           static_cast<std::size_t>(height) * 4);
   for (std::size_t i = 0; i < bytes->size(); i += 4) {
     (*bytes)[i] = red;
     (*bytes)[i + 1] = green;

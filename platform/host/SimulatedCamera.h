@@ -28,9 +28,8 @@ class SimulatedCamera : public media::CameraSource,
   // Delivers the frame to every running capture; timestamp 0 means now.
   void feed(media::VideoFrame frame);
   // An opaque frame of one colour.
-  static media::VideoFrame uniformFrame(int width, int height, std::uint8_t red,
-                                        std::uint8_t green, std::uint8_t blue,
-                                        std::uint8_t alpha = 255);
+  static media::VideoFrame uniformFrame(int width, int height, std::uint8_t red, std::uint8_t green,
+                                        std::uint8_t blue, std::uint8_t alpha = 255);
 
   int opened() const;   // captures opened so far
   int running() const;  // captures delivering frames now

@@ -56,8 +56,8 @@ std::shared_ptr<const AudioFile> decode(const std::filesystem::path& file, std::
     mpg123_format(h.handle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
   }
   if (mpg123_open(h.handle, file.c_str()) != MPG123_OK) {
-    error = "The file “" + file.filename().string() + "” couldn’t be opened: " +
-            mpg123_strerror(h.handle);
+    error = "The file “" + file.filename().string() +
+            "” couldn’t be opened: " + mpg123_strerror(h.handle);
     return nullptr;
   }
   long rate = 0;
@@ -85,8 +85,8 @@ std::shared_ptr<const AudioFile> decode(const std::filesystem::path& file, std::
     if (rc == MPG123_DONE) break;
     if (rc == MPG123_NEW_FORMAT) continue;
     if (rc != MPG123_OK) {
-      error = "The file “" + file.filename().string() + "” could not be decoded: " +
-              mpg123_strerror(h.handle);
+      error = "The file “" + file.filename().string() +
+              "” could not be decoded: " + mpg123_strerror(h.handle);
       return nullptr;
     }
   }
@@ -104,7 +104,8 @@ std::shared_ptr<const AudioFile> AudioFile::load(const std::filesystem::path& fi
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
-    error = "The file “" + file.filename().string() + "” couldn’t be opened because there is "
+    error = "The file “" + file.filename().string() +
+            "” couldn’t be opened because there is "
             "no such file.";
     return nullptr;
   }

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Runtime.h"
 #include "platform/host/SimulatedAudioOutput.h"
+#include "platform/media/AudioBackend.h"
+#include "platform/media/AudioSession.h"
 #include "platform/media/NullAudioOutput.h"
 #include "platform/media/SdlAudioOutput.h"
 
@@ -21,7 +22,7 @@ std::shared_ptr<AudioOutput>& currentSlot() {
 std::shared_ptr<AudioOutput> AudioOutput::current() {
   std::lock_guard lock(currentMutex);
   auto& slot = currentSlot();
-  if (!slot && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
+  if (!slot && AudioBackend::kind() == AudioBackend::Kind::simulated) {
     slot = std::make_shared<host::SimulatedAudioOutput>();
   }
   if (!slot) {
@@ -70,8 +71,13 @@ void AudioOutput::mix(float* out, std::size_t frames) {
       voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
     }
   }
-  // Several full-scale voices could sum past full scale: keep the output inside it.
-  for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  if (!AudioSession::shared().allowsPlayback()) {
+    // A session that records only silences playback; the sounds go on in silence.
+    std::fill(out, out + frames, 0.0f);
+  } else {
+    // Several full-scale voices could sum past full scale: keep the output inside it.
+    for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  }
   for (auto& voice : ended) voice->finish();
 }
 

@@ -15,7 +15,8 @@ namespace platform::media {
 class AudioOutput {
  public:
   // The current output; created on first use: the audio device, else the null sink (the
-  // simulated device's speaker under the simulated runtime).
+  // simulated device's speaker when the audio backend is the simulated one). While the audio
+  // session does not allow playback, outputs play silence.
   static std::shared_ptr<AudioOutput> current();
   // Makes `output` current (the simulated device, tests, benchmarks). Voices already started
   // stay with the output they were started on.

@@ -4,7 +4,9 @@
 
 namespace platform::media {
 
-std::shared_ptr<CaptureSession> CaptureSession::make() { return std::make_shared<CaptureSession>(); }
+std::shared_ptr<CaptureSession> CaptureSession::make() {
+  return std::make_shared<CaptureSession>();
+}
 
 CaptureSession::~CaptureSession() { stopRunning(); }
 

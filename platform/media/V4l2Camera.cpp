@@ -92,8 +92,8 @@ class V4l2Stream : public CameraStream {
         }
         continue;
       }
-      auto rgba = std::make_shared<std::vector<std::uint8_t>>(
-          static_cast<std::size_t>(width_) * height_ * 4);
+      auto rgba = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width_) *
+                                                              height_ * 4);
       std::uint8_t* out = rgba->data();
       for (std::size_t i = 0, j = 0; i < rgbSize; i += 3, j += 4) {
         out[j] = rgb[i];
@@ -126,9 +126,9 @@ std::pair<std::string, std::string> V4l2Camera::defaultDevice() {
       continue;
     }
     v4l2_capability cap{};
-    const bool capture = ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
-                         ((cap.device_caps ? cap.device_caps : cap.capabilities) &
-                          V4L2_CAP_VIDEO_CAPTURE) != 0;
+    const bool capture =
+        ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
+        ((cap.device_caps ? cap.device_caps : cap.capabilities) & V4L2_CAP_VIDEO_CAPTURE) != 0;
     ::close(fd);
     if (capture) return {node.string(), reinterpret_cast<const char*>(cap.card)};
   }

@@ -1,5 +1,3 @@
-#include "platform/media/AudioPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Runtime.h"
+#include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioVoice.h"
 #include "support/SimulatedDeviceTest.h"
 
@@ -136,7 +135,7 @@ TEST(AudioVoice, RendersEveryPlayThenEndsOnce) {
   voice.finish();
   EXPECT_EQ(ends, 1);
   const std::vector<float> expected{0.05f, 0.1f, 0.15f, 0.05f, 0.1f, 0.15f,
-                                    0.05f, 0.1f, 0.15f, 0.0f, 0.0f, 0.0f};
+                                    0.05f, 0.1f, 0.15f, 0.0f,  0.0f, 0.0f};
   ASSERT_EQ(all.size(), expected.size());
   for (std::size_t i = 0; i < all.size(); ++i) EXPECT_FLOAT_EQ(all[i], expected[i]) << i;
 }

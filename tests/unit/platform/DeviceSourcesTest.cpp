@@ -15,8 +15,7 @@ using platform::device::SysfsBattery;
 namespace {
 
 // Writes files: {"BAT0/type": "Battery", ...}.
-void writeTree(const std::filesystem::path& root,
-               const std::map<std::string, std::string>& files) {
+void writeTree(const std::filesystem::path& root, const std::map<std::string, std::string>& files) {
   for (const auto& [name, content] : files) {
     std::filesystem::create_directories((root / name).parent_path());
     std::ofstream(root / name) << content << "\n";
@@ -34,25 +33,42 @@ TEST(SysfsBattery, ReadsTheBatteryStatusElseTheCharger) {
   };
   const Case cases[] = {
       {"no supply at all", {}, BatteryState::unknown, false},
-      {"discharging", {{"BAT0/type", "Battery"}, {"BAT0/status", "Discharging"}},
-       BatteryState::unplugged, true},
-      {"charging", {{"BAT0/type", "Battery"}, {"BAT0/status", "Charging"}},
-       BatteryState::charging, true},
+      {"discharging",
+       {{"BAT0/type", "Battery"}, {"BAT0/status", "Discharging"}},
+       BatteryState::unplugged,
+       true},
+      {"charging",
+       {{"BAT0/type", "Battery"}, {"BAT0/status", "Charging"}},
+       BatteryState::charging,
+       true},
       {"not charging counts as charging",
-       {{"BAT0/type", "Battery"}, {"BAT0/status", "Not charging"}}, BatteryState::charging, true},
+       {{"BAT0/type", "Battery"}, {"BAT0/status", "Not charging"}},
+       BatteryState::charging,
+       true},
       {"full", {{"BAT0/type", "Battery"}, {"BAT0/status", "Full"}}, BatteryState::full, true},
       {"battery decides over the charger",
-       {{"AC/type", "Mains"}, {"AC/online", "1"}, {"BAT0/type", "Battery"},
+       {{"AC/type", "Mains"},
+        {"AC/online", "1"},
+        {"BAT0/type", "Battery"},
         {"BAT0/status", "Discharging"}},
-       BatteryState::unplugged, true},
-      {"mains only, online", {{"AC/type", "Mains"}, {"AC/online", "1"}}, BatteryState::charging,
+       BatteryState::unplugged,
        true},
-      {"mains only, offline", {{"AC/type", "Mains"}, {"AC/online", "0"}},
-       BatteryState::unplugged, true},
-      {"usb charger online", {{"usb/type", "USB"}, {"usb/online", "1"}}, BatteryState::charging,
+      {"mains only, online",
+       {{"AC/type", "Mains"}, {"AC/online", "1"}},
+       BatteryState::charging,
        true},
-      {"battery of unknown status", {{"BAT0/type", "Battery"}, {"BAT0/status", "Unknown"}},
-       BatteryState::unknown, true},
+      {"mains only, offline",
+       {{"AC/type", "Mains"}, {"AC/online", "0"}},
+       BatteryState::unplugged,
+       true},
+      {"usb charger online",
+       {{"usb/type", "USB"}, {"usb/online", "1"}},
+       BatteryState::charging,
+       true},
+      {"battery of unknown status",
+       {{"BAT0/type", "Battery"}, {"BAT0/status", "Unknown"}},
+       BatteryState::unknown,
+       true},
   };
   for (const auto& c : cases) {
     TempDir dir;

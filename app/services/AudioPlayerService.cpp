@@ -1,0 +1,107 @@
+#include "services/AudioPlayerService.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/media/AudioSession.h"
+#include "services/SoundRecognizer.h"
+
+namespace sentrova {
+
+using platform::foundation::log;
+using platform::media::AudioPlayer;
+using platform::media::AudioSession;
+
+AudioPlayerService& AudioPlayerService::shared() {
+  static auto* instance = new AudioPlayerService();
+  return *instance;
+}
+
+AudioPlayerService::AudioPlayerService() { setPlaybackSession(); }
+
+void AudioPlayerService::setPlaybackSession() {
+  // Playback, ducking others; failures are ignored.
+  auto& session = AudioSession::shared();
+  session.setCategory(AudioSession::Category::playback, AudioSession::Mode::standard,
+                      AudioSession::duckOthers);
+  session.setActive(true, AudioSession::notifyOthersOnDeactivation);
+}
+
+void AudioPlayerService::play(std::string_view name, std::string_view withExtension, bool loop) {
+  SoundRecognizer::shared().stopListening();
+  const auto path = platform::foundation::Bundle::main().path(name, withExtension);
+  if (!path) {
+    log("Failed to find the audio file " + std::string(name) + "." + std::string(withExtension));
+    return;
+  }
+  log("play " + std::string(name));
+  std::string error;
+  auto player = AudioPlayer::make(*path, error);
+  if (!player) {
+    log("Failed to initialize audio player: " + error);
+    return;
+  }
+  setAudioPlayer(player);
+  player->setFinishHandler([this](AudioPlayer& finished, bool successfully) {
+    audioPlayerDidFinishPlaying(finished, successfully);
+  });
+  player->prepareToPlay();
+  player->setVolume(kVolume);
+  player->setNumberOfLoops(loop ? kLoopRepeats : 0);
+  // The recognizer leaves the session recording, in which playback is silent: an alarm set off
+  // by find-my-phone must be heard, so every play makes sure the session plays back.
+  if (!AudioSession::shared().allowsPlayback()) setPlaybackSession();
+  player->play();
+}
+
+void AudioPlayerService::audioPlayerDidFinishPlaying(AudioPlayer& player, bool) {
+  log("Audio finished playing");
+  std::function<void()> finished;
+  std::function<void()> finishedForMain;
+  {
+    std::lock_guard lock(mutex_);
+    if (audioPlayer_.get() == &player) audioPlayer_.reset();
+    finished = finished_;
+    finishedForMain = finishedForMain_;
+  }
+  if (finished) finished();
+  if (finishedForMain) finishedForMain();
+}
+
+std::shared_ptr<AudioPlayer> AudioPlayerService::audioPlayer() const {
+  std::lock_guard lock(mutex_);
+  return audioPlayer_;
+}
+
+void AudioPlayerService::setAudioPlayer(std::shared_ptr<AudioPlayer> player) {
+  std::shared_ptr<AudioPlayer> previous;
+  {
+    std::lock_guard lock(mutex_);
+    previous = std::exchange(audioPlayer_, std::move(player));
+  }
+  // Released: its sound ends without an end report.
+  if (previous) previous->stop();
+}
+
+void AudioPlayerService::stopAudioPlayer() {
+  std::shared_ptr<AudioPlayer> current;
+  {
+    std::lock_guard lock(mutex_);
+    current = std::move(audioPlayer_);
+  }
+  if (current) current->stop();
+}
+
+void AudioPlayerService::setFinished(std::function<void()> finished) {
+  std::lock_guard lock(mutex_);
+  finished_ = std::move(finished);
+}
+
+void AudioPlayerService::setFinishedForMain(std::function<void()> finishedForMain) {
+  std::lock_guard lock(mutex_);
+  finishedForMain_ = std::move(finishedForMain);
+}
+
+}  // namespace sentrova

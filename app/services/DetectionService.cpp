@@ -1,0 +1,414 @@
+#include "services/DetectionService.h"
+
+#include <cmath>
+
+#include "models/MainViewModel.h"
+#include "platform/device/Battery.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "services/AlertPresenter.h"
+#include "services/AudioPlayerService.h"
+#include "services/BatteryMonitor.h"
+#include "services/BrightnessManager.h"
+#include "services/FlashlightManager.h"
+#include "services/NotificationManager.h"
+#include "services/PocketDetection.h"
+#include "services/Vibrator.h"
+#include "views/BaseCounter.h"
+
+namespace sentrova {
+
+using platform::device::AccelerometerData;
+using platform::device::BackgroundTask;
+using platform::device::BackgroundTaskIdentifier;
+using platform::foundation::Clock;
+using platform::foundation::DispatchQueue;
+using platform::foundation::log;
+using platform::foundation::QualityOfService;
+using platform::foundation::Timer;
+using platform::foundation::WorkItem;
+
+namespace {
+
+constexpr const char* kPocketAlertTitle = "Attention!";
+constexpr const char* kPocketAlertGranted =
+    "After pressing the OK button, you will have 3 seconds to put the device in your pocket. Do "
+    "not turn off the screen, otherwise the function will not work. The screen brightness level "
+    "will be reduced automatically";
+constexpr const char* kPocketAlertDenied =
+    "You have blocked access to the camera. Without camera access, this mode will not function. "
+    "Please go to the settings and grant access.";
+
+void onMain(std::function<void()> block) {
+  if (DispatchQueue::main().isCurrent()) {
+    block();
+  } else {
+    DispatchQueue::main().async(std::move(block));
+  }
+}
+
+}  // namespace
+
+DetectionService& DetectionService::shared() {
+  static auto* instance = new std::shared_ptr<DetectionService>(create());
+  return **instance;
+}
+
+std::shared_ptr<DetectionService> DetectionService::create() {
+  return std::shared_ptr<DetectionService>(new DetectionService());
+}
+
+DetectionService::DetectionService()
+    : motionQueue_(DispatchQueue::makeSerial("DetectionService.motionQueue")) {}
+
+DetectionService::~DetectionService() = default;
+
+SettingsViewModel::ActivatedByMode DetectionService::storedMode() const {
+  return defaults_.getCodable<ActivatedByMode>(Defaults::Key::activatedByMode)
+      .value_or(ActivatedByMode::motionDetect);
+}
+
+double DetectionService::motionThreshold(std::optional<float> sensitivity) {
+  const double s = sensitivity.value_or(0.7f);
+  return (1 - s) * 0.3 + 0.3;
+}
+
+// MARK: start and arming
+
+void DetectionService::start() {
+  stop(false, true, false, "start");
+  {
+    std::lock_guard lock(mutex_);
+    if (workItem_) workItem_->cancel();
+  }
+  // Ended only by its own expiry; each start begins a new one.
+  auto task = std::make_shared<std::atomic<BackgroundTaskIdentifier>>(
+      platform::device::kInvalidBackgroundTask);
+  task->store(BackgroundTask::begin([task] {
+    BackgroundTask::end(task->load());
+    task->store(platform::device::kInvalidBackgroundTask);
+  }));
+
+  if (storedMode() != ActivatedByMode::takeOutOfPocket) {
+    scheduleArming();
+    return;
+  }
+  const auto generation = stopGeneration_.load();
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  FlashlightManager::shared().checkCameraPermission([weak, generation](bool granted) {
+    if (auto self = weak.lock()) self->showPocketModeAlert(granted, generation);
+  });
+}
+
+void DetectionService::showPocketModeAlert(bool granted, std::uint64_t startGeneration) {
+  if (!DispatchQueue::main().isCurrent()) {
+    std::weak_ptr<DetectionService> weak = weak_from_this();
+    DispatchQueue::main().async([weak, granted, startGeneration] {
+      if (auto self = weak.lock()) self->showPocketModeAlert(granted, startGeneration);
+    });
+    return;
+  }
+  // Stopped while the permission was asked: the user has switched the alarm off already.
+  if (stopGeneration_.load() != startGeneration) return;
+
+  auto presenter = AlertPresenter::current();
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  std::weak_ptr<AlertPresenter> weakPresenter = presenter;
+  Alert alert{kPocketAlertTitle, granted ? kPocketAlertGranted : kPocketAlertDenied, {}};
+  if (granted) {
+    alert.actions.push_back({"OK", AlertAction::Style::defaultStyle, [weak, startGeneration] {
+                               auto self = weak.lock();
+                               // A stop since the alert came up: nothing is armed.
+                               if (self && self->stopGeneration_.load() == startGeneration) {
+                                 self->scheduleArming();
+                               }
+                             }});
+  } else {
+    alert.actions.push_back({"OK", AlertAction::Style::defaultStyle, [weakPresenter] {
+                               if (auto p = weakPresenter.lock()) p->openApplicationSettings();
+                             }});
+  }
+  if (!presenter || !presenter->present(alert)) {
+    cannotRun("Pocket detection", "no screen to show the alert on", kSourceNoTopScreen);
+    return;
+  }
+  if (!granted) cannotRun("Pocket detection", "no camera access", kSourceNoCameraAccess);
+}
+
+void DetectionService::scheduleArming() {
+  std::function<void()> popUp;
+  {
+    std::lock_guard lock(mutex_);
+    popUp = needShowTimerPopUp_;
+  }
+  if (popUp) popUp();
+  auto item = std::make_shared<WorkItem>([self = shared_from_this()] { self->arm(); });
+  {
+    std::lock_guard lock(mutex_);
+    workItem_ = item;
+  }
+  DispatchQueue::global(QualityOfService::background).asyncAfter(kArmingDelay, item);
+}
+
+void DetectionService::arm() {
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  switch (storedMode()) {
+    case ActivatedByMode::chargingRemote: {
+      auto& monitor = BatteryMonitor::shared();
+      if (!platform::device::Battery::shared().isAvailable()) {
+        cannotRun("Charging detection", "no battery or charger", kSourceNoBattery);
+        return;
+      }
+      monitor.activateMotitoring.store(true);
+      monitor.setUnplugged([weak] {
+        auto self = weak.lock();
+        if (self && self->storedMode() == ActivatedByMode::chargingRemote) self->trigger();
+      });
+      break;
+    }
+    case ActivatedByMode::takeOutOfPocket:
+      startPocketDetection();
+      break;
+    case ActivatedByMode::motionDetect:
+      startMotionDetection();
+      break;
+  }
+}
+
+void DetectionService::startPocketDetection() {
+  BrightnessManager::setBrightnessAsync(0);
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  auto& pocket = PocketDetection::shared();
+  pocket.activateMotitoring.store(true);
+  pocket.setOutOfPocket([weak] {
+    auto self = weak.lock();
+    if (self && self->storedMode() == ActivatedByMode::takeOutOfPocket) self->trigger();
+  });
+  pocket.setUnavailable([weak](const std::string& missing) {
+    if (auto self = weak.lock()) self->cannotRun("Pocket detection", missing, kSourceNoCamera);
+  });
+  pocket.startMonitoring();
+}
+
+void DetectionService::startMotionDetection() {
+  if (!motionManager_.isAccelerometerAvailable()) {
+    cannotRun("Motion detection", "no accelerometer", kSourceNoAccelerometer);
+    return;
+  }
+  motionManager_.setAccelerometerUpdateInterval(kUpdateInterval);
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  motionManager_.startAccelerometerUpdates(*motionQueue_,
+                                           [weak](const std::optional<AccelerometerData>& data) {
+                                             if (auto self = weak.lock())
+                                               self->handleAcceleration(data);
+                                           });
+}
+
+void DetectionService::cannotRun(std::string_view what, std::string_view missing,
+                                 std::string_view source) {
+  log(std::string(what) + " cannot run: " + std::string(missing));
+  stop(true, true, false, source);
+}
+
+void DetectionService::handleAcceleration(const std::optional<AccelerometerData>& data) {
+  if (!data) return;
+  const auto& sample = data->acceleration;
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!accelerationZLast_ || !accelerationXLast_ || !accelerationYLast_) {
+      accelerationXLast_ = sample.x;
+      accelerationYLast_ = sample.y;
+      accelerationZLast_ = sample.z;
+      return;
+    }
+    x = *accelerationXLast_;
+    y = *accelerationYLast_;
+    z = *accelerationZLast_;
+  }
+  const double limit = motionThreshold(defaults_.get<float>(Defaults::Key::sensitivity));
+  if (std::abs(z - sample.z) > limit || std::abs(y - sample.y) > limit ||
+      std::abs(x - sample.x) > limit) {
+    trigger();
+  }
+}
+
+// MARK: trigger
+
+void DetectionService::trigger() {
+  if (!isActivated.exchange(true)) stop(false, false, false, "isActivated");
+  startCounter();
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  DispatchQueue::main().async([weak] {
+    if (auto self = weak.lock()) self->recordHistory();
+  });
+  playAlarmSound();
+}
+
+void DetectionService::startCounter() {
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  // The counter, its timer and its ticks live on the main thread.
+  onMain([weak] {
+    auto self = weak.lock();
+    if (!self || !self->isActivated.load()) return;  // stopped before this ran
+    auto counter = std::make_shared<BaseCounter>(kCounterTime);
+    counter->completed = [weak] {
+      if (auto s = weak.lock()) s->stop(true, true, true, "couner?.complete");
+    };
+    counter->stopped = [weak] {
+      if (auto s = weak.lock()) s->stop(true, true, true, "couner?.stopped");
+    };
+    counter->updated = [](int) {};
+    auto timer = Timer::scheduled(1.0, true, [counter](Timer&) { counter->updateCounter(); });
+    counter->timer = timer;
+    std::shared_ptr<BaseCounter> previous;
+    std::shared_ptr<Timer> previousTimer;
+    {
+      std::lock_guard lock(self->mutex_);
+      previous = std::exchange(self->couner_, counter);
+      previousTimer = std::exchange(self->counerTimer_, timer);
+    }
+    // A trigger while active: the earlier countdown ends here, so it cannot stop a later alarm.
+    if (previousTimer) previousTimer->invalidate();
+    if (previous) previous->cancel();
+    counter->updateCounter();
+  });
+}
+
+void DetectionService::recordHistory() {
+  auto history = defaults_.get<std::vector<platform::foundation::Date>>(Defaults::Key::history)
+                     .value_or(std::vector<platform::foundation::Date>{});
+  history.push_back(Clock::now());
+  defaults_.set(std::move(history), Defaults::Key::history);
+  platform::foundation::UserDefaults::standard().synchronize();
+  NotificationManager<>::historyWasUpdated().post();
+}
+
+void DetectionService::playAlarmSound() {
+  playStoredSound();
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  AudioPlayerService::shared().setFinished([weak] {
+    auto self = weak.lock();
+    if (self && self->isActivated.load()) self->playStoredSound();
+  });
+}
+
+void DetectionService::playStoredSound() {
+  const auto sound = defaults_.getCodable<MainViewModel::Sound>(Defaults::Key::sound)
+                         .value_or(MainViewModel::Sound::dogBarking);
+  AudioPlayerService::shared().play(fileName(sound), kSoundFileExtension, true);
+}
+
+// MARK: stop
+
+void DetectionService::stop(bool notifyStopped, bool resetActivated, bool delayedTorchOff,
+                            std::string_view source) {
+  ++stopGeneration_;
+  {
+    std::lock_guard lock(mutex_);
+    accelerationZLast_.reset();
+    accelerationXLast_.reset();
+  }
+  log("Stopping DetectionService from source: " + std::string(source));
+  if (resetActivated) isActivated.store(false);
+  cancelCounter();
+  AudioPlayerService::shared().stopAudioPlayer();
+  motionManager_.stopAccelerometerUpdates();
+  Vibrator::shared().stopVibrate();
+  torchOff();
+  if (delayedTorchOff) DispatchQueue::main().asyncAfter(kTorchOffDelay, [] { torchOff(); });
+  {
+    std::lock_guard lock(mutex_);
+    if (workItem_) workItem_->cancel();
+    workItem_.reset();
+  }
+  BatteryMonitor::shared().activateMotitoring.store(false);
+  PocketDetection::shared().activateMotitoring.store(false);
+  PocketDetection::shared().stopMonitoring();
+  if (notifyStopped) this->notifyStopped();
+}
+
+void DetectionService::cancelCounter() {
+  std::shared_ptr<BaseCounter> counter;
+  std::shared_ptr<Timer> timer;
+  {
+    std::lock_guard lock(mutex_);
+    counter = std::move(couner_);
+    timer = std::move(counerTimer_);
+  }
+  if (!counter) return;
+  if (timer) timer->invalidate();  // no tick from here on, whatever thread this is
+  onMain([counter] { counter->cancel(); });
+}
+
+void DetectionService::torchOff() {
+  auto& flashlight = FlashlightManager::shared();
+  flashlight.setIsFlashing(false);
+  flashlight.setCurrentMode(std::nullopt);
+  if (auto item = flashlight.flashWorkItem()) item->cancel();
+  flashlight.setTorch(false);
+}
+
+void DetectionService::notifyStopped() {
+  std::weak_ptr<DetectionService> weak = weak_from_this();
+  DispatchQueue::main().async([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    std::vector<std::function<void()>> handlers;
+    {
+      std::lock_guard lock(self->mutex_);
+      for (auto& [owner, handler] : self->stopped_) handlers.push_back(handler);
+    }
+    for (auto& handler : handlers) handler();
+  });
+}
+
+// MARK: fields
+
+void DetectionService::setNeedShowTimerPopUp(std::function<void()> needShowTimerPopUp) {
+  std::lock_guard lock(mutex_);
+  needShowTimerPopUp_ = std::move(needShowTimerPopUp);
+}
+
+void DetectionService::setStopped(const void* owner, std::function<void()> stopped) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(stopped_.begin(), stopped_.end(),
+                         [owner](const auto& entry) { return entry.first == owner; });
+  if (!stopped) {
+    if (it != stopped_.end()) stopped_.erase(it);
+  } else if (it != stopped_.end()) {
+    it->second = std::move(stopped);
+  } else {
+    stopped_.emplace_back(owner, std::move(stopped));
+  }
+}
+
+std::optional<double> DetectionService::accelerationXLast() const {
+  std::lock_guard lock(mutex_);
+  return accelerationXLast_;
+}
+
+std::optional<double> DetectionService::accelerationYLast() const {
+  std::lock_guard lock(mutex_);
+  return accelerationYLast_;
+}
+
+std::optional<double> DetectionService::accelerationZLast() const {
+  std::lock_guard lock(mutex_);
+  return accelerationZLast_;
+}
+
+std::shared_ptr<BaseCounter> DetectionService::couner() const {
+  std::lock_guard lock(mutex_);
+  return couner_;
+}
+
+bool DetectionService::hasPendingArming() const {
+  std::lock_guard lock(mutex_);
+  return workItem_ && !workItem_->isCancelled();
+}
+
+}  // namespace sentrova

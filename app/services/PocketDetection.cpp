@@ -1,0 +1,193 @@
+#include "services/PocketDetection.h"
+
+#include <algorithm>
+
+#include "extensions/DoubleDescription.h"
+#include "platform/foundation/Log.h"
+#include "services/BrightnessManager.h"
+#include "services/Defaults.h"
+
+namespace sentrova {
+
+using platform::foundation::DispatchQueue;
+using platform::foundation::log;
+using platform::media::Camera;
+using platform::media::CaptureSession;
+using platform::media::VideoFrame;
+
+PocketDetection& PocketDetection::shared() {
+  static auto* instance = new PocketDetection();
+  return *instance;
+}
+
+PocketDetection::PocketDetection()
+    : sessionQueue_(DispatchQueue::makeSerial("PocketDetection.session")),
+      frameQueue_(DispatchQueue::makeSerial("PocketDetection.frames")) {
+  inputDevice_ = Camera::defaultDevice();
+}
+
+void PocketDetection::setOutOfPocket(std::function<void()> outOfPocket) {
+  std::lock_guard lock(mutex_);
+  outOfPocket_ = std::move(outOfPocket);
+}
+
+std::function<void()> PocketDetection::outOfPocket() const {
+  std::lock_guard lock(mutex_);
+  return outOfPocket_;
+}
+
+void PocketDetection::setUnavailable(std::function<void(const std::string&)> unavailable) {
+  std::lock_guard lock(mutex_);
+  unavailable_ = std::move(unavailable);
+}
+
+std::optional<double> PocketDetection::currentAverageBrightness() const {
+  std::lock_guard lock(mutex_);
+  return currentAverageBrightness_;
+}
+
+std::shared_ptr<Camera> PocketDetection::inputDevice() const {
+  std::lock_guard lock(mutex_);
+  return inputDevice_;
+}
+
+std::shared_ptr<CaptureSession> PocketDetection::captureSession() const {
+  std::lock_guard lock(mutex_);
+  return captureSession_;
+}
+
+double PocketDetection::threshold(std::optional<float> sensitivity) {
+  const double s = sensitivity.value_or(0.7f);
+  return (1 - s) * 100 + 150;
+}
+
+void PocketDetection::setCurrentAverageBrightness(std::optional<double> value) {
+  {
+    std::lock_guard lock(mutex_);
+    currentAverageBrightness_ = value;
+  }
+  if (!activateMotitoring.load()) return;
+  const double limit = threshold(Defaults().get<float>(Defaults::Key::sensitivity));
+  if (!value || *value <= limit) return;
+  // Whoever clears the flag reports; a check running at the same moment does not.
+  if (!activateMotitoring.exchange(false)) return;
+  stopMonitoring();
+  if (auto report = outOfPocket()) report();
+}
+
+void PocketDetection::startMonitoring() {
+  isMonitoring.store(true);
+  const auto generation = ++generation_;
+  scheduleRecheck(++timerGeneration_);
+  sessionQueue_->async([this, generation] { setUpCaptureSession(generation); });
+}
+
+void PocketDetection::setUpCaptureSession(std::uint64_t generation) {
+  if (generation != generation_.load()) return;  // stopped (or restarted) before set-up
+  auto session = CaptureSession::make();
+  {
+    std::lock_guard lock(mutex_);
+    captureSession_ = session;
+  }
+  auto device = Camera::defaultDevice();
+  if (!device) {
+    reportUnavailable(generation, "no camera");
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    inputDevice_ = device;
+  }
+  std::string error;
+  if (!session->addInput(device, error)) {
+    reportUnavailable(generation, "the camera cannot be opened (" + error + ")");
+    return;
+  }
+  if (device->lockForConfiguration(error)) {
+    device->setActiveVideoMinFrameDuration(1.0 / 30);
+    device->unlockForConfiguration();
+  } else {
+    // The frame rate stays at the device's own limit (the session never exceeds 30 a second).
+    log("Camera frame rate left unchanged: " + error);
+  }
+  session->setFrameHandler(*frameQueue_, [this](const VideoFrame& frame) { handleFrame(frame); });
+  if (generation != generation_.load() || !isMonitoring.load()) return;
+  session->startRunning();
+}
+
+void PocketDetection::reportUnavailable(std::uint64_t generation, const std::string& missing) {
+  if (generation != generation_.load()) return;
+  std::function<void(const std::string&)> report;
+  {
+    std::lock_guard lock(mutex_);
+    report = unavailable_;
+  }
+  if (report) report(missing);
+}
+
+void PocketDetection::handleFrame(const VideoFrame& frame) {
+  setCurrentAverageBrightness(averageBrightness(frame));
+}
+
+void PocketDetection::scheduleRecheck(std::uint64_t timerGeneration) {
+  frameQueue_->asyncAfter(kRecheckInterval, [this, timerGeneration] {
+    if (timerGeneration != timerGeneration_.load()) return;
+    updateAverageBrightness();
+    scheduleRecheck(timerGeneration);
+  });
+}
+
+void PocketDetection::updateAverageBrightness() {
+  auto session = captureSession();
+  const auto brightness = currentAverageBrightness();
+  if (!session || !session->isRunning() || !brightness) return;
+  log("Средняя яркость: " + describe(*brightness));
+  setCurrentAverageBrightness(brightness);
+}
+
+void PocketDetection::stopMonitoring() {
+  if (isMonitoring.exchange(false)) BrightnessManager::setBrightnessAsync(50);
+  ++generation_;
+  // After any set-up still queued, so a camera being set up now is stopped too.
+  sessionQueue_->async([this] {
+    if (auto session = captureSession()) session->stopRunning();
+  });
+  ++timerGeneration_;
+  setCurrentAverageBrightness(50.0);
+}
+
+std::optional<double> PocketDetection::averageBrightness(const VideoFrame& frame) {
+  if (!frame.rgba || frame.width <= 0 || frame.height <= 0) return std::nullopt;
+  const std::size_t pixels =
+      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+  if (frame.rgba->size() < pixels * 4) return std::nullopt;
+  // Each pixel adds (alpha / 255) * (0.299 red + 0.587 green + 0.114 blue). Summed exactly in
+  // integers: the alpha-weighted red, green and blue sums, weighted once at the end in
+  // thousandths. A product is at most 65,025, so blocks of 65,536 pixels fit 32-bit sums, which
+  // the compiler adds in vector lanes.
+  const std::uint8_t* p = frame.rgba->data();
+  constexpr std::size_t kBlock = 65536;
+  std::uint64_t red = 0;
+  std::uint64_t green = 0;
+  std::uint64_t blue = 0;
+  for (std::size_t i = 0; i < pixels;) {
+    const std::size_t end = std::min(pixels, i + kBlock);
+    std::uint32_t r = 0;
+    std::uint32_t g = 0;
+    std::uint32_t b = 0;
+    for (; i < end; ++i) {
+      const std::uint8_t* px = p + i * 4;
+      const std::uint32_t alpha = px[3];
+      r += px[0] * alpha;
+      g += px[1] * alpha;
+      b += px[2] * alpha;
+    }
+    red += r;
+    green += g;
+    blue += b;
+  }
+  const std::uint64_t sum = red * 299 + green * 587 + blue * 114;
+  return static_cast<double>(sum) / (255.0 * 1000.0) / static_cast<double>(pixels);
+}
+
+}  // namespace sentrova
