@@ -15,6 +15,7 @@
 #include "platform/host/SimulatedDevice.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/NullAudioOutput.h"
+#include "platform/media/SdlAudioOutput.h"
 #include "services/AudioPlayerService.h"
 #include "services/BatteryMonitor.h"
 #include "services/Defaults.h"
@@ -113,6 +114,22 @@ TEST(NullAudioOutputThreaded, PlayerEndArrivesOnTheMainQueue) {
   EXPECT_TRUE(onMain);
   EXPECT_FALSE(player->isPlaying());
   media::AudioOutput::use(nullptr);
+}
+
+TEST(SdlAudioOutputThreaded, PlaysThroughTheAudioDevice) {
+  // The tests run with SDL's dummy driver (scripts/test); without any driver there is nothing
+  // to try here.
+  auto output = media::SdlAudioOutput::open();
+  if (!output) GTEST_SKIP() << "no audio output device";
+  auto file = std::make_shared<media::AudioFile>("tone", std::vector<float>(4410, 0.25f));
+  std::atomic<int> ends{0};
+  auto voice = std::make_shared<media::AudioVoice>(file, 1, 1.0f, [&] { ++ends; });
+  const double started = Clock::monotonic();
+  output->start(voice);
+  while (ends.load() == 0 && Clock::monotonic() < started + 5) std::this_thread::yield();
+  EXPECT_EQ(ends.load(), 1);
+  EXPECT_GE(voice->firstSampleTime(), started);
+  EXPECT_EQ(output->activeVoices(), 0u);
 }
 
 TEST_F(EngineThreadedTest, TriggersFromEveryThreadActivateOnceAndRecordEach) {
