@@ -1,6 +1,7 @@
 #include "navigation/SceneDelegate.h"
 
 #include "extensions/ColorExtensions.h"
+#include "navigation/ScreenAlertPresenter.h"
 #include "platform/outside/AttributionReporter.h"
 #include "platform/ui/GradientLayer.h"
 
@@ -44,6 +45,8 @@ void SceneDelegate::sceneWillConnect(ui::Scene& scene, ui::SceneSession&,
   window->setRootViewController(makeFirstScreen());
   window->overrideUserInterfaceStyle = ui::UserInterfaceStyle::light;
   window->makeKeyAndVisible();
+  // From now on the services' alerts have a screen to show on.
+  AlertPresenter::use(std::make_shared<ScreenAlertPresenter>());
 }
 
 void SceneDelegate::sceneDidBecomeActive(ui::Scene&) {
