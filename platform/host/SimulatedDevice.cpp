@@ -4,7 +4,11 @@
 
 #include "platform/device/Brightness.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/host/SimulatedDeviceHooks.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/SimulatedMicrophone.h"
+#include "platform/media/WavFile.h"
 
 namespace platform::host {
 
@@ -58,7 +62,26 @@ void SimulatedDevice::connectHooks() {
     const auto level = static_cast<std::uint8_t>(std::clamp(brightness, 0.0, 255.0) + 0.5);
     if (auto c = camera.lock()) c->feed(SimulatedCamera::uniformFrame(64, 48, level, level, level));
   };
+  hooks.microphone = [](const std::filesystem::path& file) {
+    try {
+      media::SimulatedMicrophone::feedWav(file.string());
+    } catch (const std::exception& e) {
+      foundation::log("mic: cannot read " + file.string() + ": " + e.what());
+    }
+  };
   hooks.permission = [camera](PermissionKind kind, PermissionAnswer answer) {
+    if (kind == PermissionKind::microphone) {
+      using Permission = media::AudioSession::RecordPermission;
+      auto& session = media::AudioSession::shared();
+      switch (answer) {
+        case PermissionAnswer::undetermined:
+          return session.simulatePermission(Permission::undetermined, true);
+        case PermissionAnswer::denied:
+          return session.simulatePermission(Permission::denied, false);
+        case PermissionAnswer::granted:
+          return session.simulatePermission(Permission::granted, true);
+      }
+    }
     auto c = camera.lock();
     if (!c || kind != PermissionKind::camera) return;
     switch (answer) {
@@ -80,6 +103,7 @@ SimulatedDevice::~SimulatedDevice() {
   hooks.battery = nullptr;
   hooks.acceleration = nullptr;
   hooks.cameraBrightness = nullptr;
+  hooks.microphone = nullptr;
   hooks.permission = nullptr;
 }
 

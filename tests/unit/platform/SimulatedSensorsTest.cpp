@@ -2,15 +2,20 @@
 // notifications and background tasks, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/device/Accelerometer.h"
 #include "platform/device/BackgroundTask.h"
 #include "platform/device/Battery.h"
 #include "platform/device/Brightness.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/host/SimulatedDeviceHooks.h"
+#include "platform/media/AudioSession.h"
 #include "platform/media/CaptureSession.h"
+#include "platform/media/SimulatedMicrophone.h"
 #include "support/SimulatedDeviceTest.h"
 
 using namespace platform;
@@ -184,4 +189,24 @@ TEST_F(SimulatedSensorsTest, HeadlessScriptLinesReachTheDevice) {
   hooks.cameraBrightness(180.4);
   Simulation::runUntilIdle();
   EXPECT_EQ(grey, 180);
+}
+
+TEST_F(SimulatedSensorsTest, HeadlessScriptMicrophoneLinesReachTheMicrophoneAndSession) {
+  auto& hooks = host::SimulatedDeviceHooks::shared();
+  ASSERT_TRUE(hooks.microphone);
+  media::SimulatedMicrophone::reset();
+  hooks.microphone(std::filesystem::path(SENTROVA_TEST_DIR) / "fixtures/sound/clap_16k.wav");
+  EXPECT_GT(media::SimulatedMicrophone::pendingFrames(), 0u);
+
+  foundation::LogCapture log;
+  hooks.microphone("/nonexistent/clip.wav");
+  EXPECT_TRUE(log.contains("mic: cannot read /nonexistent/clip.wav"));
+
+  using Permission = media::AudioSession::RecordPermission;
+  auto& session = media::AudioSession::shared();
+  hooks.permission(host::PermissionKind::microphone, host::PermissionAnswer::denied);
+  EXPECT_EQ(session.recordPermission(), Permission::denied);
+  hooks.permission(host::PermissionKind::microphone, host::PermissionAnswer::granted);
+  EXPECT_EQ(session.recordPermission(), Permission::granted);
+  media::SimulatedMicrophone::reset();
 }
