@@ -7,6 +7,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/ui/PresentationController.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingController.h"
 
@@ -301,6 +303,40 @@ TEST_F(PresentationTest, PresentFromAScreenStillComingInWaitsForIt) {
   Simulation::advance(0.31);
   EXPECT_EQ(modal->presentedViewController(), alert.get());
   EXPECT_EQ(alert->appearanceState(), AppearanceState::appeared);
+}
+
+}  // namespace
+
+namespace {
+
+// What a pop-up presenter does: a tap on the dimmed background dismisses; the presented box
+// itself keeps its taps.
+TEST_F(PresentationTest, TapOnTheDimmedBackgroundDismissesAndTheScreenBelowGetsNone) {
+  auto delegate = std::make_shared<BoxDelegate>(journal);
+  auto box = custom("Box", delegate);
+  root->present(box, true);
+  Simulation::advance(0.6);
+  int rootTaps = 0, boxTaps = 0;
+  root->view().addGestureRecognizer(
+      std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++rootTaps; }));
+  box->view().addGestureRecognizer(
+      std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++boxTaps; }));
+  std::weak_ptr<ViewController> presenting = root;
+  delegate->controller->dim->addGestureRecognizer(
+      std::make_shared<TapGestureRecognizer>([presenting](GestureRecognizer& g) {
+        if (g.state() != GestureState::ended) return;
+        if (auto p = presenting.lock()) p->dismiss(true);
+      }));
+  TouchDispatcher touches(*window);
+  touches.touchDown({195, 422});  // on the box
+  touches.touchUp({195, 422});
+  EXPECT_EQ(boxTaps, 1);
+  EXPECT_EQ(root->presentedViewController(), box.get());
+  touches.touchDown({20, 20});  // on the dimmed background
+  touches.touchUp({20, 20});
+  Simulation::advance(0.6);
+  EXPECT_EQ(rootTaps, 0);
+  EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// Stack views: arranged views along the axis by distribution and across it by alignment.
+// Stack views: arranged views along the axis by distribution and across it by alignment; scroll
+// views sized by their content.
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 
 using namespace platform::ui;
@@ -87,9 +90,6 @@ TEST(StackView, HiddenViewsTakeNoRoomAndTheNaturalSizeFollowsTheContent) {
 }
 
 }  // namespace
-
-#include "platform/ui/ConstraintMaker.h"
-#include "platform/ui/ScrollView.h"
 
 namespace {
 
