@@ -10,6 +10,7 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/host/Hosts.h"
 #include "platform/host/Stage.h"
+#include "platform/ui/TextField.h"
 
 namespace platform::host {
 
@@ -87,6 +88,17 @@ int runWindowHost(const HostOptions& options, const RootFactory& makeRoot) {
               if (e.button.button == SDL_BUTTON_LEFT && fingerDown) {
                 fingerDown = false;
                 stage.finger(ui::TouchPhase::ended, at(e.button.x, e.button.y));
+              }
+              break;
+            case SDL_TEXTINPUT:
+              // The desktop keyboard types into the field that has the on-screen keyboard.
+              if (auto* field = ui::TextField::firstResponder()) field->insertText(e.text.text);
+              break;
+            case SDL_KEYDOWN:
+              if (auto* field = ui::TextField::firstResponder()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) field->deleteBackward();
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE)
+                  field->resignFirstResponder();
               }
               break;
             case SDL_WINDOWEVENT:
