@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/device/Brightness.h"
 #include "platform/foundation/Clock.h"
@@ -43,6 +45,18 @@ int runWindowHost(const HostOptions& options, const RootFactory& makeRoot) {
   foundation::Runtime::use(foundation::RuntimeKind::real);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     foundation::log(std::string("Cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  // Without a display SDL quietly falls back to drawing nowhere; say so instead of running
+  // invisibly, unless that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+      !(asked && std::string_view(asked) == driver)) {
+    foundation::log(
+        "Cannot open a window: no display found (set DISPLAY or WAYLAND_DISPLAY, or run "
+        "--headless --script FILE)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
   const ui::DeviceProfile& profile = options.profile;

@@ -149,3 +149,17 @@ TEST(WindowHostXvfbTest, WindowShowsTheInterfaceOnAVirtualScreen) {
   program.terminate();  // SDL turns it into a quit event: the program ends normally
   EXPECT_EQ(program.waitFor(15), 0) << readFile(programLog);
 }
+
+TEST(WindowHostXvfbTest, WithoutADisplayTheProgramSaysSoAndStops) {
+  TempDir dir("sentrova-nodisplay");
+  auto programLog = dir.path() / "program.log";
+  Child program(
+      {SENTROVA_EXECUTABLE, "--device", "sim", "--data-dir", (dir.path() / "data").string()},
+      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy",
+       "XDG_RUNTIME_DIR=" + dir.path().string(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+      programLog.string());
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.waitFor(30), 1) << readFile(programLog);
+  EXPECT_NE(readFile(programLog).find("Cannot open a window: no display found"), std::string::npos)
+      << readFile(programLog);
+}
