@@ -117,6 +117,8 @@ TEST(WindowHostXvfbTest, WindowShowsTheInterfaceOnAVirtualScreen) {
   ASSERT_TRUE(xvfb.started() && !number.empty())
       << "Xvfb did not start: " << readFile(dir.path() / "xvfb.log");
   std::string display = ":" + number;
+  // On a loaded machine the server can name its display before it takes clients.
+  ASSERT_TRUE(waitForXDisplay(display, 30)) << "Xvfb takes no clients on " << display;
 
   auto programLog = dir.path() / "program.log";
   Child program({SENTROVA_EXECUTABLE, "--profile", "classic", "--scale", "1", "--device", "sim",

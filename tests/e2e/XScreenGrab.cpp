@@ -5,8 +5,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <set>
+#include <thread>
 
 XScreenGrab grabXScreen(const std::string& name) {
   XScreenGrab s;
@@ -51,4 +53,16 @@ XScreenGrab grabXScreen(const std::string& name) {
   }
   XCloseDisplay(display);
   return s;
+}
+
+bool waitForXDisplay(const std::string& name, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (true) {
+    if (Display* display = XOpenDisplay(name.c_str())) {
+      XCloseDisplay(display);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }

@@ -15,3 +15,6 @@ struct XScreenGrab {
 
 // An empty grab (no colours) when the display cannot be opened.
 XScreenGrab grabXScreen(const std::string& display);
+
+// Waits until the display accepts a client, at most `seconds`.
+bool waitForXDisplay(const std::string& display, double seconds);
