@@ -1,23 +1,46 @@
 #pragma once
-// The router every screen owns, made by the screen with itself as the weakly held source. This
-// part holds the source and the root switch; the routes between screens build on it.
+// The router every screen owns, made by the screen with itself as the weakly held source. Every
+// change of screen starts from the source, read from the weak field at the moment of use: when
+// the source is gone, nothing happens and nothing is reported.
 
 #include <memory>
 
+#include "navigation/BasePresentationStyle.h"
+#include "navigation/Navigatable.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
 namespace sentrova {
 
-class BaseRouter : public std::enable_shared_from_this<BaseRouter> {
+class BaseRouter : public std::enable_shared_from_this<BaseRouter>,
+                   public Navigatable,
+                   public platform::ui::GestureRecognizerDelegate {
  public:
   explicit BaseRouter(std::weak_ptr<platform::ui::ViewController> source)
       : sourceViewController(std::move(source)) {}
-  virtual ~BaseRouter() = default;
+  ~BaseRouter() override = default;
   BaseRouter(const BaseRouter&) = delete;
   BaseRouter& operator=(const BaseRouter&) = delete;
 
   // The screen that owns the router; every route starts from it.
   std::weak_ptr<platform::ui::ViewController> sourceViewController;
+
+  // Writes `style` into the screen (when it records one; a navigation controller passes it to
+  // its first screen), then shows the screen as the style says. Any controller can be shown:
+  // a navigation controller, too.
+  void present(std::shared_ptr<platform::ui::ViewController> screen, BasePresentationStyle style);
+  // Pushes onto the source's navigation stack, enables its back swipe and answers for it.
+  void push(std::shared_ptr<platform::ui::ViewController> screen, bool animated);
+  // A screen shown like a push (or by its own presenter) dismisses itself; otherwise the source's
+  // navigation stack pops one screen (or all but the first); otherwise the source dismisses.
+  virtual void close(bool animated, bool toRoot);
+
+  // The title bars' back button: close, animated, one screen.
+  void back() override { close(true, false); }
+
+  // As the back swipe's delegate: the back swipe must fail before any other gesture may begin.
+  bool shouldBeRequiredToFailBy(platform::ui::GestureRecognizer& recognizer,
+                                platform::ui::GestureRecognizer& other) override;
 
   // Replaces the window's root with `screen` wrapped in a fresh container holding a fresh
   // navigation controller; animated, the window cross-dissolves in 0.2 s (the new root is in
