@@ -4,9 +4,9 @@ namespace platform::ui {
 
 const std::vector<DeviceProfile>& DeviceProfile::all() {
   static const auto* profiles = new std::vector<DeviceProfile>{
-      {"phone", {390, 844}, {47, 0, 34, 0}, InterfaceIdiom::phone},
-      {"classic", {375, 667}, {20, 0, 0, 0}, InterfaceIdiom::phone},
-      {"tablet", {820, 1180}, {24, 0, 20, 0}, InterfaceIdiom::pad},
+      {"phone", {390, 844}, {47, 0, 34, 0}, InterfaceIdiom::phone, DeviceOrientation::portrait},
+      {"classic", {375, 667}, {20, 0, 0, 0}, InterfaceIdiom::phone, DeviceOrientation::portrait},
+      {"tablet", {820, 1180}, {24, 0, 20, 0}, InterfaceIdiom::pad, DeviceOrientation::portrait},
   };
   return *profiles;
 }

@@ -13,11 +13,26 @@ namespace platform::ui {
 
 enum class InterfaceIdiom { phone, pad };
 
+// How the device is held. The profiles are portrait; tests may set another.
+enum class DeviceOrientation {
+  unknown,
+  portrait,
+  portraitUpsideDown,
+  landscapeLeft,
+  landscapeRight,
+  faceUp,
+  faceDown
+};
+inline bool isLandscape(DeviceOrientation o) {
+  return o == DeviceOrientation::landscapeLeft || o == DeviceOrientation::landscapeRight;
+}
+
 struct DeviceProfile {
   std::string name;  // "phone", "classic", "tablet"
   Size screenSize;   // points
   EdgeInsets safeAreaInsets;
   InterfaceIdiom idiom = InterfaceIdiom::phone;
+  DeviceOrientation orientation = DeviceOrientation::portrait;
 
   static const DeviceProfile& phone();    // 390 x 844, safe area top 47, bottom 34
   static const DeviceProfile& classic();  // 375 x 667, top 20, bottom 0

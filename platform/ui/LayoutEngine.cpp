@@ -57,6 +57,13 @@ void eachView(const View& view, F&& f) {
   for (auto& sub : view.subviews()) eachView(*sub, f);
 }
 
+// Whether both views of the constraint lie in `root`'s subtree.
+bool within(const LayoutConstraint& c, const View& root) {
+  for (const View* item : {c.firstItem(), c.secondItem()})
+    if (item && !item->isDescendantOf(&root)) return false;
+  return true;
+}
+
 int depthOf(const View* v) {
   int depth = 0;
   for (; v; v = v->superview()) ++depth;
@@ -65,6 +72,13 @@ int depthOf(const View* v) {
 }  // namespace
 
 LayoutEngine::LayoutEngine(View& root) : root_(root) {}
+LayoutEngine::LayoutEngine(View& root, Size target) : root_(root) { fitting_ = target; }
+
+Size LayoutEngine::fittingSize() const {
+  auto it = vars_.find(&root_);
+  if (it == vars_.end()) return root_.bounds().size;
+  return {clean(solver_->value(it->second->w)), clean(solver_->value(it->second->h))};
+}
 LayoutEngine::~LayoutEngine() = default;
 
 void LayoutEngine::structureChanged() { structureDirty_ = true; }
@@ -237,6 +251,7 @@ void LayoutEngine::rebuild() {
     std::function<void(const View&)> collect = [&](const View& v) {
       for (auto& c : v.constraints()) {
         if (refused.count(c.get())) continue;
+        if (fitting_ && !within(*c, root_)) continue;
         all.push_back(c);
         for (const View* item : {c->firstItem(), c->secondItem()})
           for (const View* a = item; a && !involved.count(a); a = a->superview())
@@ -318,6 +333,16 @@ void LayoutEngine::addViewConstraints(const View& view, ViewVars& v) {
     if (parent) terms.push_back({parentVar, -1});
     return *solver_->add(terms, -value, Relation::equal, true, 0);
   };
+  if (v.isRoot && fitting_) {
+    v.ties[0] = tie(v.x, nullptr, 0, 0);
+    v.ties[1] = tie(v.y, nullptr, 0, 0);
+    constexpr float kFittingPriority = 50;
+    v.ties[2] = *solver_->add({{v.w, 1}}, -fitting_->width, Relation::equal, false,
+                              strengthFor(kFittingPriority));
+    v.ties[3] = *solver_->add({{v.h, 1}}, -fitting_->height, Relation::equal, false,
+                              strengthFor(kFittingPriority));
+    return;
+  }
   if (v.isRoot) {
     Rect b = view.bounds();
     v.ties[0] = tie(v.x, nullptr, 0, 0);
@@ -498,6 +523,10 @@ void LayoutEngine::readResults() {
     Rect f{clean(solver_->value(v.x) - solver_->value(p.x)),
            clean(solver_->value(v.y) - solver_->value(p.y)), clean(solver_->value(v.w)),
            clean(solver_->value(v.h))};
+    if (fitting_) {
+      v.solved = f;
+      continue;
+    }
     if (!v.solved || !(*v.solved == f) || !(view->frame() == f)) {
       v.solved = f;
       const_cast<View*>(view->superview())->setNeedsLayout();
@@ -506,6 +535,7 @@ void LayoutEngine::readResults() {
 }
 
 void LayoutEngine::reportAmbiguity() {
+  if (fitting_) return;  // sizing alone: positions are free on purpose
   std::string line;
   std::set<std::string> now;
   for (const View* view : order_) {

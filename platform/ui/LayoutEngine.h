@@ -41,6 +41,10 @@ bool holdsConstraints(const View& view);
 class LayoutEngine {
  public:
   explicit LayoutEngine(View& root);
+  // An engine that sizes `root` by its own constraints only: its width and height are pulled
+  // towards `target` at the fitting priority (50), so anything stronger inside wins. Constraints
+  // to views outside `root` are left out, and frames of the real tree are not touched.
+  LayoutEngine(View& root, Size target);
   ~LayoutEngine();
   LayoutEngine(const LayoutEngine&) = delete;
   LayoutEngine& operator=(const LayoutEngine&) = delete;
@@ -64,11 +68,15 @@ class LayoutEngine {
   // The solved frame of a constraint-based view, in its superview's coordinates.
   std::optional<Rect> frameFor(const View& view) const;
 
+  // With a fitting target: the size the root gets (after `update`).
+  Size fittingSize() const;
+
   // How many times the tableau was built from scratch (for tests and benchmarks).
   std::uint64_t rebuildCount() const { return rebuilds_; }
 
  private:
   struct ViewVars;
+  std::optional<Size> fitting_;
   void rebuild();
   void applyEdits();
   void readResults();

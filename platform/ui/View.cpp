@@ -511,6 +511,14 @@ Size View::intrinsicContentSize() const {
   return intrinsicContentSize(std::numeric_limits<double>::infinity());
 }
 
+Size View::systemLayoutSizeFitting(Size target) {
+  if (!holdsConstraints(*this)) return bounds().size;
+  LayoutEngine engine(*this, target);
+  engine.structureChanged();
+  engine.update();
+  return engine.fittingSize();
+}
+
 void View::invalidateIntrinsicContentSize() {
   View* root = rootView();
   if (root->engine_) root->engine_->intrinsicSizeChanged(*this);

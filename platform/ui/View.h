@@ -203,6 +203,12 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   virtual Size intrinsicContentSize(double widthLimit) const;
   Size intrinsicContentSize() const;
   void invalidateIntrinsicContentSize();
+  // The size the view's own constraints give it when its width and height are pulled towards
+  // `target` at the fitting priority (50): with `layoutFittingCompressedSize`, the smallest size
+  // they allow. Constraints to views outside this one do not count; nothing is moved. A view
+  // whose subtree holds no constraints answers its current size.
+  static constexpr Size layoutFittingCompressedSize{0, 0};
+  Size systemLayoutSizeFitting(Size target);
   float contentHuggingPriority(LayoutAxis axis) const;
   void setContentHuggingPriority(float priority, LayoutAxis axis);
   float contentCompressionResistancePriority(LayoutAxis axis) const;
