@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 
 namespace platform::ui {
@@ -104,7 +105,8 @@ void Slider::touchesBegan(const TouchList& touches, const Event* event) {
   Rect thumb = thumbRect(b, track, value_);
   changedWhileTracking_ = false;
   // Grabbing the thumb keeps the finger where it took it; a touch on the track jumps there.
-  if (thumb.inset({-10, -10, -10, -10}).contains(p)) {
+  onThumb_ = thumb.inset({-10, -10, -10, -10}).contains(p);
+  if (onThumb_) {
     grabOffset_ = p.x - thumb.midX();
   } else {
     grabOffset_ = 0;
@@ -122,6 +124,7 @@ void Slider::touchesEnded(const TouchList& touches, const Event* event) {
   follow(touches.front()->location(this));
   if (!isContinuous && changedWhileTracking_) sendActions(ControlEvent::valueChanged);
   changedWhileTracking_ = false;
+  onThumb_ = false;
   Control::touchesEnded(touches, event);
   setNeedsDisplay();
 }
@@ -129,8 +132,16 @@ void Slider::touchesEnded(const TouchList& touches, const Event* event) {
 void Slider::touchesCancelled(const TouchList& touches, const Event* event) {
   if (!isContinuous && changedWhileTracking_) sendActions(ControlEvent::valueChanged);
   changedWhileTracking_ = false;
+  onThumb_ = false;
   Control::touchesCancelled(touches, event);
   setNeedsDisplay();
+}
+
+bool Slider::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+  if (onThumb_ && recognizer.view() != this &&
+      dynamic_cast<PanGestureRecognizer*>(&recognizer) != nullptr)
+    return false;
+  return Control::gestureRecognizerShouldBegin(recognizer);
 }
 
 }  // namespace platform::ui

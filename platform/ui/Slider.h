@@ -2,6 +2,8 @@
 // A slider: a value between a minimum and a maximum chosen by dragging a thumb along a track.
 // While dragging it sends valueChanged on every move (or once at the end when not continuous).
 // The track rectangle and the drawing are overridable; the thumb is a white disc or an image.
+// A drag begun on the thumb stays the slider's: an ancestor's pan (a scroll view's) does not
+// take it over; a drag begun elsewhere on the track may still scroll.
 
 #include <map>
 #include <memory>
@@ -51,6 +53,7 @@ class Slider : public Control {
   void touchesMoved(const TouchList& touches, const Event* event) override;
   void touchesEnded(const TouchList& touches, const Event* event) override;
   void touchesCancelled(const TouchList& touches, const Event* event) override;
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
  private:
   void follow(Point point);
@@ -59,6 +62,7 @@ class Slider : public Control {
   float maximum_ = 1;
   double grabOffset_ = 0;
   bool changedWhileTracking_ = false;
+  bool onThumb_ = false;  // the touch being tracked began on the thumb
   std::map<ControlState, std::shared_ptr<const gfx::Image>> thumbs_;
 };
 

@@ -3,7 +3,15 @@
 // between them, sized along the axis by the distribution (natural sizes, the last view taking
 // what is left, or equal shares) and across it by the alignment. Hidden arranged views take no
 // room. The stack's natural size is that of its content.
+//
+// A view's length is the constant of a fixed width or height it holds on itself (a required
+// `height == 24` made on the row), else its natural size. Natural sizes are asked for the width
+// the stack offers: its own width in a vertical stack; in a horizontal one, what the other
+// views and the spacing leave of it (so wrapping text wraps within the row). Frame-based views
+// get their frames set; constraint-based ones are placed by constraints the stack holds (their
+// own size constraints win over the stack's sizes).
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -11,14 +19,17 @@
 
 namespace platform::ui {
 
+class LayoutConstraint;
+
 class StackView : public View {
  public:
   enum class Axis { horizontal, vertical };
   enum class Distribution { fill, fillEqually, equalSpacing };
   enum class Alignment { fill, leading, center, trailing };
 
-  StackView() = default;
+  StackView();
   explicit StackView(std::vector<std::shared_ptr<View>> arranged);
+  ~StackView() override;
   std::string className() const override { return "StackView"; }
 
   const std::vector<std::shared_ptr<View>>& arrangedSubviews() const { return arranged_; }
@@ -39,7 +50,11 @@ class StackView : public View {
   void layoutSubviews() override;
 
  private:
+  struct Placement;
   void changed();
+  void place(View& view, Rect frame);
+  void unplace(const View* view);
+  std::map<const View*, std::shared_ptr<Placement>> placements_;
   std::vector<std::shared_ptr<View>> arranged_;
   Axis axis_ = Axis::horizontal;
   double spacing_ = 0;

@@ -150,6 +150,7 @@ void TableView::placeSectionViews() {
 
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
   cell->removeFromSuperview();
+  cell->setSelected(false);
   pool_[cell->reuseIdentifier()].push_back(cell);
 }
 
@@ -188,16 +189,49 @@ void TableView::tile() {
     if (!cell) continue;
     cell->setFrame(rectForRow(ip));
     cell->setSeparator(separatorStyle == SeparatorStyle::singleLine, separatorColor);
+    cell->setSelected(selected_ == ip);
     insertSubview(cell, 0);
     visible_[ip] = cell;
     if (del) del->willDisplay(*this, *cell, ip);
   }
+  orderCells();
   tiling_ = false;
+}
+
+void TableView::orderCells() {
+  std::vector<TableViewCell*> order;
+  for (auto& [ip, cell] : visible_)
+    if (!cell->isRaised()) order.push_back(cell.get());
+  for (auto& [ip, cell] : visible_)
+    if (cell->isRaised()) order.push_back(cell.get());
+  // Cells on their way out (a deletion fading) stay below the rest.
+  std::size_t index = 0;
+  for (const auto& sub : subviews())
+    if (dynamic_cast<TableViewCell*>(sub.get()) &&
+        std::find(order.begin(), order.end(), sub.get()) == order.end())
+      ++index;
+  for (TableViewCell* cell : order) {
+    if (index >= subviews().size() || subviews()[index].get() != cell)
+      insertSubview(cell->shared_from_this(), index);
+    ++index;
+  }
+}
+
+void TableView::selectRow(std::optional<IndexPath> indexPath) {
+  if (indexPath && (indexPath->row < 0 || indexPath->row >= numberOfRows(indexPath->section)))
+    indexPath.reset();
+  selected_ = indexPath;
+  for (auto& [ip, cell] : visible_) cell->setSelected(selected_ == ip);
+}
+
+void TableView::deselectRow(IndexPath indexPath) {
+  if (selected_ == indexPath) selectRow(std::nullopt);
 }
 
 void TableView::reloadData() {
   for (auto& [ip, cell] : visible_) recycle(cell);
   visible_.clear();
+  selected_.reset();
   needsReload_ = false;
   measure();
   tile();
@@ -231,6 +265,15 @@ void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, bool animat
     kept[{ip.section, ip.row - before}] = cell;
   }
   visible_ = std::move(kept);
+  if (selected_) {
+    int before = 0;
+    for (const auto& g : gone)
+      if (g.section == selected_->section && g.row < selected_->row) ++before;
+    if (gone.count(*selected_))
+      selected_.reset();
+    else
+      selected_->row -= before;
+  }
   std::vector<Rect> oldFrames;
   for (auto& [ip, cell] : visible_) oldFrames.push_back(cell->frame());
   measure();
@@ -300,6 +343,7 @@ void TableView::tapped(TapGestureRecognizer& tap) {
   if (tap.state() != GestureState::ended || !allowsSelection) return;
   auto ip = indexPathForRow(tap.location(this));
   if (!ip) return;
+  selectRow(ip);
   if (auto del = delegate.lock()) del->didSelectRow(*this, *ip);
 }
 

@@ -4,6 +4,14 @@
 // delegate (default `rowHeight`). Cells are registered by a reuse identifier and dequeued: a cell
 // that scrolls out of sight goes back to its identifier's pool and is handed out again
 // (`prepareForReuse` first) instead of a new one being made. Only the visible rows have cells.
+//
+// Drawing order: rows lie below the table's header and footer, the section views and anything
+// else added to the table (tips); among themselves a later row lies over an earlier one and a
+// raised row (`TableViewCell::setRaised`) over all the others.
+//
+// Selection: a tap on a row (not on a control in it) selects it, with its cell's highlight, then
+// tells the delegate. The selection stays, also while its row scrolls out of sight and back,
+// until another row is selected, `deselectRow`, or `reloadData`, which clears it.
 
 #include <functional>
 #include <map>
@@ -94,8 +102,13 @@ class TableView : public ScrollView {
     return cell;
   }
 
-  // Asks the data source and delegate again for everything.
+  // Asks the data source and delegate again for everything; clears the selection.
   void reloadData();
+
+  std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+  // Selects the row (none: clears the selection) without telling the delegate.
+  void selectRow(std::optional<IndexPath> indexPath);
+  void deselectRow(IndexPath indexPath);
   // The data source has removed these rows already: their cells fade out and the rows below
   // move up, over kDeleteDuration when animated.
   void deleteRows(const std::vector<IndexPath>& indexPaths, bool animated);
@@ -133,6 +146,9 @@ class TableView : public ScrollView {
   void recycle(const std::shared_ptr<TableViewCell>& cell);
   void placeSectionViews();
   void tapped(TapGestureRecognizer& tap);
+  // Puts the visible cells in drawing order at the bottom of the table's subviews.
+  friend class TableViewCell;
+  void orderCells();
 
   Style style_;
   std::vector<Section> sections_;
@@ -143,6 +159,7 @@ class TableView : public ScrollView {
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::shared_ptr<TapGestureRecognizer> tap_;
+  std::optional<IndexPath> selected_;
   int cellsMade_ = 0;
   bool tiling_ = false;
 };

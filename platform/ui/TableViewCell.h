@@ -1,7 +1,9 @@
 #pragma once
 // A row of a table: a content view that fills the cell, a reuse identifier, and a hairline
 // separator along the bottom, inset by `separatorInset` (the table hides it when it shows no
-// separators).
+// separators). A selected row with the gray selection style shows a gray highlight behind its
+// content. A raised row is drawn above the other rows, so that what stands out of it covers its
+// neighbours.
 
 #include <memory>
 #include <string>
@@ -27,6 +29,14 @@ class TableViewCell : public View {
   // Called before the table hands the cell out again.
   virtual void prepareForReuse() {}
 
+  // Set by the table as its selection changes.
+  bool isSelected() const { return selected_; }
+  virtual void setSelected(bool selected);
+  const View& selectedBackgroundView() const { return *selectedBackground_; }
+
+  bool isRaised() const { return raised_; }
+  void setRaised(bool raised);
+
   void layoutSubviews() override;
 
   // Set by the table.
@@ -37,6 +47,9 @@ class TableViewCell : public View {
   std::string reuseIdentifier_;
   std::shared_ptr<View> contentView_;
   std::shared_ptr<View> separator_;
+  std::shared_ptr<View> selectedBackground_;
+  bool selected_ = false;
+  bool raised_ = false;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "views/CustomSlider.h"
@@ -62,6 +63,42 @@ TEST(Slider, ValueStaysInRangeAndDraggingReportsChanges) {
   Dragged once = drag(*slider, 214, 114);
   EXPECT_EQ(once.changes, 1) << "only when the finger lifts";
   EXPECT_NEAR(slider->value(), 15, 0.01);
+  Simulation::reset();
+}
+
+TEST(Slider, ADragBegunOnTheThumbIsNotTakenByAnAncestorsScroll) {
+  Simulation::reset();
+  auto root = View::make({0, 0, 300, 300});
+  auto scroll = std::make_shared<ScrollView>();
+  scroll->setFrame({0, 0, 300, 300});
+  scroll->setContentSize({300, 900});
+  root->addSubview(scroll);
+  auto slider = std::make_shared<Slider>(Rect{0, 100, 228, 30});
+  scroll->addSubview(slider);
+  struct Case {
+    const char* name;
+    double startX;  // the thumb's centre is at 14
+    bool scrolls;
+  };
+  for (const Case& c : {Case{"on the thumb: the slider keeps it", 14, false},
+                        Case{"on the track: the page scrolls", 150, true}}) {
+    SCOPED_TRACE(c.name);
+    slider->setValue(0);
+    scroll->setContentOffset({0, 0});
+    TouchDispatcher touches(*root);
+    touches.touchDown({c.startX, 115});
+    // Mostly upwards, a little to the right.
+    for (int i = 1; i <= 6; ++i) {
+      Simulation::advance(0.02);
+      touches.touchMove({c.startX + 6.0 * i, 115 - 15.0 * i});
+    }
+    touches.touchUp({c.startX + 36, 25});
+    Simulation::advance(1);
+    EXPECT_EQ(scroll->contentOffset().y > 0, c.scrolls);
+    if (!c.scrolls) {
+      EXPECT_NEAR(slider->value(), 36.0 / 200, 0.01) << "followed the finger";
+    }
+  }
   Simulation::reset();
 }
 

@@ -32,10 +32,12 @@ class Numbers : public TableViewDataSource, public TableViewDelegate {
  public:
   std::vector<int> rows;
   std::vector<IndexPath> selected;
+  bool grayRows = false;  // rows with the platform's gray selection highlight
   int numberOfRows(TableView&, int) override { return static_cast<int>(rows.size()); }
   std::shared_ptr<TableViewCell> cellForRow(TableView& table, IndexPath ip) override {
     auto cell = dequeueCell<NumberCell>(table, ip);
     cell->setModel(rows[static_cast<std::size_t>(ip.row)]);
+    if (grayRows) cell->selectionStyle = TableViewCell::SelectionStyle::gray;
     return cell;
   }
   double heightForRow(TableView&, IndexPath ip) override { return ip.row % 3 == 0 ? 80 : 40; }
@@ -116,6 +118,87 @@ TEST_F(TableViewTest, ReloadTakesTheNewDataAndTapsSelectRows) {
   table->separatorStyle = TableView::SeparatorStyle::none;
   table->reloadData();
   for (auto& cell : table->visibleCells()) EXPECT_TRUE(cell->separatorView().isHidden());
+}
+
+// Where each view lies among the table's subviews (bottom first).
+std::size_t depth(const TableView& table, const View* view) {
+  const auto& subs = table.subviews();
+  for (std::size_t i = 0; i < subs.size(); ++i)
+    if (subs[i].get() == view) return i;
+  ADD_FAILURE() << "not in the table";
+  return 0;
+}
+
+TEST_F(TableViewTest, ARaisedRowLiesOverTheOtherRowsAndUnderEverythingElse) {
+  auto header = View::make({0, 0, 390, 20});
+  table->setTableHeaderView(header);
+  table->layoutIfNeeded();
+  auto tip = View::make({0, 100, 200, 40});
+  table->addSubview(tip);
+  table->cellForRow({0, 2})->setRaised(true);
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    auto raised = table->cellForRow({0, 2});
+    ASSERT_TRUE(raised);
+    EXPECT_TRUE(raised->isRaised());
+    std::size_t previous = 0;
+    for (auto ip : table->indexPathsForVisibleRows()) {
+      auto at = depth(*table, table->cellForRow(ip).get());
+      if (ip.row != 2) {
+        EXPECT_LT(at, depth(*table, raised.get())) << "row " << ip.row;
+        EXPECT_GE(at, previous) << "a later row lies over an earlier one";
+        previous = at;
+      }
+      EXPECT_LT(at, depth(*table, header.get()));
+      EXPECT_LT(at, depth(*table, tip.get()));
+    }
+  };
+  check("raised");
+  table->setContentOffset({0, 60});  // rows come in below
+  check("scrolled");
+  table->cellForRow({0, 2})->setRaised(false);
+  EXPECT_LT(depth(*table, table->cellForRow({0, 2}).get()),
+            depth(*table, table->cellForRow({0, 3}).get()));
+}
+
+TEST_F(TableViewTest, ASelectedRowKeepsItsHighlightUntilTheTableReloads) {
+  numbers->grayRows = true;
+  table->reloadData();
+  TouchDispatcher touches(*table);
+  touches.touchDown({100, 130});  // row 1
+  touches.touchUp({100, 130});
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+  EXPECT_EQ(numbers->selected, (std::vector<IndexPath>{{0, 1}}));
+  auto highlighted = [&] {
+    std::vector<int> rows;
+    for (auto ip : table->indexPathsForVisibleRows()) {
+      auto cell = table->cellForRow(ip);
+      EXPECT_EQ(cell->isSelected(), !cell->selectedBackgroundView().isHidden());
+      if (cell->isSelected()) rows.push_back(ip.row);
+    }
+    return rows;
+  };
+  EXPECT_EQ(highlighted(), (std::vector<int>{1}));
+
+  table->setContentOffset({0, 1500});
+  EXPECT_TRUE(highlighted().empty()) << "the reused cells come back unselected";
+  table->setContentOffset({0, 0});
+  EXPECT_EQ(highlighted(), (std::vector<int>{1})) << "kept while out of sight";
+
+  numbers->rows.erase(numbers->rows.begin());
+  table->deleteRows({{0, 0}}, false);
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 0})) << "follows its row up";
+
+  table->reloadData();
+  EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+  EXPECT_TRUE(highlighted().empty());
+
+  // Without the gray style a selected row shows no highlight.
+  table->selectRow(IndexPath{0, 3});
+  auto cell = table->cellForRow({0, 3});
+  cell->selectionStyle = TableViewCell::SelectionStyle::none;
+  cell->setSelected(true);
+  EXPECT_TRUE(cell->selectedBackgroundView().isHidden());
 }
 
 TEST_F(TableViewTest, CellOfAnotherClassStopsTheProgram) {
