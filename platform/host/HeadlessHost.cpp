@@ -9,6 +9,7 @@
 #include "platform/host/HeadlessScript.h"
 #include "platform/host/Hosts.h"
 #include "platform/host/Stage.h"
+#include "platform/ui/Application.h"
 
 namespace platform::host {
 
@@ -156,9 +157,17 @@ int runHeadlessHost(const HostOptions& options, const RootFactory& makeRoot, std
     return 2;
   }
   foundation::Runtime::use(foundation::RuntimeKind::simulated);
+  // Links are recorded, not handed to a program of the machine.
+  auto& application = ui::Application::shared();
+  application.urlOpener = [&out](const std::string& url) {
+    out << "open " << url << "\n" << std::flush;
+    return true;
+  };
   Stage stage(options.profile, options.scale.value_or(2), makeRoot());
   ScriptRunner runner(stage, options, out);
-  return runner.run(std::get<std::vector<ScriptCommand>>(parsed));
+  int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed));
+  application.urlOpener = nullptr;
+  return status;
 }
 
 }  // namespace platform::host
