@@ -84,13 +84,16 @@ TEST(SettingsCrash, KilledWriterLeavesOldOrNewValuesNeverAMix) {
       runWriter(file, fds[1]);
     }
     ::close(fds[1]);
+    // The random moment counts from the writer's first synchronised generation, so that the
+    // kill lands in its write loop however long the fork and start-up take on a busy machine.
+    std::int64_t reported = previous;
+    ASSERT_EQ(::read(fds[0], &reported, sizeof reported), ssize_t(sizeof reported));
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
 
-    std::int64_t reported = previous;
     for (std::int64_t n; ::read(fds[0], &n, sizeof n) == sizeof n;) reported = n;
     ::close(fds[0]);
 
