@@ -13,6 +13,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -313,8 +315,30 @@ std::optional<PropertyValue> UserDefaults::object(const std::string& key) const 
   return it->second;
 }
 
+namespace {
+// Whether storing `b` over `a` would change what the file holds: the same type and the same
+// value, numbers compared bit for bit (so -0 replaces 0, and a NaN equals itself).
+bool sameValue(const PropertyValue& a, const PropertyValue& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&](const auto& left) {
+        using T = std::decay_t<decltype(left)>;
+        const T& right = std::get<T>(b);
+        if constexpr (std::is_floating_point_v<T>) {
+          return std::memcmp(&left, &right, sizeof(T)) == 0;
+        } else {
+          return left == right;
+        }
+      },
+      a);
+}
+}  // namespace
+
 void UserDefaults::set(const std::string& key, PropertyValue value) {
   std::lock_guard lock(valuesMutex_);
+  const auto it = values_.find(key);
+  // Storing the value already there changes nothing, so the next synchronise writes nothing.
+  if (it != values_.end() && sameValue(it->second, value)) return;
   values_.insert_or_assign(key, std::move(value));
   ++generation_;
 }

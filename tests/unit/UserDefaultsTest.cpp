@@ -249,3 +249,27 @@ TEST(UserDefaults, FolderInPlaceOfTheFileIsMovedAside) {
   EXPECT_TRUE(store.synchronize());
   EXPECT_TRUE(fs::is_regular_file(file));
 }
+
+TEST(UserDefaults, StoringTheValueAlreadyThereWritesNothing) {
+  TempDir folder;
+  const fs::path file = folder.path() / "settings.json";
+  UserDefaults store(file);
+  store.set("swipeTipShowed", true);
+  store.set("sensitivity", 0.0f);
+  ASSERT_TRUE(store.synchronize());
+  fs::remove(file);  // a write would bring it back
+
+  store.set("swipeTipShowed", true);
+  store.set("sensitivity", 0.0f);
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_FALSE(fs::exists(file)) << "equal values are no change";
+
+  // Another type, or another bit pattern of an equal number, is a change.
+  for (PropertyValue changed : {PropertyValue(-0.0f), PropertyValue(std::int64_t{1})}) {
+    store.set("sensitivity", changed);
+    ASSERT_TRUE(store.synchronize());
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_TRUE(sameValue(*UserDefaults(file).object("sensitivity"), changed));
+    fs::remove(file);
+  }
+}
