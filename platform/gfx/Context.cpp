@@ -62,4 +62,31 @@ void Context::clipToRoundedRect(const ui::Rect& r, double radius) {
   cairo_clip(cr_);
 }
 
+void Context::addPath(const ui::Path& path) {
+  for (const auto& e : path.elements()) {
+    switch (e.op) {
+      case ui::Path::Op::moveTo:
+        cairo_move_to(cr_, e.points[0].x, e.points[0].y);
+        break;
+      case ui::Path::Op::lineTo:
+        cairo_line_to(cr_, e.points[0].x, e.points[0].y);
+        break;
+      case ui::Path::Op::curveTo:
+        cairo_curve_to(cr_, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
+                       e.points[2].x, e.points[2].y);
+        break;
+      case ui::Path::Op::close:
+        cairo_close_path(cr_);
+        break;
+    }
+  }
+}
+
+void Context::fillPath(const ui::Path& path, const ui::Color& color) {
+  cairo_new_path(cr_);
+  addPath(path);
+  setColor(color);
+  cairo_fill(cr_);
+}
+
 }  // namespace platform::gfx

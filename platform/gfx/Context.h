@@ -5,6 +5,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Path.h"
 
 typedef struct _cairo cairo_t;
 
@@ -30,6 +31,10 @@ class Context {
   void strokeRoundedRect(const ui::Rect& rect, double radius, double lineWidth,
                          const ui::Color& color);
   void clipToRoundedRect(const ui::Rect& rect, double radius);
+  // Adds a path to the current one.
+  void addPath(const ui::Path& path);
+  // Fills a path (non-zero winding).
+  void fillPath(const ui::Path& path, const ui::Color& color);
 
   // Saves on construction, restores on destruction.
   class Saved {

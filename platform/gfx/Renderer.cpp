@@ -22,26 +22,6 @@ using ui::Layer;
 using ui::LayerState;
 using ui::Rect;
 
-void addPath(cairo_t* cr, const ui::Path& path) {
-  for (const auto& e : path.elements()) {
-    switch (e.op) {
-      case ui::Path::Op::moveTo:
-        cairo_move_to(cr, e.points[0].x, e.points[0].y);
-        break;
-      case ui::Path::Op::lineTo:
-        cairo_line_to(cr, e.points[0].x, e.points[0].y);
-        break;
-      case ui::Path::Op::curveTo:
-        cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
-                       e.points[2].x, e.points[2].y);
-        break;
-      case ui::Path::Op::close:
-        cairo_close_path(cr);
-        break;
-    }
-  }
-}
-
 // Three box blurs approximate a Gaussian of standard deviation sigma (in pixels), in place on
 // an A8 surface.
 void blurAlpha(cairo_surface_t* surface, double sigma) {
@@ -117,12 +97,11 @@ ShadowMask shadowMaskFor(const ui::Layer& layer, const LayerState& s, double sca
   cairo_t* cr = cairo_create(mask);
   cairo_scale(cr, scale, scale);
   cairo_translate(cr, margin - box.x(), margin - box.y());
-  if (layer.shadowPath()) {
-    addPath(cr, *layer.shadowPath());
-  } else {
-    Context c(cr, scale);
+  Context c(cr, scale);
+  if (layer.shadowPath())
+    c.addPath(*layer.shadowPath());
+  else
     c.addRoundedRect(s.bounds, layer.cornerRadius());
-  }
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_fill(cr);
   cairo_destroy(cr);

@@ -1,0 +1,45 @@
+#include "views/BaseSwitch.h"
+
+#include "extensions/ColorExtensions.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace sentrova {
+
+namespace ui = platform::ui;
+
+void BaseSwitch::setup() {
+  layer().setCornerRadius(kHeight / 2);
+  layer().setMasksToBounds(true);
+  addSubview(thumbView.ptr());
+  makeConstraints([](ui::ConstraintMaker& make) {
+    make.width().equalTo(kWidth);
+    make.height().equalTo(kHeight);
+  });
+  applyState();
+  setUserInteractionEnabled(true);
+  auto weak = std::weak_ptr<ui::View>(weak_from_this());
+  addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+    if (auto self = std::static_pointer_cast<BaseSwitch>(weak.lock())) self->tapGestureSelector();
+  }));
+}
+
+void BaseSwitch::applyState() {
+  setBackgroundColor(colorFromHex(isOn ? "277DFF" : "CECECE"));
+  thumbView->remakeConstraints([this](ui::ConstraintMaker& make) {
+    make.centerY().equalToSuperview();
+    make.width().height().equalTo(kThumbSize);
+    if (isOn)
+      make.right().equalToSuperview().inset(kThumbInset);
+    else
+      make.left().equalToSuperview().inset(kThumbInset);
+  });
+}
+
+void BaseSwitch::toggle() {
+  isOn = !isOn;
+  applyState();
+  if (auto handler = tapped) handler(isOn);
+}
+
+}  // namespace sentrova
