@@ -31,8 +31,9 @@ class SceneDelegate : public ui::SceneDelegateProtocol {
     if (!windowScene) return;
     window_ = std::make_shared<ui::Window>(
         std::static_pointer_cast<ui::WindowScene>(windowScene->shared_from_this()));
-    window_->setRootViewController(std::make_shared<Screen>(build_));
+    // Shown first, so the screen's views find the application's window as they are built.
     window_->makeKeyAndVisible();
+    window_->setRootViewController(std::make_shared<Screen>(build_));
   }
 
  private:
