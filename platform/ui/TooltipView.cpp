@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/Path.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -36,6 +37,7 @@ TooltipView::TooltipView(std::string text, TooltipPreferences preferences,
 TooltipView::~TooltipView() = default;
 
 bool TooltipView::show(View& target, View& container, bool animated) {
+  foundation::assertMainThread();
   if (state_ != State::ready) return false;
   if (target.rootView() != container.rootView()) {
     foundation::log("TooltipView: the target " + target.description() +
@@ -97,6 +99,7 @@ bool TooltipView::show(View& target, View& container, bool animated) {
 }
 
 void TooltipView::dismiss(bool animated) {
+  foundation::assertMainThread();
   switch (state_) {
     case State::ready:
     case State::dismissing:
