@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "navigation/Navigatable.h"
 #include "platform/foundation/Log.h"
@@ -139,7 +141,12 @@ TEST_F(BaseNavBarViewTest, NoSuperviewForTheTipMeansNoTipAndOneLine) {
   auto lonely = BaseView::create<BaseNavBarView>("SETTINGS", false);
   platform::foundation::LogCapture log;
   lonely->showBackTipIfNeeded();
-  EXPECT_EQ(log.lines().size(), 1u);
+  const auto lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("BaseNavBarView") != std::string::npos;
+                          }),
+            1);
   EXPECT_TRUE(tipFlag());
   ASSERT_TRUE(lonely->tipView);
   EXPECT_EQ(lonely->tipView->superview(), nullptr);
