@@ -5,8 +5,11 @@
 //     seconds per second of audio; vs_rms_baseline = its time over a plain RMS pass over the
 //     same buffers (the least any listener does).
 //   ClapDelayAndFalseReports: the recognizer on the simulated microphone (virtual time) over
-//     held-out claps in rooms (bench/data/claps_16k.wav, onsets in claps_16k.json, played at
-//     48 kHz) and 30 s of speech, music and noise (background_16k.wav).
+//     claps of sound banks never heard in training, in rooms (bench/data/claps_16k.wav, onsets in
+//     claps_16k.json, played at 48 kHz) and 32 s of drums, music, speech and noise
+//     (background_16k.wav); false reports split by label as well.
+//   WhistleDelay: the same over whistles of those banks (whistles_16k.wav, onsets and ends in
+//     whistles_16k.json): how many are reported and how soon after they start.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -131,43 +134,92 @@ std::vector<std::pair<double, Type>> recognize(const std::vector<float>& mono16k
   return reports;
 }
 
-void ClapDelayAndFalseReports(benchmark::State& state) {
-  platform::foundation::Runtime::use(platform::foundation::RuntimeKind::simulated);
-  AudioBackend::use(AudioBackend::Kind::simulated);
-  auto scratch = std::filesystem::temp_directory_path() / "sentrova-sound-bench";
-  platform::foundation::Paths::setDataDir(scratch);
-  platform::foundation::LogCapture quiet;
+// The simulated platform for one benchmark, with its scratch data folder removed at the end.
+class SimulatedListening {
+ public:
+  SimulatedListening() {
+    platform::foundation::Runtime::use(platform::foundation::RuntimeKind::simulated);
+    AudioBackend::use(AudioBackend::Kind::simulated);
+    platform::foundation::Paths::setDataDir(scratch_);
+  }
+  ~SimulatedListening() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+  }
 
-  std::ifstream in(kData + "claps_16k.json");
-  auto onsets = nlohmann::json::parse(in)["onsets"].get<std::vector<double>>();
+ private:
+  std::filesystem::path scratch_ = std::filesystem::temp_directory_path() / "sentrova-sound-bench";
+  platform::foundation::LogCapture quiet_;
+};
+
+nlohmann::json readJson(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+// Delays (sorted) from each target's onset to the first report of `type` before `ends[i]`.
+std::vector<double> delays(const std::vector<std::pair<double, Type>>& reports, Type type,
+                           const std::vector<double>& onsets, const std::vector<double>& ends) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < onsets.size(); ++i) {
+    for (const auto& [t, reported] : reports) {
+      if (reported == type && t >= onsets[i] && t < ends[i]) {
+        out.push_back(t - onsets[i]);
+        break;
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void setDelayCounters(benchmark::State& state, const std::string& prefix,
+                      const std::vector<double>& sorted) {
+  state.counters[prefix + "median_ms"] = sorted.empty() ? -1 : 1000 * sorted[sorted.size() / 2];
+  state.counters[prefix + "worst_ms"] = sorted.empty() ? -1 : 1000 * sorted.back();
+}
+
+void ClapDelayAndFalseReports(benchmark::State& state) {
+  SimulatedListening simulated;
+  auto onsets = readJson(kData + "claps_16k.json")["onsets"].get<std::vector<double>>();
+  std::vector<double> ends;
+  for (double onset : onsets) ends.push_back(onset + 1.0);
   auto claps = WavFile::read(kData + "claps_16k.wav").samples;
   auto background = WavFile::read(kData + "background_16k.wav").samples;
 
-  std::vector<double> delays;
-  double falsePerHour = 0;
+  std::vector<double> found;
+  std::vector<std::pair<double, Type>> wrong;
   for (auto _ : state) {
-    delays.clear();
-    auto reports = recognize(claps);
-    for (double onset : onsets) {
-      for (const auto& [t, type] : reports) {
-        if (type == Type::clap && t >= onset && t < onset + 1.0) {
-          delays.push_back(t - onset);
-          break;
-        }
-      }
-    }
-    auto wrong = recognize(background);
-    falsePerHour = double(wrong.size()) * 3600.0 / (double(background.size()) / 16000);
+    found = delays(recognize(claps), Type::clap, onsets, ends);
+    wrong = recognize(background);
   }
-  std::sort(delays.begin(), delays.end());
+  const double hours = double(background.size()) / 16000 / 3600;
+  auto perHour = [&](Type type) {
+    return double(std::count_if(wrong.begin(), wrong.end(),
+                                [type](const auto& r) { return r.second == type; })) /
+           hours;
+  };
   state.counters["claps"] = double(onsets.size());
-  state.counters["claps_reported"] = double(delays.size());
-  state.counters["delay_median_ms"] = delays.empty() ? -1 : 1000 * delays[delays.size() / 2];
-  state.counters["delay_worst_ms"] = delays.empty() ? -1 : 1000 * delays.back();
-  state.counters["false_reports_per_hour"] = falsePerHour;
-  std::error_code ignored;
-  std::filesystem::remove_all(scratch, ignored);
+  state.counters["claps_reported"] = double(found.size());
+  setDelayCounters(state, "delay_", found);
+  state.counters["false_reports_per_hour"] = double(wrong.size()) / hours;
+  state.counters["false_clap_reports_per_hour"] = perHour(Type::clap);
+  state.counters["false_whistle_reports_per_hour"] = perHour(Type::whistle);
 }
 BENCHMARK(ClapDelayAndFalseReports)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void WhistleDelay(benchmark::State& state) {
+  SimulatedListening simulated;
+  auto spans = readJson(kData + "whistles_16k.json");
+  auto onsets = spans["onsets"].get<std::vector<double>>();
+  auto ends = spans["ends"].get<std::vector<double>>();
+  auto whistles = WavFile::read(kData + "whistles_16k.wav").samples;
+  std::vector<double> found;
+  for (auto _ : state) found = delays(recognize(whistles), Type::whistle, onsets, ends);
+  state.counters["whistles"] = double(onsets.size());
+  state.counters["whistles_reported"] = double(found.size());
+  setDelayCounters(state, "whistle_delay_", found);
+}
+BENCHMARK(WhistleDelay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

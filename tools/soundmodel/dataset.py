@@ -1,11 +1,26 @@
-"""Builds labelled analysis windows from the rendered sources: events placed in room-like
-backgrounds (coloured noise, hum, speech, music, drums), with speed, room and tone changes."""
+"""Sound scenes made from the rendered sources: what a phone's microphone would hear.
+
+Every sound goes through a room (synthetic impulse response: direct sound, early reflections
+and a decaying tail, 0.05-0.8 s), a microphone (high-pass 100-400 Hz, low-pass 3.5-8 kHz, tone
+tilt, sometimes a phone-like compressor) and a level; backgrounds are room noise plus, often,
+another sound 0-30 dB below the target.
+
+- Training windows (0.5 s) carry a label and the set of groups heard in them, so that a
+  leave-one-source-out fold can drop every window in which the held-out group is heard.
+- Scenes for evaluation and calibration: clips with one target (one or two claps, or a whistle)
+  at a known onset, and long streams of one negative category.
+"""
 import numpy as np
 
 import features as F
-from features import HOP, SAMPLE_RATE, WINDOW
+from features import SAMPLE_RATE, WINDOW
 
 SR = SAMPLE_RATE
+# A 1024-frame buffer at 48 kHz: the recognizer's loudness check measures this much audio.
+LOUDNESS_SPAN = 1024 * SR // 48000
+# The default find sensitivity (0.4) gives a loudness threshold of -24 dBFS; the quietest target
+# in the evaluation is just above it, the loudest peaks at -1 dBFS.
+QUIET_DB, LOUD_PEAK_DB = -23.0, -1.0
 
 
 def db(x):
@@ -14,6 +29,13 @@ def db(x):
 
 def rms(x):
     return float(np.sqrt(np.mean(np.square(x, dtype=np.float64)) + 1e-20))
+
+
+def fft_filter(x, gain_of_freq):
+    n = len(x)
+    size = 1 << max(1, (n - 1).bit_length())
+    f = np.maximum(np.arange(size // 2 + 1) * SR / size, 1.0)
+    return np.fft.irfft(np.fft.rfft(x, size) * gain_of_freq(f), size)[:n]
 
 
 def coloured_noise(rng, n):
@@ -25,41 +47,59 @@ def coloured_noise(rng, n):
 
 
 def room(rng, x):
-    rt60 = rng.uniform(0.05, 0.6)
-    n = int(rt60 * SR)
+    """A room: direct sound, a few early reflections, an exponential diffuse tail whose level
+    relative to the direct sound grows with the distance."""
+    rt60 = rng.uniform(0.05, 0.8)
+    n = int(rt60 * SR) + 1
     t = np.arange(n) / SR
-    ir = rng.standard_normal(n) * np.exp(-6.9 * t / rt60)
-    ir *= db(rng.uniform(-25, -8)) / (rms(ir) * np.sqrt(n) + 1e-12)
+    ir = np.zeros(n)
     ir[0] = 1.0
+    for _ in range(int(rng.integers(0, 6))):
+        at = int(rng.uniform(0.002, min(0.04, rt60)) * SR)
+        if at < n:
+            ir[at] += rng.uniform(-0.6, 0.6)
+    tail = rng.standard_normal(n) * np.exp(-6.9 * t / rt60)
+    tail = fft_filter(tail, lambda f: 1.0 / (1.0 + (f / rng.uniform(2000, 8000)) ** 2))
+    ir += tail * db(rng.uniform(-30, -5)) / (rms(tail) * np.sqrt(n) + 1e-12) * np.sqrt(SR * 0.05)
     m = len(x) + n - 1
     size = 1 << (m - 1).bit_length()
-    y = np.fft.irfft(np.fft.rfft(x, size) * np.fft.rfft(ir, size), size)[:m]
+    return np.fft.irfft(np.fft.rfft(x, size) * np.fft.rfft(ir, size), size)[:m]
+
+
+def microphone(rng, x):
+    """Band limits, tilt and sometimes a fast compressor, as small phone microphones have."""
+    lo, hi = rng.uniform(100, 400), rng.uniform(3500, 8000)
+    tilt = rng.uniform(-4, 4)
+    order = rng.uniform(1, 3)
+
+    def gain(f):
+        return (1.0 / np.sqrt(1 + (lo / f) ** (2 * order)) / np.sqrt(1 + (f / hi) ** (2 * order))
+                * db(np.clip(tilt * np.log2(f / 1000.0), -15, 10)))
+    y = fft_filter(x, gain)
+    if rng.random() < 0.3:
+        y = compress(rng, y)
     return y
 
 
-def tone(rng, x):
-    n = len(x)
-    size = 1 << max(0, (n - 1)).bit_length()
-    f = np.maximum(np.arange(size // 2 + 1) * SR / size, 20.0)
-    gain = db(np.clip(rng.uniform(-6, 6) * np.log2(f / 1000.0), -18, 12))
-    return np.fft.irfft(np.fft.rfft(x, size) * gain, size)[:n]
+def compress(rng, x):
+    """A fast automatic gain control: loud passages are pulled towards a target level."""
+    env = np.sqrt(np.convolve(x * x, np.ones(160) / 160, mode="same") + 1e-12)
+    knee = np.percentile(env, rng.uniform(50, 90)) + 1e-9
+    ratio = rng.uniform(2, 6)
+    g = np.where(env > knee, (env / knee) ** (1 / ratio - 1), 1.0)
+    return x * g
 
 
-def speed(rng, x, lo=0.85, hi=1.2):
+def speed(rng, x, lo=0.9, hi=1.12):
     r = rng.uniform(lo, hi)
     idx = np.arange(0, len(x) - 1, r)
     return np.interp(idx, np.arange(len(x)), x)
 
 
-def segment(rng, clip, n):
-    out = np.zeros(n)
-    if len(clip) >= n:
-        s = rng.integers(0, len(clip) - n + 1)
-        out[:] = clip[s:s + n]
-    else:
-        s = rng.integers(0, n - len(clip) + 1)
-        out[s:s + len(clip)] = clip
-    return out
+def heard(rng, clip):
+    """A sound as the phone hears it: speed, room, microphone; peak 1."""
+    y = microphone(rng, room(rng, speed(rng, clip)))
+    return y / (np.abs(y).max() + 1e-12)
 
 
 def place(dst, clip, pos):
@@ -69,116 +109,150 @@ def place(dst, clip, pos):
         dst[a:b] += clip[a - pos:b - pos]
 
 
-def background(rng, src, split, n):
-    """A room background: noise always, sometimes hum, speech, music or a drum hit."""
-    x = coloured_noise(rng, n) * db(rng.uniform(-80, -40))
-    if rng.random() < 0.2:
-        t = np.arange(n) / SR
-        f = rng.choice([50.0, 60.0])
-        x += db(rng.uniform(-70, -40)) * sum(np.sin(2 * np.pi * f * k * t) / k for k in (1, 2, 3))
-    for kind, p, lo, hi in (("speech", 0.35, -45, -12), ("music", 0.45, -45, -6),
-                            ("drum", 0.35, -40, -3)):
-        if rng.random() < p:
-            clips = src[kind][split]
-            c = clips[rng.integers(len(clips))]
-            c = tone(rng, room(rng, speed(rng, c, 0.9, 1.1)))
-            seg = segment(rng, c, n)
-            peak = np.abs(seg).max()
-            if peak > 0:
-                x += seg * db(rng.uniform(lo, hi)) / peak
+def loudest_rms(x):
+    """The RMS of the loudest loudness-check span in x."""
+    p = np.concatenate([[0.0], np.cumsum(np.square(x, dtype=np.float64))])
+    k = min(LOUDNESS_SPAN, len(x))
+    return float(np.sqrt(max(1e-20, (p[k:] - p[:-k]).max() / k)))
+
+
+def target_gain(rng, y):
+    """A gain putting y between just above the loudness threshold and a -1 dBFS peak."""
+    quiet = db(QUIET_DB) / loudest_rms(y)
+    loud = db(LOUD_PEAK_DB) / (np.abs(y).max() + 1e-12)
+    if loud <= quiet:
+        return loud
+    return float(np.exp(rng.uniform(np.log(quiet), np.log(loud))))
+
+
+class Pool:
+    """The clips of the sources that a scene may draw from, by label and by group."""
+
+    def __init__(self, sources, names, part):
+        """part: "train" (four clips in five), "val" (the fifth) or "all"."""
+        self.clips = {}
+        for name in names:
+            clips = sources[name]["clips"]
+            if part == "train":
+                clips = [c for i, c in enumerate(clips) if i % 5 != 4]
+            elif part == "val":
+                clips = [c for i, c in enumerate(clips) if i % 5 == 4]
+            if clips:
+                self.clips[name] = clips
+        self.groups = {n: sources[n]["group"] for n in self.clips}
+        self.labels = {n: sources[n]["label"] for n in self.clips}
+
+    def names(self, label=None, group=None):
+        return [n for n in self.clips if (label is None or self.labels[n] == label)
+                and (group is None or self.groups[n] == group)]
+
+    def pick(self, rng, names):
+        name = names[rng.integers(len(names))]
+        clips = self.clips[name]
+        return name, clips[rng.integers(len(clips))]
+
+
+def bed(rng, pool, n, level, groups_heard, chance=0.6):
+    """Room noise, and often a background sound 0-30 dB below `level` (a peak)."""
+    x = coloured_noise(rng, n) * level * db(rng.uniform(-60, -30))
+    names = pool.names("background")
+    if names and rng.random() < chance:
+        name, c = pool.pick(rng, names)
+        groups_heard.add(pool.groups[name])
+        y = heard(rng, c)
+        if len(y) < n:
+            y = np.tile(y, n // len(y) + 1)
+        s = int(rng.integers(0, len(y) - n + 1))
+        x += y[s:s + n] * level * db(-rng.uniform(0, 30))
     return x
 
 
-def event(rng, src, kind, split):
-    clips = src[kind][split]
-    c = clips[rng.integers(len(clips))]
-    c = tone(rng, room(rng, speed(rng, c)))
-    if kind == "clap" and rng.random() < 0.25:  # two claps in a row
-        d = tone(rng, room(rng, speed(rng, clips[rng.integers(len(clips))])))
-        gap = int(rng.uniform(0.12, 0.4) * SR)
-        both = np.zeros(max(len(c), gap + len(d)))
-        both[:len(c)] += c
-        both[gap:gap + len(d)] += d * db(rng.uniform(-6, 0))
-        c = both
-    return c / (np.abs(c).max() + 1e-12)
+def target(rng, pool, label):
+    """One target sound as heard, peak 1: a clap (a quarter of the time two), or a whistle."""
+    name, c = pool.pick(rng, pool.names(label))
+    y = heard(rng, c)
+    if label == "clap" and rng.random() < 0.25:
+        _, d = pool.pick(rng, pool.names(label))
+        gap = int(rng.uniform(0.15, 0.5) * SR)
+        both = np.zeros(max(len(y), gap + len(d) + int(0.3 * SR)))
+        both[:len(y)] += y
+        place(both, heard(rng, d) * db(rng.uniform(-6, 0)), gap)
+        y = both / np.abs(both).max()
+    return name, y
 
 
-def example(rng, src, label, split):
+# ---- training windows --------------------------------------------------------------------------
+
+def window(rng, pool, label):
+    """One training window: (samples, groups heard)."""
     n = WINDOW
-    x = background(rng, src, split, n)
-    floor = max(np.abs(x).max(), db(-60))
-    if label == "clap":
-        c = event(rng, src, "clap", split)
-        pos = int(rng.integers(0, n - int(0.1 * SR)))
-        place(x, c * min(0.99, floor * db(rng.uniform(8, 40))), pos)
-    elif label == "whistle":
-        c = event(rng, src, "whistle", split)
-        need = min(len(c), int(0.25 * SR))
-        pos = int(rng.integers(-(len(c) - need), n - need + 1))
-        place(x, c * min(0.99, floor * db(rng.uniform(0, 30))), pos)
-    elif rng.random() < 0.05:
-        x *= 0.0 if rng.random() < 0.3 else 1e-3
+    heard_groups = set()
+    level = db(rng.uniform(-35, -1))
+    if label == "background":
+        names = pool.names("background")
+        group = sorted(set(pool.groups[m] for m in names))[rng.integers(
+            len(set(pool.groups[m] for m in names)))]  # categories equally often
+        name, c = pool.pick(rng, pool.names("background", group))
+        heard_groups.add(group)
+        y = heard(rng, c)
+        x = bed(rng, pool, n, level, heard_groups, chance=0.3)
+        place(x, y * level, int(rng.integers(-len(y) + SR // 20, n - SR // 20)))
+        if rng.random() < 0.03:
+            x *= 0.0 if rng.random() < 0.3 else 1e-3
+    else:
+        name, y = target(rng, pool, label)
+        heard_groups.add(pool.groups[name])
+        x = bed(rng, pool, n, level, heard_groups)
+        if label == "clap":  # the onset heard, at least 50 ms before the window's end
+            pos = int(rng.integers(0, n - SR // 20))
+        else:  # at least 0.2 s of the whistle heard
+            need = min(len(y), SR // 5)
+            pos = int(rng.integers(-(len(y) - need), n - need + 1))
+        place(x, y * level, pos)
+    x *= target_gain(rng, x) if rng.random() < 0.5 else 1.0
     peak = np.abs(x).max()
     if peak > 0.99:
         x *= 0.99 / peak
-    return x.astype(np.float32)
+    return x.astype(np.float32), heard_groups
 
 
-def build(rng, src, split, counts):
-    xs, ys = [], []
+def windows(seed, pool, counts):
+    """Log-mel features of labelled windows: (features float16, labels, groups heard)."""
+    rng = np.random.default_rng(seed)
+    feats, labels, groups = [], [], []
     for label_index, (label, count) in enumerate(counts):
-        for _ in range(count):
-            xs.append(example(rng, src, label, split))
-            ys.append(label_index)
-    return np.stack(xs), np.array(ys)
+        for i in range(0, count, 256):
+            batch = [window(rng, pool, label) for _ in range(min(256, count - i))]
+            feats.append(F.logmel(np.stack([b[0] for b in batch])).astype(np.float16))
+            labels += [label_index] * len(batch)
+            groups += [b[1] for b in batch]
+    return np.concatenate(feats), np.array(labels), groups
 
 
-_SOURCES = {}
+# ---- evaluation scenes -------------------------------------------------------------------------
+
+def target_clip(rng, pool, label, bed_pool):
+    """A 3 s clip with one target at 1.0 s: (samples, onset s, end s, source)."""
+    n = 3 * SR
+    name, y = target(rng, pool, label)
+    if label == "whistle":
+        y = y[:int(2 * SR)]
+    gain = target_gain(rng, y)
+    x = bed(rng, bed_pool, n, gain, set(), chance=0.5)
+    onset = SR + int(rng.integers(0, F.HOP))  # anywhere between two window ends
+    place(x, y * gain, onset)
+    return np.clip(x, -1, 1).astype(np.float32), onset / SR, (onset + len(y)) / SR, name
 
 
-def _build_part(args):
-    seed, split, counts = args
-    x, y = build(np.random.default_rng(seed), _SOURCES["src"], split, counts)
-    return F.logmel(x), y
-
-
-def build_features(seed, src, split, counts, workers=8):
-    """Log-mel features of build(), made in `workers` processes with seeds seed..seed+workers-1."""
-    import multiprocessing
-    parts = [[(label, count // workers + (1 if w < count % workers else 0))
-              for label, count in counts] for w in range(workers)]
-    _SOURCES["src"] = src  # inherited by the forked workers, not sent to them
-    with multiprocessing.Pool(workers) as pool:
-        done = pool.map(_build_part, [(seed + w, split, p) for w, p in enumerate(parts)])
-    return np.concatenate([f for f, _ in done]), np.concatenate([y for _, y in done])
-
-
-def stream(rng, src, split, seconds, kinds):
-    """A long background stream of the given kinds (speech, music, noise), for false reports."""
+def negative_stream(rng, pool, group, seconds):
+    """A stream of the category's sounds, one after another, in room noise."""
     n = int(seconds * SR)
-    x = coloured_noise(rng, n) * db(rng.uniform(-70, -50))
+    x = coloured_noise(rng, n) * db(rng.uniform(-75, -55))
+    names = pool.names("background", group)
     pos = 0
     while pos < n:
-        kind = kinds[rng.integers(len(kinds))]
-        if kind == "noise":
-            length = int(rng.uniform(1, 5) * SR)
-            seg = tone(rng, coloured_noise(rng, length)) * db(rng.uniform(-45, -15))
-        else:
-            clips = src[kind][split]
-            c = room(rng, clips[rng.integers(len(clips))])
-            seg = c * db(rng.uniform(-30, -3)) / (np.abs(c).max() + 1e-12)
-        place(x, seg, pos)
-        pos += len(seg) + int(rng.uniform(0.0, 1.0) * SR)
+        _, c = pool.pick(rng, names)
+        y = heard(rng, c)
+        place(x, y * db(rng.uniform(-30, -1)), pos)
+        pos += len(y) + int(rng.uniform(0.0, 1.0) * SR)
     return np.clip(x, -1, 1).astype(np.float32)
-
-
-def clap_stream(rng, src, split, count):
-    """Claps at known onsets in room backgrounds: (samples, onset seconds)."""
-    gap = 2 * SR
-    x = background(rng, src, split, gap * (count + 1))
-    onsets = []
-    for i in range(count):
-        pos = gap * (i + 1) - HOP // 2 + int(rng.integers(0, HOP))
-        place(x, event(rng, src, "clap", split) * db(rng.uniform(-20, -3)), pos)
-        onsets.append(pos / SR)
-    return np.clip(x, -1, 1).astype(np.float32), onsets

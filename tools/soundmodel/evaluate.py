@@ -1,88 +1,181 @@
 #!/usr/bin/python3
-"""Evaluates the shipped model on held-out streams and writes the benchmark clips.
+"""Scores the classifier by source; writes cache/evaluation.txt (and, with --bench, the benchmark
+clips in bench/data/).
 
-- False reports per hour over long held-out streams of speech, music and noise, counted as the
-  recognizer reports: a window whose top label is "clap" at >= 0.999999 or "whistle" above 0.8
-  (reports less than 1 s apart count once).
-- Delay from a clap's onset to the end of the first window that reports it (analysis only; the
-  microphone's buffering comes on top, see bench/sound_bench.cpp).
-- bench/data/claps_16k.wav with claps at the onsets in claps_16k.json, and
-  bench/data/background_16k.wav (speech, music, noise) for the C++ benchmark.
+Figures, counted as the recognizer reports (a window whose top label is "clap" at >= 0.999999
+or "whistle" above 0.8; reports less than 2 s apart are one alarm):
+- recall of every clap and whistle source, and the delay from the target's onset to the first
+  report (at the end of the 48 kHz microphone buffer that completes the window);
+- false alarms per hour of every negative category, for clap and for whistle.
+
+Leave-one-source-out (default): for every clap source, whistle source and negative category in
+turn, a network is trained without any window in which it is heard, calibrated on the
+validation scenes of the other sources, and scored on the held-out one. --folds K holds them
+out K folds at a time instead (each source still scored by a network that never heard it). --test scores the
+shipped model on the two test banks (never used in training or calibration) and on the
+validation scenes. --only NAME runs one fold; --epochs N sets the folds' training length.
+
+Run corpus.py first; nice -n 19, OMP_NUM_THREADS=2.
 """
 import json
 import os
 import pickle
+import sys
+import time
 
 import numpy as np
 
-import dataset
+import dataset as D
 import features as F
-from train import CERTAIN, MODEL, WHISTLE, write_wav
+import model as M
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+MODEL = os.path.join(ROOT, "resources", "MySoundClassifier24.snsc")
 BENCH_DATA = os.path.join(ROOT, "bench", "data")
+LABEL_INDEX = {"clap": 0, "whistle": 1}
 
 
-def reports(params, samples):
-    out = []
-    for end, p in F.classify_stream(params, samples):
-        top = int(np.argmax(p))
-        if (top == 0 and p[0] >= CERTAIN) or (top == 1 and p[1] > WHISTLE):
-            out.append((end / F.SAMPLE_RATE, F.LABELS[top]))
-    return out
+def load_corpus():
+    with open(os.path.join(HERE, "cache", "corpus.pkl"), "rb") as f:
+        return pickle.load(f)
 
 
-def events(rep, gap=1.0):
-    merged = []
-    for t, label in rep:
-        if merged and merged[-1][1] == label and t - merged[-1][0] < gap:
-            continue
-        merged.append((t, label))
-    return merged
+def label_of(name):
+    return "whistle" if "whistle" in name or "call" in name else "clap"
+
+
+def standardisation(pool):
+    sample = pool["feats"][:: max(1, len(pool["feats"]) // 20000)].astype(np.float32)
+    return sample.mean(axis=(0, 1)), sample.std(axis=(0, 1)) + 1e-3
+
+
+def calibration_set(net, val, left_out=()):
+    negatives = [M.scored(net, frames) for g, frames in val["negative"].items()
+                 if g not in left_out]
+    hours = sum(M.hours_of(frames) for g, frames in val["negative"].items() if g not in left_out)
+    return negatives, hours
+
+
+def target_line(name, net, bias, clips):
+    res = M.target_results(M.scored(net, clips), bias, LABEL_INDEX[label_of(name)])
+    return f"{name:22s} {M.summary(res)}", res
+
+
+def negative_line(group, net, bias, frames):
+    streams = [M.scored(net, frames)]
+    hours = M.hours_of(frames)
+    clap = M.false_alarms(streams, bias, 0) / hours
+    whistle = M.false_alarms(streams, bias, 1) / hours
+    return (f"{group:22s} false alarms per hour: clap {clap:.1f}, whistle {whistle:.1f} "
+            f"({hours * 60:.0f} min)"), (clap, whistle)
+
+
+def fold(corpus, held, epochs, mean, std):
+    """Trains without any window in which a group of `held` is heard, calibrates without them,
+    scores each of them."""
+    pool = corpus["pool"]
+    mask = np.array([not (h & held) for h in pool["heard"]])
+    net = M.train(pool["feats"], pool["labels"], mask, mean, std, epochs, seed=11,
+                  log=lambda s: None)
+    negatives, hours = calibration_set(net, corpus["val"], held)
+    bias = M.calibrate(negatives, hours)
+    lines = [f"fold without {', '.join(sorted(held))} (trained on {mask.sum()} windows, "
+             f"offsets clap {bias[0]:.2f} whistle {bias[1]:.2f}):"]
+    for g in sorted(held):
+        if g in corpus["loso"]["target"]:
+            lines.append("    " + target_line(g, net, bias, corpus["loso"]["target"][g])[0])
+        else:
+            lines.append("    " + negative_line(g, net, bias, corpus["loso"]["negative"][g])[0])
+    return lines
+
+
+def folds(corpus, count):
+    """Every clap source, whistle source and negative category held out in one of `count`
+    folds, dealt in turn so that each fold keeps most of every kind."""
+    order = (sorted(g for g in corpus["loso"]["target"] if label_of(g) == "clap") +
+             sorted(g for g in corpus["loso"]["target"] if label_of(g) == "whistle") +
+             sorted(corpus["loso"]["negative"]))
+    return [set(order[i::count]) for i in range(count)]
+
+
+def test(corpus):
+    _, params = F.load_model(MODEL)
+    net = M.from_params(params)
+    bias = np.zeros(3)
+    lines = ["Shipped model, test banks (never heard, never used to choose anything):"]
+    for part in ("test", "val"):
+        if part == "val":
+            lines.append("Shipped model, validation scenes (the calibration's own data):")
+        allres = {"clap": [], "whistle": []}
+        for name, clips in corpus[part]["target"].items():
+            line, res = target_line(name, net, bias, clips)
+            allres[label_of(name)] += res
+            lines.append("  " + line)
+        for label, res in allres.items():
+            if res:
+                lines.append(f"  {'all ' + label + 's':22s} {M.summary(res)}")
+        for group, frames in corpus[part]["negative"].items():
+            lines.append("  " + negative_line(group, net, bias, frames)[0])
+        print("\n".join(lines), flush=True)
+    return lines
+
+
+def bench_clips():
+    """bench/data/claps_16k.wav and whistles_16k.wav: targets of the test banks in rooms, one
+    every 2 s (onsets, and for whistles the end of the time a report may take, in the .json
+    files), and background_16k.wav: test-bank drums and music, validation speech and noise."""
+    with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
+        src = pickle.load(f)
+    from train import write_wav
+    rng = np.random.default_rng(99)
+    beds = D.Pool(src, [n for n, s in src.items() if not s["test"]], "val")
+    os.makedirs(BENCH_DATA, exist_ok=True)
+    for label in ("clap", "whistle"):
+        pool = D.Pool(src, [n for n, s in src.items() if s["test"] and s["label"] == label], "all")
+        x, onsets, ends = np.zeros(0, np.float32), [], []
+        for i in range(12):
+            clip, onset, end, _ = D.target_clip(rng, pool, label, beds)
+            at = len(x) / F.SAMPLE_RATE
+            onsets.append(round(at + onset, 4))
+            ends.append(round(at + min(end + 0.5, 2.0), 4))
+            x = np.concatenate([x, clip[:2 * F.SAMPLE_RATE]])
+        write_wav(os.path.join(BENCH_DATA, label + "s_16k.wav"), x)
+        spans = {"onsets": onsets} if label == "clap" else {"onsets": onsets, "ends": ends}
+        with open(os.path.join(BENCH_DATA, label + "s_16k.json"), "w") as f:
+            json.dump(spans, f, indent=1)
+    parts = []
+    for group, test_bank in (("drums", True), ("music", True), ("speech", False), ("noise", False)):
+        pool = D.Pool(src, [n for n, s in src.items() if s["group"] == group and s["test"] ==
+                            test_bank], "all" if test_bank else "val")
+        parts.append(D.negative_stream(rng, pool, group, 8))
+    write_wav(os.path.join(BENCH_DATA, "background_16k.wav"), np.concatenate(parts))
 
 
 def main():
-    _, params = F.load_model(MODEL)
-    with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
-        src = pickle.load(f)
-    rng = np.random.default_rng(99)
-    lines = []
-    minutes = 20
-    for kinds in (["speech"], ["music"], ["noise"], ["speech", "music", "noise", "drum"]):
-        x = dataset.stream(rng, src, "val", minutes * 60, kinds)
-        ev = events(reports(params, x))
-        per_hour = len(ev) * 60 / minutes
-        detail = {lab: sum(1 for _, l in ev if l == lab) * 60 / minutes for lab in ("clap", "whistle")}
-        lines.append(f"false reports per hour over {'+'.join(kinds)}: {per_hour:.1f} "
-                     f"(clap {detail['clap']:.1f}, whistle {detail['whistle']:.1f})")
-        print(lines[-1], flush=True)
-
-    x, onsets = dataset.clap_stream(rng, src, "val", 60)
-    rep = [t for t, label in reports(params, x) if label == "clap"]
-    delays, missed = [], 0
-    for onset in onsets:
-        later = [t - onset for t in rep if onset <= t < onset + 1.0]
-        if later:
-            delays.append(later[0])
-        else:
-            missed += 1
-    delays = np.array(delays)
-    lines.append(f"claps in held-out rooms: {len(onsets) - missed}/{len(onsets)} reported; delay "
-                 f"onset->window end median {np.median(delays) * 1000:.0f} ms, worst "
-                 f"{delays.max() * 1000:.0f} ms")
-    print(lines[-1])
-    with open(os.path.join(HERE, "cache", "evaluation.txt"), "w") as f:
+    if "--bench" in sys.argv:
+        bench_clips()
+        return
+    corpus = load_corpus()
+    out = os.path.join(HERE, "cache", "evaluation.txt" if "--test" in sys.argv else "loso.txt")
+    if "--test" in sys.argv:
+        lines = test(corpus)
+    else:
+        epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else 4
+        count = int(sys.argv[sys.argv.index("--folds") + 1]) if "--folds" in sys.argv else 0
+        mean, std = standardisation(corpus["pool"])
+        held = folds(corpus, count) if count else [{g} for g in sorted(folds(corpus, 1)[0])]
+        if "--only" in sys.argv:
+            held = [{sys.argv[sys.argv.index("--only") + 1]}]
+        lines = [f"Leave-one-source-out, {epochs} epochs per fold:"]
+        for h in held:
+            start = time.time()
+            lines += ["  " + line for line in fold(corpus, h, epochs, mean, std)]
+            print("\n".join(lines[-len(h) - 1:]), f"({time.time() - start:.0f} s)", flush=True)
+            with open(out, "w") as f:
+                f.write("\n".join(lines) + "\n")
+    with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")
-
-    os.makedirs(BENCH_DATA, exist_ok=True)
-    x, onsets = dataset.clap_stream(rng, src, "val", 12)
-    write_wav(os.path.join(BENCH_DATA, "claps_16k.wav"), x)
-    with open(os.path.join(BENCH_DATA, "claps_16k.json"), "w") as f:
-        json.dump({"onsets": onsets}, f, indent=1)
-    bg = np.concatenate([dataset.stream(rng, src, "val", 10, [k]) for k in
-                         ("speech", "music", "noise")])
-    write_wav(os.path.join(BENCH_DATA, "background_16k.wav"), bg)
 
 
 if __name__ == "__main__":

@@ -1,16 +1,18 @@
 #!/usr/bin/python3
-"""Renders the raw training sounds from Debian packages into cache/sources.pkl.
+"""Renders the raw sounds from Debian packages, and synthesises the rest, into cache/sources.pkl.
 
-Claps: real hand claps and the electronic claps of hydrogen-drumkits. Whistles: fluidsynth with
-fluid-soundfont-gm (the whistle programme and the two whistle percussion keys) plus synthetic
-whistled tones. Negatives: the other drum samples, instruments rendered by fluidsynth (flute-like
-programmes left out), espeak-ng speech. Every sound is 16 kHz mono float32; each is assigned to
-the training or the held-out split by its source, so held-out sounds are never heard in training.
+Every sound is 16 kHz mono float32 and belongs to one source. A source has a label ("clap",
+"whistle" or "background"), a group (what the leave-one-source-out evaluation holds out at once:
+the source itself for claps and whistles, the negative category for backgrounds) and a bank.
+Sources of the test banks (TEST_BANKS) are never used in training nor for calibration; they are
+the final test set. Within every other source, every fifth clip is a validation clip (used to
+calibrate and to choose settings), the rest train.
+
+Run with nice -n 19; it uses one process (fluidsynth, sox and espeak-ng run one at a time).
 """
 import glob
 import os
 import pickle
-import random
 import struct
 import subprocess
 import tempfile
@@ -20,15 +22,29 @@ import numpy as np
 
 from features import SAMPLE_RATE
 
+SR = SAMPLE_RATE
 HERE = os.path.dirname(os.path.abspath(__file__))
 CACHE = os.path.join(HERE, "cache")
 KITS = "/usr/share/hydrogen/data/drumkits"
-SF2 = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+SF2 = "/usr/share/sounds/sf2/"
+SF3 = "/usr/share/sounds/sf3/"
 
-HELD_OUT_CLAPS = {"Gimme A Hand 1.0/HandClap-Med.wav", "Millo_MultiLayered2/clap_04.flac",
-                  "ElectricEmpireKit/EE_Clap_Hard.flac"}
-HELD_OUT_KITS = {"circAfrique v4", "VariBreaks"}
-HELD_OUT_VOICES = {"de", "en-gb-scotland", "ru"}
+# General MIDI banks rendered with fluidsynth. The last two are the test banks: chosen before
+# any tuning, never heard in training, never used to choose a setting.
+GM_BANKS = {"fluid": SF2 + "FluidR3_GM.sf2", "musescore": SF3 + "MuseScore_General_Lite.sf3",
+            "opl3": SF2 + "OPL-3_FM_128M.sf2", "timgm": SF2 + "TimGM6mb.sf2",
+            "csoundgm": SF2 + "sf_GMbank.sf2"}
+TEST_BANKS = {"timgm", "csoundgm"}
+# Drum-only banks. Their kits are not where channel 10 looks for them, so they render silent and
+# are dropped; kept because their random draws come before the synthesised sounds' (changing
+# them changes every synthesised sound of the shipped model's training).
+DRUM_BANKS = {"avl-pearl": SF2 + "Black_Pearl_4_LV2.sf2", "avl-zeppelin": SF2 + "Red_Zeppelin_4_LV2.sf2"}
+DRUM_KITS = [0, 8, 16, 24, 25, 32, 40, 48]  # GM percussion programmes (bank 128)
+CLAP_KEY, WHISTLE_KEYS = 39, (71, 72)
+WHISTLE_PROGRAM = 78
+FLUTE_PROGRAMS = [72, 73, 74, 75, 76, 77, 79]  # piccolo, flute, recorder, pan flute, bottle, ...
+TELEPHONE_PROGRAM = 124
+THEMES = ["/usr/share/sounds/freedesktop/stereo", "/usr/share/sounds/Yaru/stereo"]
 
 
 def read_wav(path):
@@ -43,7 +59,7 @@ def read_wav(path):
 def to16k(path):
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "o.wav")
-        subprocess.run(["sox", path, "-r", str(SAMPLE_RATE), "-c", "1", "-b", "16", out],
+        subprocess.run(["sox", path, "-r", str(SR), "-c", "1", "-b", "16", out],
                        check=True, capture_output=True)
         return read_wav(out)
 
@@ -75,57 +91,302 @@ def write_midi(path, events):
         f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
 
 
-def render(events, seconds):
+def render(font, events, seconds):
     with tempfile.TemporaryDirectory() as d:
         mid, out = os.path.join(d, "m.mid"), os.path.join(d, "o.wav")
         write_midi(mid, events)
-        subprocess.run(["fluidsynth", "-ni", "-R", "0", "-C", "0", "-g", "0.8", "-r",
-                        str(SAMPLE_RATE), "-T", "wav", "-F", out, SF2, mid],
-                       check=True, capture_output=True)
+        subprocess.run(["fluidsynth", "-ni", "-R", "0", "-C", "0", "-g", "0.8", "-r", str(SR),
+                        "-T", "wav", "-F", out, font, mid], check=True, capture_output=True)
         x = read_wav(out)
-    return x[: int(seconds * SAMPLE_RATE)]
+    return x[: int(seconds * SR)]
 
 
-def render_notes(program, notes, channel=0, bend=None):
-    """notes: list of (key, velocity, duration). Returns one clip per note."""
+def render_notes(font, program, notes, channel=0, bend=None, drum_kit=None):
+    """notes: list of (key, velocity, duration) or (key, velocity, duration, programme), played
+    one after another in one fluidsynth run. Returns one clip per note (None when silent)."""
     events, spans, t = [], [], 0.5
     if program is not None:
         events.append((0.0, bytes([0xC0 | channel, program])))
-    for i, (key, vel, dur) in enumerate(notes):
+    if drum_kit is not None:
+        events.append((0.0, bytes([0xC9, drum_kit])))
+    for i, note in enumerate(notes):
+        key, vel, dur = note[:3]
+        if len(note) > 3:
+            events.append((t - 0.05, bytes([0xC0 | channel, note[3]])))
         if bend is not None and bend[i]:
             events.append((t - 0.01, bytes([0xE0 | channel, 0, 64])))
-            steps = 12
-            for s in range(steps):
-                v = 8192 + int(bend[i] * 4096 * s / steps)
-                events.append((t + dur * s / steps, bytes([0xE0 | channel, v & 0x7F, v >> 7])))
+            for s in range(12):
+                v = 8192 + int(bend[i] * 4096 * s / 12)
+                events.append((t + dur * s / 12, bytes([0xE0 | channel, v & 0x7F, v >> 7])))
         events.append((t, bytes([0x90 | channel, key, vel])))
         events.append((t + dur, bytes([0x80 | channel, key, 0])))
         spans.append((t, t + dur + 0.4))
         t += dur + 1.0
-    if bend is not None:
-        events.append((t - 0.5, bytes([0xE0 | channel, 0, 64])))
-    x = render(events, t + 1.0)
-    return [trim(x[int(a * SAMPLE_RATE):int(b * SAMPLE_RATE)]) for a, b in spans]
+        if bend is not None and bend[i]:
+            events.append((t - 0.5, bytes([0xE0 | channel, 0, 64])))
+    x = render(font, events, t + 1.0)
+    clips = [trim(x[int(a * SR):int(b * SR)]) for a, b in spans]
+    return [c if len(c) > 160 and np.abs(c).max() > 1e-3 else None for c in clips]
+
+
+def audible(clips):
+    return [c for c in clips if c is not None]
+
+
+# ---- synthesis -------------------------------------------------------------------------------
+
+def band(rng, x, lo, hi, q=None):
+    """x filtered by a smooth band-pass around a centre drawn in [lo, hi] (log-Gaussian gain)."""
+    n = len(x)
+    size = 1 << max(1, (n - 1).bit_length())
+    f = np.maximum(np.arange(size // 2 + 1) * SR / size, 1.0)
+    centre = np.exp(rng.uniform(np.log(lo), np.log(hi)))
+    width = rng.uniform(0.3, 1.2) if q is None else q
+    gain = np.exp(-0.5 * (np.log2(f / centre) / width) ** 2)
+    return np.fft.irfft(np.fft.rfft(x, size) * gain, size)[:n]
+
+
+def decay(n, tau):
+    return np.exp(-np.arange(n) / (tau * SR))
+
+
+def modes(rng, n, freqs, taus):
+    t = np.arange(n) / SR
+    return sum(rng.uniform(0.3, 1) * np.sin(2 * np.pi * f * t + rng.uniform(0, 6)) *
+               np.exp(-t / tau) for f, tau in zip(freqs, taus))
+
+
+def synth_clap(rng):
+    """Two palms meeting: a few noise bursts milliseconds apart, shaped by the air pocket's
+    resonance (cupped hands low, flat hands high), each decaying within tens of ms."""
+    n = int(rng.uniform(0.12, 0.3) * SR)
+    x = np.zeros(n)
+    at = 0
+    for _ in range(int(rng.integers(1, 4))):
+        burst = rng.standard_normal(n - at) * decay(n - at, rng.uniform(0.004, 0.03))
+        x[at:] += burst * rng.uniform(0.4, 1)
+        at += int(rng.uniform(0.001, 0.012) * SR)
+        if at >= n - 10:
+            break
+    body = band(rng, x, 500, 2800, rng.uniform(0.35, 1.0))
+    air = band(rng, x, 2500, 7000, 1.0) * rng.uniform(0, 0.5)
+    y = body + air
+    attack = int(rng.uniform(0.0002, 0.002) * SR) + 1
+    y[:attack] *= np.linspace(0, 1, attack)
+    return y.astype(np.float32)
 
 
 def synth_whistle(rng):
+    """A whistled tone: 700-3200 Hz, vibrato, glide, a little breath."""
     dur = rng.uniform(0.3, 1.6)
-    n = int(dur * SAMPLE_RATE)
-    t = np.arange(n) / SAMPLE_RATE
+    n = int(dur * SR)
+    t = np.arange(n) / SR
     f0 = rng.uniform(700, 3200)
     glide = rng.uniform(-0.4, 0.4) * (rng.random() < 0.5)
     vib = rng.uniform(0.0, 0.03) * np.sin(2 * np.pi * rng.uniform(3, 8) * t + rng.uniform(0, 6))
     f = f0 * (1 + glide * t / dur + vib)
-    phase = 2 * np.pi * np.cumsum(f) / SAMPLE_RATE
+    phase = 2 * np.pi * np.cumsum(f) / SR
     x = np.sin(phase) + rng.uniform(0, 0.15) * np.sin(2 * phase)
     attack, release = rng.uniform(0.01, 0.08), rng.uniform(0.02, 0.15)
     env = np.minimum(1, np.minimum(t / attack, (dur - t) / release)).clip(0, 1)
     env *= 1 + 0.1 * np.sin(2 * np.pi * rng.uniform(1, 4) * t)
-    breath = rng.standard_normal(n) * rng.uniform(0.0, 0.05)
+    breath = band(rng, rng.standard_normal(n), f0 * 0.8, f0 * 1.5, 0.6) * rng.uniform(0.0, 0.3)
     return ((x + breath) * env).astype(np.float32)
 
 
-SENTENCES = [
+def synth_call(rng):
+    """A human call: two or three whistled notes (up-down, wolf whistle, rising glide), each
+    with its own pitch contour, vibrato and breath, with short gaps."""
+    parts = []
+    for _ in range(int(rng.integers(2, 4))):
+        dur = rng.uniform(0.15, 0.7)
+        n = int(dur * SR)
+        t = np.arange(n) / SR
+        a, b = rng.uniform(800, 3000, 2)
+        shape = rng.choice(["flat", "glide", "arch"])
+        if shape == "flat":
+            f = np.full(n, a)
+        elif shape == "glide":
+            f = a + (b - a) * (t / dur) ** rng.uniform(0.5, 2)
+        else:
+            f = a + (b - a) * np.sin(np.pi * t / dur)
+        f = f * (1 + rng.uniform(0, 0.02) * np.sin(2 * np.pi * rng.uniform(4, 7) * t))
+        phase = 2 * np.pi * np.cumsum(f) / SR
+        x = np.sin(phase) + rng.uniform(0, 0.1) * np.sin(2 * phase)
+        env = np.minimum(1, np.minimum(t / 0.02, (dur - t) / 0.04)).clip(0, 1)
+        breath = rng.standard_normal(n) * rng.uniform(0.0, 0.2)
+        parts.append((x + band(rng, breath, 1000, 4000)) * env)
+        parts.append(np.zeros(int(rng.uniform(0.0, 0.15) * SR)))
+    return np.concatenate(parts).astype(np.float32)
+
+
+def synth_snap(rng):
+    n = int(0.12 * SR)
+    click = rng.standard_normal(n) * decay(n, rng.uniform(0.0008, 0.003))
+    ring = modes(rng, n, rng.uniform(1800, 3500, 2), rng.uniform(0.005, 0.03, 2))
+    return (band(rng, click, 1500, 5000) + 0.3 * ring).astype(np.float32)
+
+
+def synth_knock(rng):
+    """Knuckles on a door: two to four impacts exciting a few low panel modes."""
+    gap = rng.uniform(0.12, 0.3)
+    count = int(rng.integers(2, 5))
+    n = int((gap * count + 0.3) * SR)
+    x = np.zeros(n)
+    freqs = rng.uniform(80, 700, int(rng.integers(3, 7)))
+    for i in range(count):
+        m = int(0.25 * SR)
+        hit = modes(rng, m, freqs, rng.uniform(0.01, 0.08, len(freqs)))
+        hit += band(rng, rng.standard_normal(m) * decay(m, 0.002), 300, 2000) * rng.uniform(0.2, 1)
+        at = int((i * gap + rng.uniform(-0.02, 0.02) + 0.03) * SR)
+        x[at:at + m] += hit[:n - at] * rng.uniform(0.6, 1)
+    return x.astype(np.float32)
+
+
+def synth_steps(rng):
+    step = rng.uniform(0.4, 0.7)
+    count = int(rng.integers(3, 8))
+    n = int((step * count + 0.3) * SR)
+    x = np.zeros(n)
+    for i in range(count):
+        m = int(0.2 * SR)
+        thump = modes(rng, m, rng.uniform(40, 180, 2), rng.uniform(0.02, 0.06, 2))
+        scuff = band(rng, rng.standard_normal(m) * decay(m, rng.uniform(0.005, 0.04)), 300, 3000)
+        hit = thump + scuff * rng.uniform(0.1, 1.5)
+        at = int((i * step + rng.uniform(0, 0.05)) * SR)
+        x[at:at + m] += hit[:n - at]
+    return x.astype(np.float32)
+
+
+def synth_typing(rng):
+    n = int(rng.uniform(1.5, 4) * SR)
+    x = np.zeros(n)
+    at = int(0.02 * SR)
+    while at < n - 800:
+        m = int(0.04 * SR)
+        click = rng.standard_normal(m) * decay(m, rng.uniform(0.001, 0.006))
+        click = band(rng, click, 1000, 6000) + 0.3 * modes(rng, m, rng.uniform(300, 2500, 2),
+                                                            rng.uniform(0.003, 0.015, 2))
+        x[at:at + m] += click[:n - at] * rng.uniform(0.3, 1)
+        at += int(rng.uniform(0.06, 0.35) * SR)
+    return x.astype(np.float32)
+
+
+def synth_dishes(rng):
+    """Plates, glasses and cutlery: inharmonic high modes ringing for up to a second, alone or
+    in a rattle of small hits."""
+    n = int(rng.uniform(0.6, 2.0) * SR)
+    x = np.zeros(n)
+    for _ in range(int(rng.integers(1, 7))):
+        m = int(0.9 * SR)
+        k = int(rng.integers(2, 7))
+        hit = modes(rng, m, rng.uniform(900, 7500, k), rng.uniform(0.02, 0.6, k))
+        hit += band(rng, rng.standard_normal(m) * decay(m, 0.002), 2000, 7000) * 0.5
+        at = int(rng.uniform(0, max(1, n - 0.2 * SR)))
+        x[at:at + m] += hit[:n - at] * rng.uniform(0.3, 1)
+    return x.astype(np.float32)
+
+
+def synth_cough(rng):
+    parts = []
+    for _ in range(int(rng.integers(1, 4))):
+        dur = rng.uniform(0.15, 0.45)
+        n = int(dur * SR)
+        t = np.arange(n) / SR
+        env = np.minimum(t / 0.008, 1) * np.exp(-t / rng.uniform(0.05, 0.2))
+        noise = rng.standard_normal(n)
+        voiced = np.sin(2 * np.pi * np.cumsum(np.full(n, rng.uniform(100, 300))) / SR)
+        y = sum(band(rng, noise, lo, lo * 2, 0.4) for lo in rng.uniform(300, 2500, 3))
+        parts.append((y + rng.uniform(0, 0.5) * voiced) * env)
+        parts.append(np.zeros(int(rng.uniform(0.05, 0.3) * SR)))
+    return np.concatenate(parts).astype(np.float32)
+
+
+def synth_kettle(rng):
+    """A kettle coming to the boil: rumble rising in level with bubbles popping."""
+    n = int(rng.uniform(2, 5) * SR)
+    rumble = band(rng, rng.standard_normal(n), 80, 600, 1.0)
+    rumble *= np.linspace(rng.uniform(0.1, 0.5), 1, n)
+    hiss = band(rng, rng.standard_normal(n), 2000, 6000, 1.2) * rng.uniform(0.05, 0.4)
+    x = rumble + hiss
+    for _ in range(int(rng.uniform(10, 60) * n / SR)):
+        m = int(0.03 * SR)
+        at = int(rng.integers(0, n - m))
+        x[at:at + m] += modes(rng, m, [rng.uniform(200, 1500)], [rng.uniform(0.003, 0.01)]) * 0.5
+    return x.astype(np.float32)
+
+
+def synth_bird(rng):
+    """Birdsong: fast frequency sweeps and trills between 2 and 8 kHz."""
+    parts = []
+    for _ in range(int(rng.integers(3, 12))):
+        dur = rng.uniform(0.03, 0.25)
+        n = int(dur * SR)
+        t = np.arange(n) / SR
+        a, b = rng.uniform(2000, 7500, 2)
+        f = a + (b - a) * t / dur + rng.uniform(0, 600) * np.sin(2 * np.pi * rng.uniform(20, 60) * t)
+        env = np.sin(np.pi * t / dur) ** 2
+        parts.append(np.sin(2 * np.pi * np.cumsum(f) / SR) * env)
+        parts.append(np.zeros(int(rng.uniform(0.02, 0.2) * SR)))
+    return np.concatenate(parts).astype(np.float32)
+
+
+def synth_ring(rng):
+    """Ring tones: two-tone bells, beeps and little melodies of square or sine notes."""
+    kind = rng.integers(3)
+    parts = []
+    if kind == 0:  # two-tone ringing
+        f1, f2 = rng.uniform(350, 1200, 2)
+        for _ in range(int(rng.integers(1, 3))):
+            n = int(rng.uniform(0.8, 2) * SR)
+            t = np.arange(n) / SR
+            am = 0.5 + 0.5 * np.sign(np.sin(2 * np.pi * rng.uniform(15, 25) * t))
+            parts.append((np.sin(2 * np.pi * f1 * t) + np.sin(2 * np.pi * f2 * t)) * am)
+            parts.append(np.zeros(int(rng.uniform(0.5, 2) * SR)))
+    else:
+        square = kind == 1
+        for _ in range(int(rng.integers(4, 12))):
+            n = int(rng.uniform(0.06, 0.3) * SR)
+            t = np.arange(n) / SR
+            s = np.sin(2 * np.pi * rng.uniform(500, 2500) * t)
+            s = np.sign(s) * 0.5 if square else s
+            parts.append(s * np.minimum(1, (n - np.arange(n)) / (0.01 * SR)))
+            parts.append(np.zeros(int(rng.uniform(0.0, 0.12) * SR)))
+    return np.concatenate(parts).astype(np.float32)
+
+
+def synth_laugh(rng):
+    """Laughter: breathy voiced syllables ("ha ha ha") a fifth of a second apart."""
+    parts = []
+    f0 = rng.uniform(120, 350)
+    for i in range(int(rng.integers(3, 9))):
+        dur = rng.uniform(0.08, 0.2)
+        n = int(dur * SR)
+        t = np.arange(n) / SR
+        f = f0 * (1 - 0.03 * i) * (1 + 0.05 * np.sin(np.pi * t / dur))
+        phase = 2 * np.pi * np.cumsum(f) / SR
+        voiced = sum(np.sin(k * phase) / k for k in range(1, 12))
+        y = band(rng, voiced, 500, 1500, 0.8) + band(rng, rng.standard_normal(n), 800, 3000) * 0.4
+        parts.append(y * np.sin(np.pi * t / dur))
+        parts.append(np.zeros(int(rng.uniform(0.03, 0.12) * SR)))
+    return np.concatenate(parts).astype(np.float32)
+
+
+def synth_noise(rng):
+    """Noise as a phone hears it: a coloured hiss, hum or rumble switched on and off abruptly."""
+    n = int(rng.uniform(0.5, 4) * SR)
+    spectrum = rng.standard_normal(n // 2 + 1) + 1j * rng.standard_normal(n // 2 + 1)
+    f = np.maximum(np.arange(n // 2 + 1) * SR / n, 20.0)
+    x = np.fft.irfft(spectrum * (f / 1000.0) ** rng.uniform(-1.5, 0.5), n)
+    if rng.random() < 0.3:
+        t = np.arange(n) / SR
+        hum = rng.choice([50.0, 60.0])
+        x += np.std(x) * rng.uniform(0.5, 3) * sum(np.sin(2 * np.pi * hum * k * t) / k
+                                                   for k in (1, 2, 3))
+    return x.astype(np.float32)
+
+
+SPEECH = [
     "Where did I leave my phone this time", "The weather is nice today, let us go outside",
     "Please call me back when you get this message", "One two three four five six seven",
     "I think the meeting starts at half past nine", "Could you pass me the salt please",
@@ -133,72 +394,143 @@ SENTENCES = [
     "Guten Morgen, wie geht es dir", "Das Wetter ist heute sehr schön",
     "Hello? Hello! Can you hear me", "She sells sea shells by the sea shore",
     "Turn left at the next corner and then go straight", "Bonjour, je voudrais un café",
-    "Ha ha ha, that is really funny", "Shh, quiet, the baby is sleeping",
+    "Shh, quiet, the baby is sleeping", "Tickets, please. The next stop is the central station",
 ]
+LAUGHS = ["ha ha ha ha", "ha ha ha, that is funny", "hehehe", "ho ho ho", "hahahahaha"]
 VOICES = ["en-us", "en-gb", "en-gb-x-rp", "fr", "es", "it", "pl", "de", "en-gb-scotland", "ru"]
 
 
-def speech(rng):
-    clips = {"train": [], "val": []}
+def espeak(rng, texts):
+    clips = []
     with tempfile.TemporaryDirectory() as d:
+        out = os.path.join(d, "s.wav")
         for voice in VOICES:
-            split = "val" if voice in HELD_OUT_VOICES else "train"
-            for i, text in enumerate(SENTENCES):
-                out = os.path.join(d, "s.wav")
+            for i, text in enumerate(texts):
                 variant = "+f3" if i % 2 else "+m3"
                 subprocess.run(["espeak-ng", "-v", voice + variant, "-s",
-                                str(int(rng.uniform(120, 200))), "-p",
-                                str(int(rng.uniform(20, 80))), "-w", out, text],
+                                str(int(rng.uniform(120, 220))), "-p",
+                                str(int(rng.uniform(20, 90))), "-w", out, text],
                                check=True, capture_output=True)
-                clips[split].append(to16k(out))
+                clips.append(to16k(out))
     return clips
+
+
+def gm_sources(name, font, rng):
+    """Claps, whistles, drums, flute-like instruments, telephone rings and other instruments of
+    one General MIDI bank."""
+    out = {}
+    claps, whistles, drums = [], [], []
+    other_keys = [k for k in range(35, 82) if k != CLAP_KEY and k not in WHISTLE_KEYS]
+    for kit in DRUM_KITS:
+        notes = [(CLAP_KEY, v, 0.3) for v in (50, 75, 100, 127)]
+        notes += [(k, v, 0.6) for k in WHISTLE_KEYS for v in (60, 100, 127)]
+        notes += [(k, int(rng.integers(50, 128)), 0.5) for k in other_keys]
+        for (key, _, _), c in zip(notes, render_notes(font, None, notes, channel=9,
+                                                      drum_kit=kit)):
+            if c is None:
+                continue
+            (claps if key == CLAP_KEY else whistles if key in WHISTLE_KEYS else drums).append(c)
+    notes = [(k, int(rng.integers(60, 127)), float(rng.uniform(0.3, 1.5))) for k in range(72, 98)
+             for _ in range(2)]
+    bends = [float(rng.uniform(-1, 1)) if rng.random() < 0.3 else 0.0 for _ in notes]
+    whistles += audible(render_notes(font, WHISTLE_PROGRAM, notes, bend=bends))
+    melodic = [(int(rng.integers(60, 100)), int(rng.integers(50, 127)),
+                float(rng.uniform(0.2, 1.5)), p) for p in FLUTE_PROGRAMS for _ in range(10)]
+    melodic += [(int(rng.integers(55, 85)), 100, float(rng.uniform(0.8, 2)), TELEPHONE_PROGRAM)
+                for _ in range(8)]
+    melodic += [(int(rng.integers(36, 96)), int(rng.integers(50, 120)),
+                 float(rng.uniform(0.2, 1.5)), p) for p in range(0, 120) if not 72 <= p <= 79
+                for _ in range(3)]
+    clips = render_notes(font, None, melodic)
+    flutes = audible(c for n, c in zip(melodic, clips) if n[3] in FLUTE_PROGRAMS)
+    rings = audible(c for n, c in zip(melodic, clips) if n[3] == TELEPHONE_PROGRAM)
+    music = audible(c for n, c in zip(melodic, clips)
+                    if n[3] not in FLUTE_PROGRAMS and n[3] != TELEPHONE_PROGRAM)
+    out[name + "-clap"] = ("clap", claps)
+    out[name + "-whistle"] = ("whistle", whistles)
+    out[name + "-drums"] = ("drums", drums)
+    out[name + "-flutes"] = ("flutes", flutes)
+    out[name + "-ring"] = ("ringtones", rings)
+    out[name + "-music"] = ("music", music)
+    return out
+
+
+def drum_bank(font, rng):
+    keys = [k for k in range(35, 82) if k != CLAP_KEY and k not in WHISTLE_KEYS]
+    notes = [(k, int(v), 0.5) for k in keys for v in rng.integers(40, 128, 2)]
+    return audible(render_notes(font, None, notes, channel=9))
+
+
+def hydrogen():
+    """Hand claps, electronic claps, finger snaps, wood blocks, water glasses, guitar strums and
+    drums from the hydrogen kits."""
+    out = {k: [] for k in ("real", "electronic", "snaps", "knocks", "dishes", "music", "drums")}
+    for path in sorted(glob.glob(KITS + "/*/*")):
+        kit, name = os.path.relpath(path, KITS).split("/", 1)
+        low = name.lower()
+        if not low.endswith((".wav", ".flac")):
+            continue
+        x = trim(to16k(path))
+        if "clap" in low:
+            out["real" if "handclap" in low else "electronic"].append(x)
+        elif "snap" in low and "snare" not in low:
+            out["snaps"].append(x)
+        elif "woodblock" in low:
+            out["knocks"].append(x)
+        elif "waterglass" in low:
+            out["dishes"].append(x)
+        elif "whistle" in low:
+            continue  # one electronic whistle: too little to be a source
+        elif kit == "belofilms_GuitarStrums":
+            out["music"].append(x)
+        else:
+            out["drums"].append(x)
+    return out
 
 
 def main():
     rng = np.random.default_rng(7)
-    random.seed(7)
     os.makedirs(CACHE, exist_ok=True)
-    src = {k: {"train": [], "val": []} for k in ["clap", "whistle", "drum", "music", "speech"]}
+    table = {}  # source -> (label or category, clips, bank)
 
-    for path in sorted(glob.glob(KITS + "/*/*")):
-        rel = os.path.relpath(path, KITS)
-        kit, name = rel.split("/", 1)
-        if not name.lower().endswith((".wav", ".flac")):
+    for bank, font in GM_BANKS.items():
+        for source, (kind, clips) in gm_sources(bank, font, rng).items():
+            table[source] = (kind, clips, bank)
+        print(bank, {s: len(c[1]) for s, c in table.items() if c[2] == bank}, flush=True)
+    for bank, font in DRUM_BANKS.items():
+        table[bank + "-drums"] = ("drums", drum_bank(font, rng), bank)
+    h2 = hydrogen()
+    table["h2-handclap"] = ("clap", h2["real"], "hydrogen")
+    table["h2-electronic-clap"] = ("clap", h2["electronic"], "hydrogen")
+    for kind in ("snaps", "knocks", "dishes", "music", "drums"):
+        table["h2-" + kind] = (kind, h2[kind], "hydrogen")
+    synth = {"synth-clap": ("clap", synth_clap, 300), "synth-whistle": ("whistle", synth_whistle, 300),
+             "synth-call": ("whistle", synth_call, 300), "synth-snaps": ("snaps", synth_snap, 150),
+             "synth-knocks": ("knocks", synth_knock, 150), "synth-steps": ("footsteps", synth_steps, 150),
+             "synth-typing": ("typing", synth_typing, 150), "synth-dishes": ("dishes", synth_dishes, 150),
+             "synth-coughs": ("coughs", synth_cough, 150), "synth-kettle": ("kettle", synth_kettle, 100),
+             "synth-birds": ("birdsong", synth_bird, 150), "synth-ring": ("ringtones", synth_ring, 150),
+             "synth-laugh": ("laughter", synth_laugh, 150), "synth-noise": ("noise", synth_noise, 200)}
+    for source, (kind, make, count) in synth.items():
+        table[source] = (kind, [make(rng) for _ in range(count)], "synth")
+    table["espeak-speech"] = ("speech", espeak(rng, SPEECH), "espeak")
+    table["espeak-laugh"] = ("laughter", espeak(rng, LAUGHS), "espeak")
+    themes = [trim(to16k(p)) for d in THEMES for p in sorted(glob.glob(d + "/*.oga"))]
+    table["theme-sounds"] = ("ringtones", themes, "themes")
+
+    sources = {}
+    for source, (kind, clips, bank) in table.items():
+        label = kind if kind in ("clap", "whistle") else "background"
+        clips = [np.asarray(c, np.float32) for c in clips if len(c) > 160]
+        if not clips:
             continue
-        low = name.lower()
-        if "clap" in low:
-            src["clap"]["val" if rel in HELD_OUT_CLAPS else "train"].append(trim(to16k(path)))
-        elif "snap" not in low:
-            src["drum"]["val" if kit in HELD_OUT_KITS else "train"].append(trim(to16k(path)))
-
-    # Whistle programme (GM 79, index 78): notes across the whistling range, some with glides.
-    notes = [(k, int(rng.integers(60, 127)), float(rng.uniform(0.3, 1.5)))
-             for k in range(72, 98) for _ in range(3)]
-    bends = [float(rng.uniform(-1, 1)) if rng.random() < 0.3 else 0.0 for _ in notes]
-    clips = render_notes(78, notes, bend=bends)
-    for (key, _, _), c in zip(notes, clips):
-        src["whistle"]["val" if key % 5 == 0 else "train"].append(c)
-    # Percussion whistles: short (71) and long (72) on channel 10.
-    perc = [(k, v, 0.6) for k in (71, 72) for v in range(40, 128, 8)]
-    for i, c in enumerate(render_notes(None, perc, channel=9)):
-        src["whistle"]["val" if i % 5 == 0 else "train"].append(c)
-    for i in range(300):
-        src["whistle"]["val" if i % 5 == 0 else "train"].append(synth_whistle(rng))
-
-    # Instruments: every melodic programme except the flute family and the whistle-like ones.
-    programs = [p for p in range(0, 120) if not 72 <= p <= 79]
-    for p in programs:
-        chord_notes = [(int(rng.integers(36, 90)), int(rng.integers(50, 120)),
-                        float(rng.uniform(0.3, 2.0))) for _ in range(3)]
-        split = "val" if p % 7 == 0 else "train"
-        src["music"][split].extend(render_notes(p, chord_notes))
-
-    sp = speech(rng)
-    src["speech"] = sp
+        sources[source] = {"label": label, "group": source if label != "background" else kind,
+                           "bank": bank, "test": bank in TEST_BANKS, "clips": clips}
     with open(os.path.join(CACHE, "sources.pkl"), "wb") as f:
-        pickle.dump(src, f)
-    for k, v in src.items():
-        print(k, {s: len(c) for s, c in v.items()})
+        pickle.dump(sources, f)
+    for s, v in sources.items():
+        print(f"{s:24s} {v['label']:10s} {v['group']:14s} {'test' if v['test'] else '':4s} "
+              f"{len(v['clips'])}")
 
 
 if __name__ == "__main__":

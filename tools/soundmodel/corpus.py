@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""Builds, once, everything training and evaluation read (cache/corpus.pkl):
+
+- "pool": training windows (log-mel features, label, groups heard) from the training part of
+  every source outside the test banks;
+- "val": calibration scenes from the validation part of the same sources: a 20-minute stream
+  per negative category and 40 target clips per clap and whistle source;
+- "loso": scenes of every source from all its clips, for the fold that holds it out: 100 target
+  clips per clap and whistle source, a 10-minute stream per negative category;
+- "test": the same from the two test banks only.
+
+Scenes are stored as log-mel frames of the whole recording (model.stream_frames). Uses two
+processes; run with nice -n 19.
+"""
+import multiprocessing
+import os
+import pickle
+import sys
+
+import numpy as np
+
+import dataset as D
+import model as M
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CACHE = os.path.join(HERE, "cache")
+WORKERS = 2
+POOL_COUNTS = [("clap", 24000), ("whistle", 18000), ("background", 48000)]
+
+_S = {}
+
+
+def load_sources():
+    with open(os.path.join(CACHE, "sources.pkl"), "rb") as f:
+        return pickle.load(f)
+
+
+def _pool_part(args):
+    seed, counts = args
+    src = _S["src"]
+    names = [n for n, s in src.items() if not s["test"]]
+    return D.windows(seed, D.Pool(src, names, "train"), counts)
+
+
+def _scenes(args):
+    """One scene task: (kind, key, scenes)."""
+    kind, key, part, seed, count = args
+    src = _S["src"]
+    rng = np.random.default_rng(seed)
+    train_names = [n for n, s in src.items() if not s["test"]]
+    bed_pool = D.Pool(src, train_names, "val")
+    if kind == "target":
+        pool = D.Pool(src, [key], part)
+        out = []
+        for _ in range(count):
+            x, onset, end, _ = D.target_clip(rng, pool, src[key]["label"], bed_pool)
+            out.append((M.stream_frames(x), onset, end if src[key]["label"] == "whistle"
+                        else onset + 1.0))
+        return kind, key, out
+    names = [n for n, s in src.items() if s["group"] == key and s["test"] == (part == "test")]
+    pool = D.Pool(src, names, "val" if part == "val" else "all")
+    return kind, key, M.stream_frames(D.negative_stream(rng, pool, key, count * 60))
+
+
+def main():
+    quick = "--quick" in sys.argv
+    src = load_sources()
+    _S["src"] = src
+    scale = 8 if quick else 1
+    train_names = [n for n, s in src.items() if not s["test"]]
+    targets = [n for n in train_names if src[n]["label"] != "background"]
+    groups = sorted({src[n]["group"] for n in train_names if src[n]["label"] == "background"})
+    test_targets = [n for n, s in src.items() if s["test"] and s["label"] != "background"]
+    test_groups = sorted({s["group"] for s in src.values() if s["test"] and s["label"] == "background"})
+
+    tasks = [("target", n, "val", 100 + i, 40 // scale) for i, n in enumerate(targets)]
+    tasks += [("negative", g, "val", 200 + i, 20 // scale) for i, g in enumerate(groups)]
+    tasks += [("target", n, "all", 300 + i, 100 // scale) for i, n in enumerate(targets)]
+    tasks += [("negative", g, "all", 400 + i, 10 // scale) for i, g in enumerate(groups)]
+    tasks += [("target", n, "test", 500 + i, 150 // scale) for i, n in enumerate(test_targets)]
+    tasks += [("negative", g, "test", 600 + i, 10 // scale) for i, g in enumerate(test_groups)]
+    parts = [[(label, count // scale // 16) for label, count in POOL_COUNTS] for _ in range(16)]
+
+    corpus = {"val": {"target": {}, "negative": {}}, "loso": {"target": {}, "negative": {}},
+              "test": {"target": {}, "negative": {}}}
+    with multiprocessing.Pool(WORKERS) as workers:
+        done = workers.map(_pool_part, [(1000 + i, p) for i, p in enumerate(parts)], chunksize=1)
+        print("pool done", flush=True)
+        for (kind, key, part, _, _), (_, _, scenes) in zip(
+                tasks, workers.imap(_scenes, tasks, chunksize=1)):
+            where = {"val": "val", "all": "loso", "test": "test"}[part]
+            corpus[where][kind][key] = scenes
+            print(where, kind, key, flush=True)
+    feats = np.concatenate([d[0] for d in done])
+    labels = np.concatenate([d[1] for d in done])
+    heard = [g for d in done for g in d[2]]
+    corpus["pool"] = {"feats": feats, "labels": labels, "heard": heard}
+    with open(os.path.join(CACHE, "corpus.pkl"), "wb") as f:
+        pickle.dump(corpus, f, protocol=4)
+    print("windows", feats.shape, np.bincount(labels))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,215 @@
+"""The network in torch (training), its export to the model file, scoring of long recordings as
+the recognizer runs them, calibration against a false-alarm budget, and the figures.
+
+The network is the one features.forward and the C++ runtime compute: per-band standardisation,
+a 5-frame convolution, a 1x1 layer, maximum and mean over the window, a dense layer, 3 logits.
+"""
+import os
+
+import numpy as np
+import torch
+from torch import nn
+
+import features as F
+from features import FRAME, FRAME_HOP, HOP, SAMPLE_RATE, WINDOW
+
+CERTAIN = 0.999999  # the recognizer's clap level
+WHISTLE = 0.8       # the recognizer's whistle level
+MERGE = 2.0         # reports closer than this count as one alarm (the find screen stops at one)
+THREADS = int(os.environ.get("OMP_NUM_THREADS", "2"))
+torch.set_num_threads(THREADS)
+POSITIONS_PER_WINDOW = F.frame_count() - F.CONTEXT + 1
+FRAMES_PER_HOP = HOP // FRAME_HOP
+
+
+class Net(nn.Module):
+    def __init__(self, mean, std, h1=64, h2=64, h3=64):
+        super().__init__()
+        self.register_buffer("mean", torch.tensor(mean, dtype=torch.float32))
+        self.register_buffer("std", torch.tensor(std, dtype=torch.float32))
+        self.c1 = nn.Conv1d(F.MELS, h1, F.CONTEXT)
+        self.c2 = nn.Conv1d(h1, h2, 1)
+        self.d3 = nn.Linear(2 * h2, h3)
+        self.d4 = nn.Linear(h3, len(F.LABELS))
+
+    def positions(self, frames):
+        """(B, T, mels) log-mel frames -> (B, h2, T - context + 1)."""
+        x = ((frames - self.mean) / self.std).transpose(1, 2)
+        return torch.relu(self.c2(torch.relu(self.c1(x))))
+
+    def head(self, h):
+        pooled = torch.cat([h.amax(dim=2), h.mean(dim=2)], dim=1)
+        return self.d4(torch.relu(self.d3(pooled)))
+
+    def forward(self, frames):
+        return self.head(self.positions(frames))
+
+    def stream_logits(self, frames):
+        """Logits of every window of a recording from its log-mel frames (T, mels): the window
+        starting at sample HOP*w sees frames FRAMES_PER_HOP*w onwards."""
+        with torch.no_grad():
+            h = self.positions(torch.from_numpy(np.asarray(frames, np.float32))[None])
+            mx = nn.functional.max_pool1d(h, POSITIONS_PER_WINDOW, FRAMES_PER_HOP)
+            mean = nn.functional.avg_pool1d(h, POSITIONS_PER_WINDOW, FRAMES_PER_HOP)
+            pooled = torch.cat([mx, mean], dim=1)[0].T
+            return self.d4(torch.relu(self.d3(pooled))).numpy().astype(np.float64)
+
+    def export(self, bias=(0.0, 0.0, 0.0)):
+        """Tensors of the model file, with the calibration offsets folded into the last layer."""
+        t = {k: v.detach().numpy().astype(np.float32) for k, v in self.state_dict().items()}
+        return {"mean": t["mean"], "std": t["std"],
+                "w1": t["c1.weight"].transpose(2, 1, 0).reshape(F.CONTEXT * F.MELS, -1).copy(),
+                "b1": t["c1.bias"], "w2": t["c2.weight"][:, :, 0].T.copy(), "b2": t["c2.bias"],
+                "w3": t["d3.weight"].T.copy(), "b3": t["d3.bias"], "w4": t["d4.weight"].T.copy(),
+                "b4": (t["d4.bias"] + np.asarray(bias, np.float32)).astype(np.float32)}
+
+
+def stream_frames(x):
+    """Log-mel frames of a whole recording, every FRAME_HOP samples (chunked to bound memory)."""
+    count = F.frame_count(len(x)) if len(x) >= FRAME else 0
+    out = np.zeros((count, F.MELS), np.float32)
+    step = 4096
+    for i in range(0, count, step):
+        k = min(step, count - i)
+        seg = x[i * FRAME_HOP:(i + k - 1) * FRAME_HOP + FRAME]
+        out[i:i + k] = F.logmel(seg)
+    return out
+
+
+def window_ends(frames):
+    """End sample (16 kHz) of every window of a recording with these frames."""
+    count = (len(frames) - F.frame_count()) // FRAMES_PER_HOP + 1
+    return HOP * np.arange(max(0, count)) + WINDOW
+
+
+def report_times(ends):
+    """When the recognizer sees each window: at the end of the 1024-frame 48 kHz buffer that
+    completes it."""
+    return np.ceil(ends * 3 / 1024.0) * 1024 / 48000.0
+
+
+def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print):
+    """Adam on class-balanced cross-entropy over the windows selected by mask."""
+    torch.manual_seed(seed)
+    rng = np.random.default_rng(seed)
+    idx = np.nonzero(mask)[0]
+    y = labels[idx]
+    counts = np.bincount(y, minlength=len(F.LABELS))
+    weights = torch.tensor(len(y) / (len(F.LABELS) * np.maximum(counts, 1)), dtype=torch.float32)
+    net = Net(mean, std, width, width, width)
+    opt = torch.optim.Adam(net.parameters(), lr=3e-3, weight_decay=1e-5)
+    batch = 256
+    steps = epochs * (len(idx) // batch)
+    sched = torch.optim.lr_scheduler.OneCycleLR(opt, 3e-3, total_steps=max(1, steps))
+    loss_fn = nn.CrossEntropyLoss(weight=weights)
+    for epoch in range(epochs):
+        order = idx[rng.permutation(len(idx))]
+        total = 0.0
+        for i in range(0, len(order) - batch + 1, batch):
+            b = np.sort(order[i:i + batch])
+            xb = torch.from_numpy(pool_feats[b].astype(np.float32))
+            yb = torch.from_numpy(labels[b])
+            loss = loss_fn(net(xb), yb)
+            opt.zero_grad()
+            loss.backward()
+            opt.step()
+            sched.step()
+            total += float(loss) * batch
+        log(f"  epoch {epoch + 1}/{epochs}: loss {total / max(1, len(order) // batch * batch):.4f}")
+    net.eval()
+    return net
+
+
+# ---- decisions, alarms and calibration -------------------------------------------------------
+
+def decide(z, bias):
+    """What the recognizer reports per window: 0 clap, 1 whistle, -1 nothing."""
+    z = z + np.asarray(bias)
+    z = z - z.max(axis=1, keepdims=True)
+    p = np.exp(z)
+    p /= p.sum(axis=1, keepdims=True)
+    top = p.argmax(1)
+    out = np.full(len(z), -1)
+    out[(top == 0) & (p[:, 0] >= CERTAIN)] = 0
+    out[(top == 1) & (p[:, 1] > WHISTLE)] = 1
+    return out
+
+
+def alarms(times):
+    """Reports merged: a report less than MERGE s after the previous one adds no alarm."""
+    if len(times) == 0:
+        return 0
+    return 1 + int(np.sum(np.diff(times) >= MERGE))
+
+
+def false_alarms(streams, bias, label):
+    """Alarms of `label` over recordings without a target: streams = [(logits, times)]."""
+    return sum(alarms(t[decide(z, bias) == label]) for z, t in streams)
+
+
+def calibrate(negatives, hours, budget=1.0, safety=0.5):
+    """Offsets of the clap and whistle logits: the largest that keep each label's false alarms
+    over the validation negatives at or below safety * budget per hour."""
+    allowed = int(np.floor(safety * budget * hours))
+    bias = np.zeros(3)
+    for _ in range(2):
+        for label in (1, 0):
+            lo, hi = -60.0, 60.0
+            for _ in range(40):
+                mid = (lo + hi) / 2
+                trial = bias.copy()
+                trial[label] = mid
+                if false_alarms(negatives, trial, label) <= allowed:
+                    lo = mid
+                else:
+                    hi = mid
+            bias[label] = lo
+    return bias
+
+
+def target_results(clips, bias, label):
+    """Per clip with one target: (reported, delay from onset to the first report or nan). A clap
+    counts when reported by `end` (onset + 1 s), a whistle by 0.5 s after its end."""
+    out = []
+    late = 0.5 if label == 1 else 0.0
+    for z, times, onset, end in clips:
+        hit = times[(decide(z, bias) == label) & (times >= onset) & (times <= end + late)]
+        out.append((len(hit) > 0, hit[0] - onset if len(hit) else np.nan))
+    return out
+
+
+def summary(results):
+    hits = np.array([r[0] for r in results], bool)
+    delays = np.array([r[1] for r in results if r[0]])
+    if len(delays) == 0:
+        return f"recall {hits.mean():.3f} ({hits.sum()}/{len(hits)})"
+    return (f"recall {hits.mean():.3f} ({hits.sum()}/{len(hits)}); delay median "
+            f"{np.median(delays) * 1000:.0f} ms, 95% {np.percentile(delays, 95) * 1000:.0f} ms, "
+            f"worst {delays.max() * 1000:.0f} ms")
+
+
+def from_params(params):
+    """A Net holding the tensors of a model file (calibration already in its last layer)."""
+    h1, h2, h3 = params["w1"].shape[1], params["w2"].shape[1], params["w3"].shape[1]
+    net = Net(params["mean"], params["std"], h1, h2, h3)
+    state = {"mean": params["mean"], "std": params["std"],
+             "c1.weight": params["w1"].reshape(F.CONTEXT, F.MELS, h1).transpose(2, 1, 0),
+             "c1.bias": params["b1"], "c2.weight": params["w2"].T[:, :, None],
+             "c2.bias": params["b2"], "d3.weight": params["w3"].T, "d3.bias": params["b3"],
+             "d4.weight": params["w4"].T, "d4.bias": params["b4"]}
+    net.load_state_dict({k: torch.tensor(np.ascontiguousarray(v)) for k, v in state.items()})
+    net.eval()
+    return net
+
+
+def scored(net, scenes):
+    """Logits and report times of stored scenes: target clips (frames, onset, end) become
+    (logits, times, onset, end); a negative stream's frames become (logits, times)."""
+    if isinstance(scenes, np.ndarray):
+        return net.stream_logits(scenes), report_times(window_ends(scenes))
+    return [(net.stream_logits(f), report_times(window_ends(f)), onset, end)
+            for f, onset, end in scenes]
+
+
+def hours_of(frames):
+    return len(frames) * FRAME_HOP / SAMPLE_RATE / 3600.0
