@@ -12,8 +12,8 @@ Leave-one-source-out (default): for every clap source, whistle source and negati
 turn, a network is trained without any window in which it is heard, calibrated on the
 validation scenes of the other sources, and scored on the held-out one. --folds K holds them
 out K folds at a time instead (each source still scored by a network that never heard it). --test scores the
-shipped model on the two test banks (never used in training or calibration) and on the
-validation scenes. --only NAME runs one fold; --epochs N sets the folds' training length.
+shipped model (or --model PATH) on the two test banks (never used in training or calibration)
+and on the validation scenes. --only NAME runs one fold; --epochs N sets the folds' training length.
 
 Run corpus.py first; nice -n 19, OMP_NUM_THREADS=2.
 """
@@ -99,8 +99,8 @@ def folds(corpus, count):
     return [set(order[i::count]) for i in range(count)]
 
 
-def test(corpus):
-    _, params = F.load_model(MODEL)
+def test(corpus, path=MODEL):
+    _, params = F.load_model(path)
     net = M.from_params(params)
     bias = np.zeros(3)
     lines = ["Shipped model, test banks (never heard, never used to choose anything):"]
@@ -117,7 +117,7 @@ def test(corpus):
                 lines.append(f"  {'all ' + label + 's':22s} {M.summary(res)}")
         for group, frames in corpus[part]["negative"].items():
             lines.append("  " + negative_line(group, net, bias, frames)[0])
-        print("\n".join(lines), flush=True)
+    print("\n".join(lines), flush=True)
     return lines
 
 
@@ -158,8 +158,11 @@ def main():
         return
     corpus = load_corpus()
     out = os.path.join(HERE, "cache", "evaluation.txt" if "--test" in sys.argv else "loso.txt")
+    if "--out" in sys.argv:
+        out = sys.argv[sys.argv.index("--out") + 1]
     if "--test" in sys.argv:
-        lines = test(corpus)
+        path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
+        lines = test(corpus, path)
     else:
         epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else 4
         count = int(sys.argv[sys.argv.index("--folds") + 1]) if "--folds" in sys.argv else 0
