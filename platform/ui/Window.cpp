@@ -32,6 +32,10 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     if (visible) old->beginAppearanceTransition(false, false);
   }
   root_ = controller;
+  // The window is one of its scene's windows before its root's view loads: screens that lay out
+  // by the first window's safe area find it.
+  if (auto scene = scene_.lock())
+    scene->addWindow(std::static_pointer_cast<Window>(shared_from_this()));
   if (controller) {
     auto view = controller->viewPtr();
     view->setFrame(bounds());
