@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "navigation/ContainerViewController.h"
+#include "platform/foundation/Check.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
 
 namespace sentrova {
 
@@ -49,6 +51,19 @@ ui::ViewController* topViewController() {
     return vc;
   }
   return nullptr;
+}
+
+ui::Window* firstWindow() {
+  for (const auto& scene : ui::Application::shared().connectedScenes())
+    if (auto* windowScene = dynamic_cast<ui::WindowScene*>(scene.get()))
+      if (auto windows = windowScene->windows(); !windows.empty()) return windows.front();
+  return nullptr;
+}
+
+double firstWindowSafeAreaTop(std::string_view who) {
+  ui::Window* window = firstWindow();
+  SENTROVA_CHECK(window, std::string(who) + ": laid out before the application has a window");
+  return window->safeAreaInsets().top;
 }
 
 }  // namespace sentrova

@@ -2,9 +2,11 @@
 // Embedding a child screen, and the search for the screen on top of everything shown.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace sentrova {
 
@@ -17,5 +19,11 @@ void embedChild(platform::ui::ViewController& parent,
 // The screen on top of everything shown in the key window: down through presented screens,
 // navigation stacks and root containers; null without a key window.
 platform::ui::ViewController* topViewController();
+
+// The first window of the application's first window scene; null before there is one.
+platform::ui::Window* firstWindow();
+// The top of the first window's safe area. Layout that needs it runs only once the application
+// has a window: without one the program stops, naming `who`.
+double firstWindowSafeAreaTop(std::string_view who);
 
 }  // namespace sentrova

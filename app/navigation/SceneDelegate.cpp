@@ -1,39 +1,21 @@
 #include "navigation/SceneDelegate.h"
 
-#include "extensions/ColorExtensions.h"
+#include "navigation/ContainerViewController.h"
+#include "navigation/PresentableNavigationController.h"
 #include "navigation/ScreenAlertPresenter.h"
 #include "platform/outside/AttributionReporter.h"
-#include "platform/ui/GradientLayer.h"
+#include "screens/main/MainViewController.h"
 
 namespace sentrova {
 
 namespace ui = platform::ui;
 
-namespace {
-// Stands in for the splash screen until the application has one: a blue gradient.
-class PlaceholderViewController : public ui::ViewController {
- public:
-  void viewDidLoad() override {
-    auto gradient = ui::GradientLayer::make();
-    gradient->setColors({colorFromHex("5B9BFF"), colorFromHex("1A4FCC")});
-    gradient->setFrame(view().bounds());
-    view().layer().addSublayer(gradient);
-    gradient_ = gradient;
-  }
-  void viewWillAppear(bool) override {
-    if (gradient_) gradient_->setFrame(view().bounds());
-  }
-  ui::StatusBarStyle preferredStatusBarStyle() const override {
-    return ui::StatusBarStyle::lightContent;
-  }
-
- private:
-  std::shared_ptr<ui::GradientLayer> gradient_;
-};
-}  // namespace
-
 std::shared_ptr<ui::ViewController> SceneDelegate::makeFirstScreen() {
-  return std::make_shared<PlaceholderViewController>();
+  // Until the splash screen and the tab bar exist, the alarm screen is the first screen, in the
+  // container that every window root gets.
+  auto main = makeScreen<MainViewController>(std::make_shared<MainViewModel>(Defaults()));
+  auto nc = std::make_shared<PresentableNavigationController>(main);
+  return std::make_shared<ContainerViewController>(main, nc);
 }
 
 void SceneDelegate::sceneWillConnect(ui::Scene& scene, ui::SceneSession&,

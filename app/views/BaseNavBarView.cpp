@@ -4,6 +4,7 @@
 
 #include "assets/Asset.h"
 #include "extensions/Fonts.h"
+#include "extensions/ViewControllerExtensions.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -16,18 +17,6 @@
 namespace sentrova {
 
 namespace ui = platform::ui;
-
-namespace {
-
-// The first window of the application's first window scene.
-ui::Window* firstWindow() {
-  for (const auto& scene : ui::Application::shared().connectedScenes())
-    if (auto* windowScene = dynamic_cast<ui::WindowScene*>(scene.get()))
-      if (auto windows = windowScene->windows(); !windows.empty()) return windows.front();
-  return nullptr;
-}
-
-}  // namespace
 
 void BaseNavBarView::configureBackButton(BubbleButton& button) {
   button.name = "backButton";
@@ -53,13 +42,7 @@ void BaseNavBarView::configureTitle(ui::Label& label) const {
 void BaseNavBarView::setupLayout() {
   addSubview(backButton.ptr());
   addSubview(titleLabel.ptr());
-  ui::Window* window = firstWindow();
-  if (!window) {
-    platform::foundation::log("BaseNavBarView \"" + text +
-                              "\": laid out before the application has a window");
-    std::abort();
-  }
-  const double safeTop = window->safeAreaInsets().top;
+  const double safeTop = firstWindowSafeAreaTop("BaseNavBarView \"" + text + "\"");
   makeConstraints(
       [&](ui::ConstraintMaker& make) { make.height().equalTo(safeTop + kHeightBelowSafeArea); });
   backButton->makeConstraints([&](ui::ConstraintMaker& make) {

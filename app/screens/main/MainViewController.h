@@ -1,0 +1,87 @@
+#pragma once
+// The alarm tab: the main title bar over a table whose header holds the slide-to-arm switch and
+// whose rows list the ten alarm sounds with their previews. Loading it installs its closure for
+// the end of a preview on the sound player. It stores the chosen sound, stops a running alarm
+// before changing the sound or a preview, asks for the camera permission each time it appears, and
+// leads a new user through four tips, one at a time, each until its flag is set.
+
+#include <memory>
+#include <vector>
+
+#include "models/MainViewModel.h"
+#include "platform/ui/TableView.h"
+#include "screens/main/MainHeaderView.h"
+#include "screens/main/MainNavBarView.h"
+#include "screens/main/MainRouter.h"
+#include "screens/main/MainTableViewCell.h"
+#include "views/BaseViewController.h"
+
+namespace sentrova {
+
+class MainViewController : public BaseViewController<MainViewModel, MainRouter>,
+                           public platform::ui::TableViewDataSource,
+                           public platform::ui::TableViewDelegate,
+                           public MainTableViewCellDelegate {
+ public:
+  static constexpr double kBarHeightBelowSafeAreaTop = 90;
+  static constexpr double kFooterHeight = 20;
+
+  // One table section each.
+  struct Section {
+    enum class Kind { items, space, find, separator };
+    Kind kind;
+    std::vector<MainViewModel::Sound> items;  // items
+    double height = 0;                        // space
+    static Section space(double height) { return {Kind::space, {}, height}; }
+    static Section separator() { return {Kind::separator, {}, 0}; }
+    static Section find() { return {Kind::find, {}, 0}; }
+    static Section sounds(std::vector<MainViewModel::Sound> items) {
+      return {Kind::items, std::move(items), 0};
+    }
+  };
+
+  using BaseViewController::BaseViewController;
+  std::string className() const override { return "MainViewController"; }
+
+  MainNavBarView& navBarView();
+  MainHeaderView& headerView();
+  platform::ui::TableView& tableView();
+  std::vector<Section> dataSource;
+
+  void showNextTipIfNeeded() override;
+
+  void setupAppearance() override;
+  void setupLayout() override;
+  void setupBindings() override;
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+
+  // Routes.
+  void openHowToUse();
+
+  // The sound rows.
+  void selected(MainViewModel::Sound sound) override;
+  void playTapped(MainViewModel::Sound sound) override;
+  void stopTapped() override;
+  void soundSelected(MainViewModel::Sound sound);
+  void previewFinished();
+
+  // The table.
+  int numberOfSections(platform::ui::TableView& table) override;
+  int numberOfRows(platform::ui::TableView& table, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(
+      platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
+  double heightForRow(platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
+
+  // The stored "sound"; not set reads as the dog.
+  MainViewModel::Sound storedSound() const;
+
+ private:
+  void showSoundsTip();
+
+  std::shared_ptr<MainNavBarView> navBarView_;
+  std::shared_ptr<MainHeaderView> headerView_;
+  std::shared_ptr<platform::ui::TableView> tableView_;
+};
+
+}  // namespace sentrova

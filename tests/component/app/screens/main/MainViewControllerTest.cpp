@@ -1,0 +1,212 @@
+// The alarm screen as the application shows it first (in its root container), driven by a
+// finger on the headless stage: choosing and previewing sounds, the first-run tips, and the
+// switch's header wired to the alarm engine.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "navigation/ContainerViewController.h"
+#include "navigation/SceneDelegate.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Runtime.h"
+#include "platform/host/SimulatedDevice.h"
+#include "platform/host/Stage.h"
+#include "platform/ui/Application.h"
+#include "screens/main/MainViewController.h"
+#include "services/AppDelegate.h"
+#include "services/DetectionService.h"
+#include "services/TipFlags.h"
+#include "support/SimulatedDeviceTest.h"
+
+namespace sentrova {
+namespace {
+
+namespace ui = platform::ui;
+namespace host = platform::host;
+using platform::foundation::Simulation;
+using Sound = MainViewModel::Sound;
+using Key = Defaults::Key;
+
+class MainViewControllerTest : public SimulatedDeviceTest {
+ protected:
+  void SetUp() override {
+    SimulatedDeviceTest::SetUp();
+    for (Key key : {Key::howToTipShowed, Key::settingsTopTipShowed, Key::soundsTipShowed,
+                    Key::swipeTipShowed})
+      if (!tipsDue) storeTipShowed(key);
+  }
+  void TearDown() override {
+    stage.reset();
+    ui::Application::shared().reset();
+    SimulatedDeviceTest::TearDown();
+  }
+
+  void launch() {
+    auto& app = ui::Application::shared();
+    app.reset();
+    app.registerSceneConfiguration(AppDelegate::kSceneConfigurationName,
+                                   [] { return std::make_shared<SceneDelegate>(); });
+    auto window = app.launch(std::make_shared<ui::ApplicationDelegate>());
+    stage = std::make_unique<host::Stage>(ui::DeviceProfile::phone(), 1, window);
+    stage->update();
+    auto container =
+        std::dynamic_pointer_cast<ContainerViewController>(window->rootViewController());
+    screen = std::dynamic_pointer_cast<MainViewController>(container->rootViewController);
+    ASSERT_TRUE(screen);
+    settle(0.5);
+  }
+  void settle(double seconds) {
+    Simulation::advance(seconds);
+    stage->update();
+  }
+  void tap(ui::Point p) {
+    stage->finger(ui::TouchPhase::began, p);
+    settle(0.05);
+    stage->finger(ui::TouchPhase::ended, p);
+    settle(0.3);
+  }
+  // The middle of a view in window points.
+  static ui::Point middle(ui::View& view) {
+    const ui::Rect r = view.convert(view.bounds(), nullptr);
+    return {r.midX(), r.midY()};
+  }
+  std::shared_ptr<MainTableViewCell> row(Sound sound) {
+    for (auto& cell : screen->tableView().visibleCells())
+      if (auto main = std::dynamic_pointer_cast<MainTableViewCell>(cell))
+        if (main->model() == sound) return main;
+    return nullptr;
+  }
+  std::optional<Sound> stored() { return Defaults().getCodable<Sound>(Key::sound); }
+
+  bool tipsDue = false;
+  std::unique_ptr<host::Stage> stage;
+  std::shared_ptr<MainViewController> screen;
+};
+
+TEST_F(MainViewControllerTest, ListsTenSoundsUnderTheHeaderWithTheStoredOneChosen) {
+  launch();
+  auto& table = screen->tableView();
+  EXPECT_EQ(screen->navBarView().frame().height(), 137);
+  EXPECT_EQ(table.tableHeaderView()->frame(), (ui::Rect{0, 0, 390, 120}));
+  EXPECT_EQ(table.rectForRow({0, 0}).height(), 12);
+  EXPECT_EQ(table.rectForRow({1, 0}).height(), 1);
+  EXPECT_EQ(table.rectForRow({2, 0}).height(), 14);
+  ASSERT_EQ(table.numberOfRows(3), 10);
+  EXPECT_EQ(table.rectForRow({3, 0}), (ui::Rect{0, 147, 390, 79}));
+  auto dog = row(Sound::dogBarking);
+  ASSERT_TRUE(dog);
+  EXPECT_TRUE(dog->isSelectedSound) << "nothing stored reads as the dog";
+  EXPECT_EQ(dog->containerView().frame().height(), 59);
+  EXPECT_TRUE(dog->isRaised()) << "its larger picture hangs over its neighbours";
+  EXPECT_FALSE(row(Sound::catMeow)->isSelectedSound);
+}
+
+TEST_F(MainViewControllerTest, ChoosingASoundStoresItStopsTheAlarmAndRedraws) {
+  launch();
+  platform::foundation::LogCapture log;
+  tap(middle(row(Sound::dogBarking)->containerView()));
+  EXPECT_FALSE(stored()) << "the stored sound stores nothing";
+  EXPECT_FALSE(log.contains("Stopping DetectionService")) << "and stops nothing";
+
+  tap(middle(row(Sound::bells)->containerView()));
+  EXPECT_EQ(stored(), Sound::bells);
+  EXPECT_EQ(Defaults().get<platform::foundation::Data>(Key::sound),
+            platform::foundation::dataFromString(R"({"bells":{}})"));
+  EXPECT_TRUE(
+      log.contains("Stopping DetectionService from source: MainTableViewCellDelegate selected"));
+  EXPECT_TRUE(row(Sound::bells)->isSelectedSound);
+  EXPECT_FALSE(row(Sound::dogBarking)->isSelectedSound);
+  EXPECT_EQ(screen->headerView().selectedSound().selectedImage, &Asset::bellsSelectedImage());
+}
+
+TEST_F(MainViewControllerTest, APreviewPlaysOnceWithoutChoosingAndItsEndTurnsTheButtonBack) {
+  launch();
+  auto& audio = device().audio();
+  tap(middle(row(Sound::hello)->playImageView.get()));
+  ASSERT_EQ(audio.played().size(), 1u);
+  EXPECT_EQ(audio.played().back().file, "Hello.mp3");
+  EXPECT_EQ(audio.played().back().numberOfLoops, 0);
+  EXPECT_FALSE(stored()) << "a preview chooses nothing";
+  EXPECT_TRUE(row(Sound::hello)->isPlayingSound);
+  EXPECT_EQ(row(Sound::hello)->playImageView->image(), Asset::stopButtonClearBackIcon().load());
+
+  settle(audio.played().back().duration + 0.5);
+  EXPECT_FALSE(row(Sound::hello)->isPlayingSound) << "the end turns the button back";
+  EXPECT_EQ(row(Sound::hello)->playImageView->image(), Asset::playButtonClearBackIcon().load());
+
+  // While the alarm sounds, the end of its sound leaves the rows alone.
+  tap(middle(row(Sound::hello)->playImageView.get()));
+  DetectionService::shared().isActivated = true;
+  screen->previewFinished();
+  EXPECT_TRUE(screen->viewModel->isPlayingSound().has_value());
+  DetectionService::shared().isActivated = false;
+}
+
+TEST_F(MainViewControllerTest, ASwitchOfEachHeaderIsPutBackByAStopFromElsewhere) {
+  launch();
+  auto& header = screen->headerView();
+  auto other = BaseView::create<MainHeaderView>(switchItamable(Sound::piano));
+  for (auto* h : {&header, other.get()}) {
+    h->switchView().isActivated = true;
+  }
+  DetectionService::shared().stop(true, true, false, "elsewhere");
+  settle(0.5);
+  EXPECT_FALSE(header.switchView().isActivated);
+  EXPECT_FALSE(other->switchView().isActivated);
+  // A header that is gone is no longer told.
+  other.reset();
+  DetectionService::shared().stop(true, true, false, "elsewhere");
+  settle(0.5);
+}
+
+class MainViewControllerTipsTest : public MainViewControllerTest {
+ protected:
+  void SetUp() override {
+    tipsDue = true;
+    MainViewControllerTest::SetUp();
+  }
+};
+
+TEST_F(MainViewControllerTipsTest, TheTipsComeOneAtATimeInOrder) {
+  launch();
+  auto& header = screen->headerView();
+  ASSERT_TRUE(header.howToTipView) << "the first appearance shows the how-to tip";
+  EXPECT_FALSE(header.swipeTipView);
+  EXPECT_FALSE(row(Sound::catMeow)->tipView);
+
+  // Tapping the link sets its flag, dismisses the tip and opens the guide.
+  tap(middle(header.howToUseButton.get()));
+  EXPECT_TRUE(tipShowed(Key::howToTipShowed));
+  EXPECT_EQ(header.howToTipView->state(), ui::TooltipView::State::dismissed);
+  ASSERT_TRUE(screen->navigationController());
+  EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2u);
+  screen->router->back();
+  settle(1);
+
+  // Back on the screen: without the tab bar around it the settings tip is skipped, so the
+  // pick-sound tip comes next.
+  auto cat = row(Sound::catMeow);
+  ASSERT_TRUE(cat->tipView);
+  EXPECT_EQ(cat->tipView->text(), "Pick the sound of your alarm");
+  tap(middle(*cat->tipView));
+  EXPECT_TRUE(tipShowed(Key::soundsTipShowed));
+  ASSERT_TRUE(header.swipeTipView) << "the tapped tip asks for the next one";
+
+  // The first drag step dismisses the swipe tip and sets its flag.
+  const ui::Point thumb = middle(header.switchView().swipeView.get());
+  stage->finger(ui::TouchPhase::began, thumb);
+  settle(0.02);
+  stage->finger(ui::TouchPhase::moved, {thumb.x + 20, thumb.y});
+  settle(0.02);
+  stage->finger(ui::TouchPhase::moved, {thumb.x + 40, thumb.y});
+  settle(0.02);
+  stage->finger(ui::TouchPhase::ended, {thumb.x + 40, thumb.y});
+  settle(0.5);
+  EXPECT_TRUE(tipShowed(Key::swipeTipShowed));
+  EXPECT_EQ(header.swipeTipView->state(), ui::TooltipView::State::dismissed);
+}
+
+}  // namespace
+}  // namespace sentrova
