@@ -1,0 +1,96 @@
+// The alarm screen's story, run as a person would: the program started headless on the
+// simulated device with a fresh data folder, the switch swiped on, the device moved (or pulled
+// off its charger), the alarm heard, the history stored, the switch swiped off.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/foundation/UserDefaults.h"
+#include "support/DataDirTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace fd = platform::foundation;
+
+class MainScreenStoryTest : public DataDirTest {
+ protected:
+  // Runs the program on the script; returns what it printed.
+  std::string run(const std::string& script) {
+    const fs::path file = dataDir() / "story.txt";
+    std::ofstream(file) << script;
+    const std::string command = std::string(SENTROVA_EXECUTABLE) + " --headless --script " +
+                                file.string() + " --data-dir " + (dataDir() / "app").string() +
+                                " --screenshots " + (dataDir() / "shots").string() + " 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      std::array<char, 4096> buffer{};
+      while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+      status = ::pclose(pipe);
+    }
+    return output;
+  }
+  fd::UserDefaults settings() {
+    return fd::UserDefaults(dataDir() / "app" / "config" / "settings.json");
+  }
+  static int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  int status = -1;
+};
+
+// The thumb of the switch sits at (90, 189) on the phone; its far end is 209 points further.
+constexpr const char* kArm = "wait 1\ndrag 90 189 360 189 0.4\n";
+constexpr const char* kDisarm = "drag 320 189 40 189 0.4\nwait 1\n";
+
+TEST_F(MainScreenStoryTest, MotionModeSoundsTheAlarmRecordsItAndSwipingBackSilencesIt) {
+  const std::string out = run(std::string(kArm) +
+                              "wait 4\naccel 1.5 1.5 1.5\nwait 0.5\naccel 0 0 1\nwait 3\n"
+                              "screenshot alarm\n" +
+                              kDisarm + "quit\n");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(count(out, "play Dog_Barking"), 1) << out;
+  const auto history = settings().value<std::vector<fd::Date>>("history");
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->size(), 1u);
+  EXPECT_NE(out.find("Stopping DetectionService from source: main stateActivationStatusChanged"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(dataDir() / "shots" / "alarm.png"));
+}
+
+TEST_F(MainScreenStoryTest, ChargingModeSoundsTheAlarmWhenUnplugged) {
+  {
+    // Chosen in the settings screen once it exists; stored here for now.
+    fd::UserDefaults store(dataDir() / "app" / "config" / "settings.json");
+    store.set("activatedByMode", fd::dataFromString(R"({"chargingRemote":{}})"));
+    ASSERT_TRUE(store.synchronize());
+  }
+  const std::string out = run("battery charging\n" + std::string(kArm) +
+                              "wait 4\nbattery unplugged\nwait 3\n" + kDisarm + "quit\n");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(count(out, "play Dog_Barking"), 1) << out;
+  const auto history = settings().value<std::vector<fd::Date>>("history");
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->size(), 1u);
+}
+
+TEST_F(MainScreenStoryTest, AnotherSoundChosenWhileArmedResetsTheSwitch) {
+  // Arm, then tap the bells row: the alarm stops with the row's source and the switch goes back.
+  const std::string out = run(std::string(kArm) + "wait 1\ntap 150 560\nwait 1\nviews\nquit\n");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("Stopping DetectionService from source: MainTableViewCellDelegate selected"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\"Swipe to activate\""), std::string::npos) << "the switch is inactive again";
+  EXPECT_EQ(out.find("\"Swipe to stop\""), std::string::npos);
+}
+
+}  // namespace
