@@ -4,7 +4,8 @@
 //   for the first trigger after launch and for later ones;
 // - CPU used while armed, as a fraction of one core (/proc/self/stat), with the simulated
 //   sensors at their real rates: motion (10 samples a second), charging, and pocket mode with
-//   640 x 480 frames at 30 a second. SENTROVA_BENCH_ARMED_SECONDS sets the length (default 60).
+//   frames of the size the Linux camera asks for (160 x 120) at 30 a second.
+//   SENTROVA_BENCH_ARMED_SECONDS sets the length (default 60).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/host/SimulatedDevice.h"
 #include "platform/media/NullAudioOutput.h"
+#include "platform/media/V4l2Camera.h"
 #include "services/AudioPlayerService.h"
 #include "services/DetectionService.h"
 #include "services/PocketDetection.h"
@@ -171,8 +173,9 @@ void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::Activate
     const bool pocket = mode == sentrova::SettingsViewModel::ActivatedByMode::takeOutOfPocket;
     std::atomic<bool> feeding{pocket};
     std::thread feeder([&] {
-      // A dark 640 x 480 picture every 1/30 s, as a camera in a pocket delivers.
-      const auto frame = host::SimulatedCamera::uniformFrame(640, 480, 8, 8, 8);
+      // A dark picture every 1/30 s, as a camera in a pocket delivers.
+      constexpr media::FrameSize size = media::V4l2Camera::kMinimumFrameSize;
+      const auto frame = host::SimulatedCamera::uniformFrame(size.width, size.height, 8, 8, 8);
       auto next = std::chrono::steady_clock::now();
       while (feeding.load()) {
         next += std::chrono::microseconds(33333);

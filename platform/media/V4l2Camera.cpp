@@ -41,6 +41,42 @@ std::vector<std::filesystem::path> videoNodes(const std::filesystem::path& devic
   return nodes;
 }
 
+// The smallest value of first, first + step, ... that is at least `wanted`, if within `last`.
+std::optional<int> steppedAtLeast(int first, int last, int step, int wanted) {
+  if (first >= wanted) return first <= last ? std::optional<int>(first) : std::nullopt;
+  const long steps =
+      (static_cast<long>(wanted) - first + std::max(step, 1) - 1) / std::max(step, 1);
+  const long value = first + steps * std::max(step, 1);
+  if (value > last) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// Every frame size the device offers, over all the picture formats it (or libv4l2) lists.
+std::vector<FrameSizeRange> offeredFrameSizes(int fd) {
+  std::vector<FrameSizeRange> offered;
+  v4l2_fmtdesc format{};
+  format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  for (format.index = 0; xioctl(fd, VIDIOC_ENUM_FMT, &format) == 0; ++format.index) {
+    v4l2_frmsizeenum size{};
+    size.pixel_format = format.pixelformat;
+    for (size.index = 0; xioctl(fd, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
+      if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+        const FrameSize one{static_cast<int>(size.discrete.width),
+                            static_cast<int>(size.discrete.height)};
+        offered.push_back({one, one, {1, 1}});
+        continue;
+      }
+      const auto& range = size.stepwise;  // stepwise, or continuous with steps of 1
+      offered.push_back(
+          {{static_cast<int>(range.min_width), static_cast<int>(range.min_height)},
+           {static_cast<int>(range.max_width), static_cast<int>(range.max_height)},
+           {static_cast<int>(range.step_width), static_cast<int>(range.step_height)}});
+      break;  // a range is the only entry of its format
+    }
+  }
+  return offered;
+}
+
 class V4l2Stream : public CameraStream {
  public:
   V4l2Stream(int fd, int width, int height) : fd_(fd), width_(width), height_(height) {}
@@ -115,6 +151,25 @@ class V4l2Stream : public CameraStream {
 
 }  // namespace
 
+std::optional<FrameSize> smallestFrameSizeAtLeast(const std::vector<FrameSizeRange>& offered,
+                                                  FrameSize atLeast) {
+  std::optional<FrameSize> best;
+  auto area = [](FrameSize s) { return static_cast<long>(s.width) * s.height; };
+  for (const FrameSizeRange& range : offered) {
+    const auto width =
+        steppedAtLeast(range.minimum.width, range.maximum.width, range.step.width, atLeast.width);
+    const auto height = steppedAtLeast(range.minimum.height, range.maximum.height,
+                                       range.step.height, atLeast.height);
+    if (!width || !height) continue;
+    const FrameSize size{*width, *height};
+    if (!best || area(size) < area(*best) ||
+        (area(size) == area(*best) && size.width < best->width)) {
+      best = size;
+    }
+  }
+  return best;
+}
+
 V4l2Camera::V4l2Camera(std::filesystem::path devices) : devices_(std::move(devices)) {}
 
 std::pair<std::string, std::string> V4l2Camera::defaultDevice() {
@@ -156,10 +211,13 @@ std::unique_ptr<CameraStream> V4l2Camera::open(const std::string& id, std::strin
     error = "Cannot open the camera " + id + ": " + std::strerror(errno);
     return nullptr;
   }
+  // A device that lists no sizes is asked for the minimum; it answers with its nearest size.
+  const FrameSize wanted = smallestFrameSizeAtLeast(offeredFrameSizes(fd), kMinimumFrameSize)
+                               .value_or(kMinimumFrameSize);
   v4l2_format fmt{};
   fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  fmt.fmt.pix.width = 640;
-  fmt.fmt.pix.height = 480;
+  fmt.fmt.pix.width = static_cast<unsigned>(wanted.width);
+  fmt.fmt.pix.height = static_cast<unsigned>(wanted.height);
   fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
   fmt.fmt.pix.field = V4L2_FIELD_ANY;
   if (xioctl(fd, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {

@@ -1,17 +1,43 @@
 #pragma once
 // The Linux camera: the first V4L2 video-capture device in /dev, read through libv4l2, which
-// converts the device's own format to RGB24; frames are widened to RGBA. Permission is whether
-// the device can be opened: a device that exists but refuses this user reads as denied; with no
-// device at all nothing is blocked (authorised), and arming then finds no camera.
+// converts the device's own format to RGB24; frames are widened to RGBA. The camera is asked for
+// the smallest picture it offers at or above kMinimumFrameSize: pocket mode only needs the
+// picture's average brightness, and a small picture costs a fraction of a large one to convert.
+// Permission is whether the device can be opened: a device that exists but refuses this user reads
+// as denied; with no device at all nothing is blocked (authorised), and arming then finds no
+// camera.
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/media/Camera.h"
 
 namespace platform::media {
 
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const FrameSize&) const = default;
+};
+
+// Frame sizes a camera offers: one size (minimum equal to maximum) or every size from the
+// minimum to the maximum in steps.
+struct FrameSizeRange {
+  FrameSize minimum;
+  FrameSize maximum;
+  FrameSize step{1, 1};
+};
+
+// The offered size of least area whose width and height are at least `atLeast` (on equal area
+// the narrower); nothing when no offered size is that large.
+std::optional<FrameSize> smallestFrameSizeAtLeast(const std::vector<FrameSizeRange>& offered,
+                                                  FrameSize atLeast);
+
 class V4l2Camera : public CameraSource {
  public:
+  static constexpr FrameSize kMinimumFrameSize{160, 120};
+
   explicit V4l2Camera(std::filesystem::path devices = "/dev");
   AuthorizationStatus authorizationStatus() override;
   void requestAccess(std::function<void(bool granted)> completion) override;
