@@ -36,12 +36,11 @@ LocalizedStringTable LocalizedStringTable::load(const std::filesystem::path& dir
   std::ostringstream text;
   text << in.rdbuf();
   auto parsed = StringsFile::parse(text.str());
-  if (auto* error = std::get_if<StringsFile::Error>(&parsed)) {
-    log("String table " + path.string() + " unreadable at line " + std::to_string(error->line) +
-        ": " + error->message);
+  if (!parsed) {
+    log("String table " + path.string() + " unreadable at " + parsed.error());
     return LocalizedStringTable({});
   }
-  return LocalizedStringTable(std::move(std::get<StringsFile::Table>(parsed)));
+  return LocalizedStringTable(std::move(parsed).value());
 }
 
 const LocalizedStringTable& LocalizedStringTable::main() {

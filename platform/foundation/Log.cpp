@@ -2,35 +2,32 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::foundation {
 
 struct LogCapture::State {
-  bool echo;
-  mutable std::mutex mutex;
-  std::vector<std::string> lines;
+  explicit State(bool echo) : echo(echo) {}
+  const bool echo;
+  Guarded<std::vector<std::string>> lines;
 };
 
 namespace {
 
-std::mutex& sinkMutex() {
-  static auto* m = new std::mutex;
-  return *m;
-}
-std::vector<LogCapture::State*>& captures() {
-  static auto* v = new std::vector<LogCapture::State*>;
+// The captures alive; held while a line is written, so lines reach stderr whole and in order.
+Guarded<std::vector<LogCapture::State*>>& captures() {
+  static auto* v = new Guarded<std::vector<LogCapture::State*>>;
   return *v;
 }
 
 }  // namespace
 
 void log(std::string_view line) {
-  std::lock_guard lock(sinkMutex());
-  bool echo = captures().empty();
-  for (auto* c : captures()) {
-    std::lock_guard inner(c->mutex);
-    c->lines.emplace_back(line);
+  auto list = captures().lock();
+  bool echo = list->empty();
+  for (auto* c : *list) {
+    c->lines.lock()->emplace_back(line);
     echo = echo || c->echo;
   }
   if (echo) {
@@ -39,34 +36,26 @@ void log(std::string_view line) {
   }
 }
 
-LogCapture::LogCapture(bool echo) : state_(new State{echo, {}, {}}) {
-  std::lock_guard lock(sinkMutex());
-  captures().push_back(state_);
+LogCapture::LogCapture(bool echo) : state_(new State(echo)) {
+  captures().lock()->push_back(state_);
 }
 
 LogCapture::~LogCapture() {
   {
-    std::lock_guard lock(sinkMutex());
-    auto& v = captures();
-    v.erase(std::remove(v.begin(), v.end(), state_), v.end());
+    auto list = captures().lock();
+    list->erase(std::remove(list->begin(), list->end(), state_), list->end());
   }
   delete state_;
 }
 
-std::vector<std::string> LogCapture::lines() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->lines;
-}
+std::vector<std::string> LogCapture::lines() const { return *state_->lines.lock(); }
 
 bool LogCapture::contains(std::string_view text) const {
-  std::lock_guard lock(state_->mutex);
-  return std::any_of(state_->lines.begin(), state_->lines.end(),
+  auto lines = state_->lines.lock();
+  return std::any_of(lines->begin(), lines->end(),
                      [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-void LogCapture::clear() {
-  std::lock_guard lock(state_->mutex);
-  state_->lines.clear();
-}
+void LogCapture::clear() { state_->lines.lock()->clear(); }
 
 }  // namespace platform::foundation

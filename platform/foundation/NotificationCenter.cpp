@@ -19,30 +19,31 @@ NotificationCenter& NotificationCenter::defaultCenter() {
 
 ObserverToken NotificationCenter::addObserver(std::string name,
                                               std::function<void(const Notification&)> block) {
-  std::lock_guard lock(mutex_);
-  const std::uint64_t id = nextId_++;
+  auto observers = observers_.lock();
+  const std::uint64_t id = observers->nextId++;
   auto observer = std::make_shared<Observer>();
   observer->id = id;
   observer->name = std::move(name);
   observer->block = std::move(block);
-  observers_.push_back(std::move(observer));
+  observers->list.push_back(std::move(observer));
   return ObserverToken(id);
 }
 
 void NotificationCenter::removeObserver(const ObserverToken& token) {
-  std::lock_guard lock(mutex_);
-  const auto it = std::find_if(observers_.begin(), observers_.end(),
-                               [&](const auto& o) { return o->id == token.id_; });
-  if (it == observers_.end()) return;
+  auto observers = observers_.lock();
+  auto& list = observers->list;
+  const auto it =
+      std::find_if(list.begin(), list.end(), [&](const auto& o) { return o->id == token.id_; });
+  if (it == list.end()) return;
   (*it)->removed = true;
-  observers_.erase(it);
+  list.erase(it);
 }
 
 void NotificationCenter::post(const Notification& notification) {
   std::vector<std::shared_ptr<Observer>> matching;
   {
-    std::lock_guard lock(mutex_);
-    for (const auto& o : observers_)
+    auto observers = observers_.lock();
+    for (const auto& o : observers->list)
       if (o->name == notification.name) matching.push_back(o);
   }
   // Called without the lock, so that an observer may post, add or remove observers.

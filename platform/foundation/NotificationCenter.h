@@ -9,10 +9,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::foundation {
 
@@ -55,9 +56,11 @@ class NotificationCenter {
 
  private:
   struct Observer;
-  std::mutex mutex_;
-  std::uint64_t nextId_ = 1;
-  std::vector<std::shared_ptr<Observer>> observers_;  // in order of registration
+  struct Observers {
+    std::uint64_t nextId = 1;
+    std::vector<std::shared_ptr<Observer>> list;  // in order of registration
+  };
+  Guarded<Observers> observers_;
 };
 
 }  // namespace platform::foundation

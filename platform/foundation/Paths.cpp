@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 
 namespace platform::foundation {
@@ -15,12 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex& overrideMutex() {
-  static auto* m = new std::mutex;
-  return *m;
-}
-std::optional<fs::path>& overrideDir() {
-  static auto* dir = new std::optional<fs::path>;
+Guarded<std::optional<fs::path>>& overrideDir() {
+  static auto* dir = new Guarded<std::optional<fs::path>>;
   return *dir;
 }
 
@@ -47,15 +43,11 @@ fs::path ensure(fs::path dir) {
 }  // namespace
 
 void Paths::setDataDir(const fs::path& dir) {
-  std::lock_guard lock(overrideMutex());
-  overrideDir() = dir.empty() ? std::nullopt : std::optional(fs::absolute(dir));
+  *overrideDir().lock() = dir.empty() ? std::nullopt : std::optional(fs::absolute(dir));
 }
 
 std::optional<fs::path> Paths::dataDir() {
-  {
-    std::lock_guard lock(overrideMutex());
-    if (overrideDir()) return overrideDir();
-  }
+  if (auto dir = *overrideDir().lock()) return dir;
   const char* value = std::getenv("SENTROVA_DATA_DIR");
   if (value && *value) return fs::absolute(value);
   return std::nullopt;
@@ -71,32 +63,30 @@ fs::path Paths::stateDir() {
   return ensure(env("XDG_STATE_HOME").value_or(home() / ".local" / "state") / "sentrova");
 }
 
-bool Paths::takeDataDirArgument(std::vector<std::string>& args, std::string* error) {
+Result<void> Paths::takeDataDirArgument(std::vector<std::string>& args) {
   static constexpr std::string_view kOption = "--data-dir";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == kOption) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
-        if (error) *error = "--data-dir needs a folder";
-        return false;
+        return Error{"--data-dir needs a folder"};
       }
       setDataDir(args[i + 1]);
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                  args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-      return true;
+      return {};
     }
     if (arg.starts_with(kOption) && arg.size() > kOption.size() && arg[kOption.size()] == '=') {
       std::string value = arg.substr(kOption.size() + 1);
       if (value.empty()) {
-        if (error) *error = "--data-dir needs a folder";
-        return false;
+        return Error{"--data-dir needs a folder"};
       }
       setDataDir(value);
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
+      return {};
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace platform::foundation

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Result.h"
+
 namespace platform::foundation {
 
 class Paths {
@@ -21,9 +23,9 @@ class Paths {
   static void setDataDir(const std::filesystem::path& dir);
   static std::optional<std::filesystem::path> dataDir();
 
-  // Takes `--data-dir DIR` (or `--data-dir=DIR`) out of the arguments and applies it. Returns
-  // false, with a message in `error`, when the option has no value.
-  static bool takeDataDirArgument(std::vector<std::string>& args, std::string* error = nullptr);
+  // Takes `--data-dir DIR` (or `--data-dir=DIR`) out of the arguments and applies it. Fails when
+  // the option has no value.
+  static Result<void> takeDataDirArgument(std::vector<std::string>& args);
 };
 
 }  // namespace platform::foundation

@@ -20,7 +20,7 @@ class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
 
-  std::variant<StringsFile::Table, StringsFile::Error> run() {
+  Result<StringsFile::Table> run() {
     StringsFile::Table table;
     while (true) {
       if (!skipSpaceAndComments()) return error_;
@@ -48,7 +48,7 @@ class Parser {
     ++pos_;
   }
   bool fail(std::string message) {
-    error_ = StringsFile::Error{line_, std::move(message)};
+    error_ = Error{"line " + std::to_string(line_) + ": " + message};
     return false;
   }
 
@@ -172,13 +172,11 @@ class Parser {
   std::string_view text_;
   std::size_t pos_ = 0;
   int line_ = 1;
-  StringsFile::Error error_;
+  Error error_;
 };
 
 }  // namespace
 
-std::variant<StringsFile::Table, StringsFile::Error> StringsFile::parse(std::string_view text) {
-  return Parser(text).run();
-}
+Result<StringsFile::Table> StringsFile::parse(std::string_view text) { return Parser(text).run(); }
 
 }  // namespace platform::foundation

@@ -10,7 +10,8 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "platform/foundation/Result.h"
 
 namespace platform::foundation {
 
@@ -18,13 +19,9 @@ class StringsFile {
  public:
   using Table = std::map<std::string, std::string, std::less<>>;
 
-  struct Error {
-    int line = 0;  // 1-based
-    std::string message;
-  };
-
-  // The table, or the first error (with its line) when the text is not a valid table.
-  static std::variant<Table, Error> parse(std::string_view text);
+  // The table, or the first error when the text is not a valid table; its message begins with
+  // the (1-based) line: "line 3: expected ';'".
+  static Result<Table> parse(std::string_view text);
 };
 
 }  // namespace platform::foundation

@@ -124,10 +124,12 @@ TEST_F(PathsTest, DataDirArgument) {
   for (const auto& c : cases) {
     Paths::setDataDir(dataDir());
     auto args = c.args;
-    std::string error;
-    EXPECT_EQ(Paths::takeDataDirArgument(args, &error), c.ok) << c.args.front();
+    const auto taken = Paths::takeDataDirArgument(args);
+    EXPECT_EQ(taken.ok(), c.ok) << c.args.front();
     EXPECT_EQ(args, c.left) << c.args.front();
-    EXPECT_EQ(error.empty(), c.ok) << c.args.front();
+    if (!taken) {
+      EXPECT_EQ(taken.error(), "--data-dir needs a folder") << c.args.front();
+    }
     EXPECT_EQ(*Paths::dataDir(), fs::path(c.dir.value_or(dataDir().string()))) << c.args.front();
   }
 }

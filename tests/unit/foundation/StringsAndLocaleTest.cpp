@@ -19,8 +19,8 @@ TEST(StringsFile, ParsesEntriesCommentsAndEscapes) {
       "\"quoted\"=\"say \\\"hi\\\"\";\"breaks\" = \"a\\nb\\\\n\";\n"
       "\"unicode\" = \"\\U00e9 \\UD83D\\UDE00 Привет\";\n"
       "\"plain\" = \"Again\";\n");
-  ASSERT_TRUE(std::holds_alternative<StringsFile::Table>(parsed));
-  const auto& table = std::get<StringsFile::Table>(parsed);
+  ASSERT_TRUE(parsed.ok());
+  const auto& table = parsed.value();
   EXPECT_EQ(table.at("plain"), "Again");  // the last of two wins
   EXPECT_EQ(table.at("quoted"), "say \"hi\"");
   EXPECT_EQ(table.at("breaks"), "a\nb\\n");  // an escaped backslash stays a backslash
@@ -39,10 +39,10 @@ TEST(StringsFile, ReportsTheLineOfTheFirstError) {
   };
   for (const auto& [text, line] : cases) {
     const auto parsed = StringsFile::parse(text);
-    ASSERT_TRUE(std::holds_alternative<StringsFile::Error>(parsed)) << text;
-    EXPECT_EQ(std::get<StringsFile::Error>(parsed).line, line) << text;
+    ASSERT_FALSE(parsed.ok()) << text;
+    EXPECT_TRUE(parsed.error().starts_with("line " + std::to_string(line) + ": ")) << text;
   }
-  EXPECT_TRUE(std::get<StringsFile::Table>(StringsFile::parse("  \n/* */ ")).empty());
+  EXPECT_TRUE(StringsFile::parse("  \n/* */ ").value().empty());
 }
 
 TEST(Locale, PreferredLanguagesFromTheEnvironment) {
