@@ -38,11 +38,11 @@ Task ExperimentService::loadAllConfigs() {
 
 bool ExperimentService::loadOnboardingConfig() {
   auto result = remoteConfig_->placement(kOnboardingPlacementId);
-  if (auto* error = std::get_if<platform::outside::RemoteConfigError>(&result)) {
-    say("Error loading onboarding config: " + error->localizedDescription);
+  if (!result) {
+    say("Error loading onboarding config: " + result.error());
     return false;
   }
-  mainOnboarding_ = std::get<platform::outside::RemoteConfigPlacement>(std::move(result));
+  mainOnboarding_ = std::move(result).value();
   applyOnboardingRemoteConfig(*mainOnboarding_);
   say("Onboarding config loaded");
   return true;

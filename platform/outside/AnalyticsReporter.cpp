@@ -1,6 +1,6 @@
 #include "platform/outside/AnalyticsReporter.h"
 
-#include <mutex>
+#include "platform/foundation/Guarded.h"
 
 namespace platform::outside {
 
@@ -12,13 +12,8 @@ class DroppingReporter final : public AnalyticsReporter {
   void report(const std::string&, const std::optional<AnalyticsParameters>&) override {}
 };
 
-std::mutex& currentMutex() {
-  static auto* m = new std::mutex;
-  return *m;
-}
-
-std::shared_ptr<AnalyticsReporter>& current() {
-  static auto* reporter = new std::shared_ptr<AnalyticsReporter>;
+foundation::Guarded<std::shared_ptr<AnalyticsReporter>>& current() {
+  static auto* reporter = new foundation::Guarded<std::shared_ptr<AnalyticsReporter>>;
   return *reporter;
 }
 
@@ -33,9 +28,9 @@ class Forwarder final : public AnalyticsReporter {
 
  private:
   static std::shared_ptr<AnalyticsReporter> target() {
-    std::lock_guard lock(currentMutex());
-    if (!current()) current() = std::make_shared<DroppingReporter>();
-    return current();
+    auto reporter = current().lock();
+    if (!*reporter) *reporter = std::make_shared<DroppingReporter>();
+    return *reporter;
   }
 };
 
@@ -47,8 +42,7 @@ AnalyticsReporter& AnalyticsReporter::shared() {
 }
 
 void AnalyticsReporter::install(std::shared_ptr<AnalyticsReporter> reporter) {
-  std::lock_guard lock(currentMutex());
-  current() = std::move(reporter);
+  *current().lock() = std::move(reporter);
 }
 
 }  // namespace platform::outside

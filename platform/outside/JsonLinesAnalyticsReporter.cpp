@@ -12,14 +12,10 @@
 namespace platform::outside {
 
 void JsonLinesAnalyticsReporter::activate(const std::string& apiKey) {
-  std::lock_guard lock(mutex_);
-  activated_ = !apiKey.empty();
+  writing_.lock()->activated = !apiKey.empty();
 }
 
-bool JsonLinesAnalyticsReporter::isActivated() const {
-  std::lock_guard lock(mutex_);
-  return activated_;
-}
+bool JsonLinesAnalyticsReporter::isActivated() const { return writing_.lock()->activated; }
 
 void JsonLinesAnalyticsReporter::report(const std::string& event,
                                         const std::optional<AnalyticsParameters>& parameters) {
@@ -30,8 +26,8 @@ void JsonLinesAnalyticsReporter::report(const std::string& event,
   const std::string text =
       line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-  std::lock_guard lock(mutex_);
-  if (!activated_) return;
+  auto writing = writing_.lock();
+  if (!writing->activated) return;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   // One write of the whole line in append mode: lines of concurrent reports never interleave.
@@ -41,8 +37,8 @@ void JsonLinesAnalyticsReporter::report(const std::string& event,
     written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
   }
-  if (!written && !failureLogged_) {
-    failureLogged_ = true;
+  if (!written && !writing->failureLogged) {
+    writing->failureLogged = true;
     foundation::log("Analytics events cannot be written to " + file_.string() + ": " +
                     std::strerror(errno));
   }

@@ -5,8 +5,8 @@
 // activated with a non-empty API key; the key itself is never written or logged. Thread-safe.
 
 #include <filesystem>
-#include <mutex>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/outside/AnalyticsReporter.h"
 
 namespace platform::outside {
@@ -25,9 +25,11 @@ class JsonLinesAnalyticsReporter final : public AnalyticsReporter {
 
  private:
   const std::filesystem::path file_;
-  mutable std::mutex mutex_;
-  bool activated_ = false;
-  bool failureLogged_ = false;
+  struct Writing {
+    bool activated = false;
+    bool failureLogged = false;
+  };
+  foundation::Guarded<Writing> writing_;  // held while a line is written
 };
 
 }  // namespace platform::outside

@@ -2,9 +2,9 @@
 // An analytics reporter that keeps what it is given, for tests and the simulated device. Each
 // report also records the label of the dispatch queue it ran on ("" off every queue).
 
-#include <mutex>
 #include <vector>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/outside/AnalyticsReporter.h"
 
 namespace platform::outside {
@@ -25,9 +25,11 @@ class RecordingAnalyticsReporter final : public AnalyticsReporter {
   std::vector<std::string> activations() const;  // the keys, for checks by tests only
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<Report> reports_;
-  std::vector<std::string> activations_;
+  struct Recorded {
+    std::vector<Report> reports;
+    std::vector<std::string> activations;
+  };
+  foundation::Guarded<Recorded> recorded_;
 };
 
 }  // namespace platform::outside

@@ -17,15 +17,15 @@ RemoteConfigResult RemoteConfig::placementIn(std::string_view document,
                                              std::string_view placementId) {
   const nlohmann::json root = nlohmann::json::parse(document, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    return RemoteConfigError{"The configuration is not a JSON object."};
+    return foundation::Error{"The configuration is not a JSON object."};
   }
   const auto placements = root.find("placements");
   if (placements == root.end() || !placements->is_object()) {
-    return RemoteConfigError{"The configuration has no placements."};
+    return foundation::Error{"The configuration has no placements."};
   }
   const auto placement = placements->find(placementId);
   if (placement == placements->end() || !placement->is_object()) {
-    return RemoteConfigError{"No placement \"" + std::string(placementId) + "\"."};
+    return foundation::Error{"No placement \"" + std::string(placementId) + "\"."};
   }
   RemoteConfigPlacement result{std::string(placementId), std::nullopt};
   if (const auto config = placement->find("remote_config");
@@ -37,7 +37,9 @@ RemoteConfigResult RemoteConfig::placementIn(std::string_view document,
 
 RemoteConfigResult EmbeddedRemoteConfig::placement(std::string_view placementId) {
   std::ifstream in(file_, std::ios::binary);
-  if (!in) return RemoteConfigError{"The configuration file " + file_.string() + " is missing."};
+  if (!in) {
+    return foundation::Error{"The configuration file " + file_.string() + " is missing."};
+  }
   std::ostringstream text;
   text << in.rdbuf();
   return placementIn(text.str(), placementId);
@@ -49,10 +51,10 @@ RemoteConfigResult HttpRemoteConfig::placement(std::string_view placementId) {
   request.timeoutSeconds = kRequestTimeout;
   const foundation::HttpResponse response = http_.perform(request);
   if (response.error || !response.body) {
-    return RemoteConfigError{response.error.value_or("No answer.")};
+    return foundation::Error{response.error.value_or("No answer.")};
   }
   if (response.statusCode < 200 || response.statusCode >= 300) {
-    return RemoteConfigError{"The server answered with status " +
+    return foundation::Error{"The server answered with status " +
                              std::to_string(response.statusCode) + "."};
   }
   return placementIn(*response.body, placementId);

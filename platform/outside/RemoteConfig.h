@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/foundation/HttpClient.h"
+#include "platform/foundation/Result.h"
 
 namespace platform::outside {
 
@@ -24,11 +24,8 @@ struct RemoteConfigPlacement {
   std::optional<nlohmann::json> remoteConfig;
 };
 
-struct RemoteConfigError {
-  std::string localizedDescription;
-};
-
-using RemoteConfigResult = std::variant<RemoteConfigPlacement, RemoteConfigError>;
+// The placement, or an error whose message describes the failure for a log.
+using RemoteConfigResult = foundation::Result<RemoteConfigPlacement>;
 
 class RemoteConfig {
  public:

@@ -31,21 +31,20 @@ TEST(HttpRemoteConfig, PlacementsFromTheServerAndItsFailures) {
 
   foundation::HttpClient http;
   const auto ok = HttpRemoteConfig(base + "/config.json", http).placement("main_onboarding");
-  ASSERT_TRUE(std::holds_alternative<RemoteConfigPlacement>(ok));
-  EXPECT_EQ(std::get<RemoteConfigPlacement>(ok).remoteConfig->at("onboarding_type"),
-            "9_screens_dark");
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok->remoteConfig->at("onboarding_type"), "9_screens_dark");
 
   for (const char* path : {"/broken.json", "/error.json", "/missing.json"}) {
     const auto failed = HttpRemoteConfig(base + path, http).placement("main_onboarding");
-    ASSERT_TRUE(std::holds_alternative<RemoteConfigError>(failed)) << path;
-    EXPECT_FALSE(std::get<RemoteConfigError>(failed).localizedDescription.empty());
+    ASSERT_FALSE(failed.ok()) << path;
+    EXPECT_FALSE(failed.error().empty());
   }
   server.stop();
   thread.join();
 
   // Nobody listens any more: a transport error, not a hang.
   const auto refused = HttpRemoteConfig(base + "/config.json", http).placement("main_onboarding");
-  EXPECT_TRUE(std::holds_alternative<RemoteConfigError>(refused));
+  EXPECT_FALSE(refused.ok());
 }
 
 }  // namespace

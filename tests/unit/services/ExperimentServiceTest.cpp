@@ -19,7 +19,6 @@ using platform::foundation::LogCapture;
 using platform::foundation::Simulation;
 using platform::foundation::Task;
 using platform::outside::RemoteConfig;
-using platform::outside::RemoteConfigError;
 using platform::outside::RemoteConfigPlacement;
 using platform::outside::RemoteConfigResult;
 
@@ -44,7 +43,9 @@ class ScriptedRemoteConfig : public RemoteConfig {
   std::deque<RemoteConfigResult> answers_;
 };
 
-RemoteConfigResult failure() { return RemoteConfigError{"The network connection was lost."}; }
+RemoteConfigResult failure() {
+  return platform::foundation::Error{"The network connection was lost."};
+}
 RemoteConfigResult withConfig(nlohmann::json config) {
   return RemoteConfigPlacement{"main_onboarding", std::move(config)};
 }
@@ -166,23 +167,21 @@ TEST(RemoteConfigDocument, PlacementsAndTheEmbeddedDefault) {
   const auto embedded = EmbeddedRemoteConfig(std::filesystem::path(SENTROVA_SOURCE_DIR) /
                                              "resources" / "remote-config.json")
                             .placement("main_onboarding");
-  const auto* placement = std::get_if<RemoteConfigPlacement>(&embedded);
-  ASSERT_TRUE(placement);
+  ASSERT_TRUE(embedded.ok());
+  const auto* placement = &embedded.value();
   EXPECT_EQ(placement->remoteConfig->at("onboarding_type"), "standart_animated");
 
   const char* failing[] = {"", "[]", R"({"placements":[]})", R"({"placements":{}})",
                            R"({"placements":{"main_onboarding":1}})"};
   for (const char* text : failing) {
-    EXPECT_TRUE(std::holds_alternative<RemoteConfigError>(
-        RemoteConfig::placementIn(text, "main_onboarding")))
-        << text;
+    EXPECT_FALSE(RemoteConfig::placementIn(text, "main_onboarding").ok()) << text;
   }
   const auto bare =
       RemoteConfig::placementIn(R"({"placements":{"main_onboarding":{}}})", "main_onboarding");
-  ASSERT_TRUE(std::holds_alternative<RemoteConfigPlacement>(bare));
-  EXPECT_FALSE(std::get<RemoteConfigPlacement>(bare).remoteConfig);
-  EXPECT_TRUE(std::holds_alternative<RemoteConfigError>(
-      EmbeddedRemoteConfig("/nonexistent/remote-config.json").placement("main_onboarding")));
+  ASSERT_TRUE(bare.ok());
+  EXPECT_FALSE(bare->remoteConfig);
+  EXPECT_FALSE(
+      EmbeddedRemoteConfig("/nonexistent/remote-config.json").placement("main_onboarding").ok());
 }
 
 }  // namespace
