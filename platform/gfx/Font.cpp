@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/PangoSupport.h"
 #include "platform/gfx/Resources.h"
@@ -103,8 +104,9 @@ std::optional<Font> Font::find(std::string_view postScriptName, double size) {
 }
 
 Font Font::named(std::string_view postScriptName, double size) {
-  if (auto font = find(postScriptName, size)) return *font;
-  stopForMissingResource("Font face", postScriptName);
+  auto font = find(postScriptName, size);
+  SENTROVA_CHECK(font, missingResourceMessage("Font face", postScriptName));
+  return *font;
 }
 
 Font Font::system(double size) { return named(kSystemFace, size); }

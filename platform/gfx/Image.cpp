@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Resources.h"
@@ -158,8 +159,9 @@ std::shared_ptr<const Image> Image::find(std::string_view name) {
 }
 
 std::shared_ptr<const Image> Image::named(std::string_view name) {
-  if (auto image = find(name)) return image;
-  stopForMissingResource("Image", name);
+  auto image = find(name);
+  SENTROVA_CHECK(image, missingResourceMessage("Image", name));
+  return image;
 }
 
 std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& path) {
