@@ -37,12 +37,12 @@ void AudioPlayerService::play(std::string_view name, std::string_view withExtens
     return;
   }
   log("play " + std::string(name));
-  std::string error;
-  auto player = AudioPlayer::make(*path, error);
-  if (!player) {
-    log("Failed to initialize audio player: " + error);
+  auto made = AudioPlayer::make(*path);
+  if (!made) {
+    log("Failed to initialize audio player: " + made.error());
     return;
   }
+  auto player = std::move(made).value();
   setAudioPlayer(player);
   player->setFinishHandler([this](AudioPlayer& finished, bool successfully) {
     audioPlayerDidFinishPlaying(finished, successfully);

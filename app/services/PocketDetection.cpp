@@ -98,11 +98,11 @@ void PocketDetection::setUpCaptureSession(std::uint64_t generation) {
     std::lock_guard lock(mutex_);
     inputDevice_ = device;
   }
-  std::string error;
-  if (!session->addInput(device, error)) {
-    reportUnavailable(generation, "the camera cannot be opened (" + error + ")");
+  if (auto added = session->addInput(device); !added) {
+    reportUnavailable(generation, "the camera cannot be opened (" + added.error() + ")");
     return;
   }
+  std::string error;
   if (device->lockForConfiguration(error)) {
     device->setActiveVideoMinFrameDuration(1.0 / 30);
     device->unlockForConfiguration();

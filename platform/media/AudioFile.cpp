@@ -7,6 +7,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "platform/foundation/Guarded.h"
+
 namespace platform::media {
 
 namespace {
@@ -41,14 +43,14 @@ std::vector<float> resample(const std::vector<float>& in, long rate) {
   return out;
 }
 
-std::shared_ptr<const AudioFile> decode(const std::filesystem::path& file, std::string& error) {
+foundation::Result<std::shared_ptr<const AudioFile>> decode(const std::filesystem::path& file) {
   std::call_once(initOnce, [] { mpg123_init(); });
   int err = MPG123_OK;
   Mpg123Handle h;
   h.handle = mpg123_new(nullptr, &err);
   if (h.handle == nullptr) {
-    error = std::string("cannot create the mp3 decoder: ") + mpg123_plain_strerror(err);
-    return nullptr;
+    return foundation::Error{std::string("cannot create the mp3 decoder: ") +
+                             mpg123_plain_strerror(err)};
   }
   mpg123_param(h.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
   mpg123_format_none(h.handle);
@@ -56,16 +58,14 @@ std::shared_ptr<const AudioFile> decode(const std::filesystem::path& file, std::
     mpg123_format(h.handle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
   }
   if (mpg123_open(h.handle, file.c_str()) != MPG123_OK) {
-    error = "The file “" + file.filename().string() +
-            "” couldn’t be opened: " + mpg123_strerror(h.handle);
-    return nullptr;
+    return foundation::Error{"The file “" + file.filename().string() +
+                             "” couldn’t be opened: " + mpg123_strerror(h.handle)};
   }
   long rate = 0;
   int channels = 0;
   int encoding = 0;
   if (mpg123_getformat(h.handle, &rate, &channels, &encoding) != MPG123_OK || channels < 1) {
-    error = "The file “" + file.filename().string() + "” is not a playable sound";
-    return nullptr;
+    return foundation::Error{"The file “" + file.filename().string() + "” is not a playable sound"};
   }
   mpg123_format_none(h.handle);
   mpg123_format(h.handle, rate, channels, MPG123_ENC_FLOAT_32);
@@ -85,44 +85,38 @@ std::shared_ptr<const AudioFile> decode(const std::filesystem::path& file, std::
     if (rc == MPG123_DONE) break;
     if (rc == MPG123_NEW_FORMAT) continue;
     if (rc != MPG123_OK) {
-      error = "The file “" + file.filename().string() +
-              "” could not be decoded: " + mpg123_strerror(h.handle);
-      return nullptr;
+      return foundation::Error{"The file “" + file.filename().string() +
+                               "” could not be decoded: " + mpg123_strerror(h.handle)};
     }
   }
   if (mono.empty()) {
-    error = "The file “" + file.filename().string() + "” holds no sound";
-    return nullptr;
+    return foundation::Error{"The file “" + file.filename().string() + "” holds no sound"};
   }
   return std::make_shared<const AudioFile>(file, resample(mono, rate));
 }
 
 }  // namespace
 
-std::shared_ptr<const AudioFile> AudioFile::load(const std::filesystem::path& file,
-                                                 std::string& error) {
+foundation::Result<std::shared_ptr<const AudioFile>> AudioFile::load(
+    const std::filesystem::path& file) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
-    error = "The file “" + file.filename().string() +
-            "” couldn’t be opened because there is "
-            "no such file.";
-    return nullptr;
+    return foundation::Error{"The file “" + file.filename().string() +
+                             "” couldn’t be opened because there is "
+                             "no such file."};
   }
   const auto mtime = std::filesystem::last_write_time(file, ec);
   using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>;
-  static std::mutex mutex;
-  static auto* cache = new std::map<Key, std::shared_ptr<const AudioFile>>();
+  using Cache = std::map<Key, std::shared_ptr<const AudioFile>>;
+  static auto* cache = new foundation::Guarded<Cache>;
   const Key key{file.string(), size, mtime};
   {
-    std::lock_guard lock(mutex);
-    if (auto it = cache->find(key); it != cache->end()) return it->second;
+    auto files = cache->lock();
+    if (auto it = files->find(key); it != files->end()) return it->second;
   }
-  auto decoded = decode(file, error);
-  if (decoded) {
-    std::lock_guard lock(mutex);
-    cache->emplace(key, decoded);
-  }
+  auto decoded = decode(file);
+  if (decoded) cache->lock()->emplace(key, *decoded);
   return decoded;
 }
 

@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Result.h"
+
 namespace platform::media {
 
 class AudioFile {
  public:
   static constexpr int kSampleRate = 44100;  // every decoded file is converted to this rate
 
-  // Decodes an mp3 file (any rate, mono or stereo). On failure returns nullptr and a
-  // description of what went wrong in `error`.
-  static std::shared_ptr<const AudioFile> load(const std::filesystem::path& file,
-                                               std::string& error);
+  // Decodes an mp3 file (any rate, mono or stereo), or says what went wrong.
+  static foundation::Result<std::shared_ptr<const AudioFile>> load(
+      const std::filesystem::path& file);
 
   const std::filesystem::path& path() const { return path_; }
   const std::vector<float>& samples() const { return samples_; }

@@ -7,15 +7,16 @@
 
 namespace platform::media {
 
-std::shared_ptr<AudioPlayer> AudioPlayer::make(const std::filesystem::path& file,
-                                               std::string& error) {
-  auto decoded = AudioFile::load(file, error);
-  if (!decoded) return nullptr;
-  return std::make_shared<AudioPlayer>(std::move(decoded));
+foundation::Result<std::shared_ptr<AudioPlayer>> AudioPlayer::make(
+    const std::filesystem::path& file) {
+  auto decoded = AudioFile::load(file);
+  if (!decoded) return foundation::Error{decoded.error()};
+  return std::make_shared<AudioPlayer>(std::move(decoded).value());
 }
 
 AudioPlayer::~AudioPlayer() {
-  if (voice_ && output_) output_->stop(voice_);
+  auto state = state_.lock();
+  if (state->voice && state->output) state->output->stop(state->voice);
 }
 
 bool AudioPlayer::prepareToPlay() { return true; }
@@ -24,31 +25,31 @@ bool AudioPlayer::play() {
   std::shared_ptr<AudioVoice> voice;
   std::shared_ptr<AudioOutput> output;
   {
-    std::lock_guard lock(mutex_);
-    if (voice_) return true;
-    const std::uint64_t generation = ++generation_;
+    auto state = state_.lock();
+    if (state->voice) return true;
+    const foundation::Generation::Token play = plays_.next();
     std::weak_ptr<AudioPlayer> weak = weak_from_this();
-    voice_ = std::make_shared<AudioVoice>(file_, loops_, volume_, [weak, generation] {
-      foundation::DispatchQueue::main().async([weak, generation] {
-        if (auto self = weak.lock()) self->ended(generation);
+    state->voice = std::make_shared<AudioVoice>(file_, state->loops, state->volume, [weak, play] {
+      foundation::DispatchQueue::main().async([weak, play] {
+        if (auto self = weak.lock()) self->ended(play);
       });
     });
-    output_ = AudioOutput::current();
-    voice = voice_;
-    output = output_;
+    state->output = AudioOutput::current();
+    voice = state->voice;
+    output = state->output;
   }
   output->start(std::move(voice));
   return true;
 }
 
-void AudioPlayer::ended(std::uint64_t generation) {
+void AudioPlayer::ended(const foundation::Generation::Token& play) {
   FinishHandler handler;
   {
-    std::lock_guard lock(mutex_);
+    auto state = state_.lock();
     // A stop or a new play since the end was posted: that play's end is not reported.
-    if (generation != generation_ || !voice_) return;
-    voice_.reset();
-    handler = finish_;
+    if (!play.isCurrent() || !state->voice) return;
+    state->voice.reset();
+    handler = state->finish;
   }
   if (handler) handler(*this, true);
 }
@@ -57,50 +58,37 @@ void AudioPlayer::stop() {
   std::shared_ptr<AudioVoice> voice;
   std::shared_ptr<AudioOutput> output;
   {
-    std::lock_guard lock(mutex_);
-    ++generation_;
-    voice = std::move(voice_);
-    output = output_;
+    auto state = state_.lock();
+    plays_.invalidate();
+    voice = std::move(state->voice);
+    output = state->output;
   }
   if (voice && output) output->stop(voice);
 }
 
-bool AudioPlayer::isPlaying() const {
-  std::lock_guard lock(mutex_);
-  return voice_ != nullptr;
-}
+bool AudioPlayer::isPlaying() const { return state_.lock()->voice != nullptr; }
 
 void AudioPlayer::setVolume(float volume) {
   if (std::isnan(volume)) volume = 0.0f;
   volume = std::clamp(volume, 0.0f, 1.0f);
-  std::lock_guard lock(mutex_);
-  volume_ = volume;
-  if (voice_) voice_->setVolume(volume);
+  auto state = state_.lock();
+  state->volume = volume;
+  if (state->voice) state->voice->setVolume(volume);
 }
 
-float AudioPlayer::volume() const {
-  std::lock_guard lock(mutex_);
-  return volume_;
-}
+float AudioPlayer::volume() const { return state_.lock()->volume; }
 
-void AudioPlayer::setNumberOfLoops(int loops) {
-  std::lock_guard lock(mutex_);
-  loops_ = loops;
-}
+void AudioPlayer::setNumberOfLoops(int loops) { state_.lock()->loops = loops; }
 
-int AudioPlayer::numberOfLoops() const {
-  std::lock_guard lock(mutex_);
-  return loops_;
-}
+int AudioPlayer::numberOfLoops() const { return state_.lock()->loops; }
 
 void AudioPlayer::setFinishHandler(FinishHandler handler) {
-  std::lock_guard lock(mutex_);
-  finish_ = std::move(handler);
+  state_.lock()->finish = std::move(handler);
 }
 
 double AudioPlayer::firstSampleTime() const {
-  std::lock_guard lock(mutex_);
-  return voice_ ? voice_->firstSampleTime() : -1.0;
+  auto state = state_.lock();
+  return state->voice ? state->voice->firstSampleTime() : -1.0;
 }
 
 }  // namespace platform::media

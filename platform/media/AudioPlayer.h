@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "platform/foundation/Generation.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/Result.h"
 #include "platform/media/AudioFile.h"
 #include "platform/media/AudioOutput.h"
 
@@ -16,8 +18,8 @@ namespace platform::media {
 
 class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
  public:
-  // Loads the file; nullptr and a description in `error` when it cannot be played.
-  static std::shared_ptr<AudioPlayer> make(const std::filesystem::path& file, std::string& error);
+  // Loads the file, or says why it cannot be played.
+  static foundation::Result<std::shared_ptr<AudioPlayer>> make(const std::filesystem::path& file);
   ~AudioPlayer();
 
   bool prepareToPlay();  // the file is decoded already: nothing more to prepare
@@ -43,16 +45,19 @@ class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
   explicit AudioPlayer(std::shared_ptr<const AudioFile> file) : file_(std::move(file)) {}
 
  private:
-  void ended(std::uint64_t generation);
+  void ended(const foundation::Generation::Token& play);
 
   std::shared_ptr<const AudioFile> file_;
-  mutable std::mutex mutex_;
-  float volume_ = 1.0f;
-  int loops_ = 0;
-  std::uint64_t generation_ = 0;
-  std::shared_ptr<AudioVoice> voice_;
-  std::shared_ptr<AudioOutput> output_;
-  FinishHandler finish_;
+  struct State {
+    float volume = 1.0f;
+    int loops = 0;
+    std::shared_ptr<AudioVoice> voice;
+    std::shared_ptr<AudioOutput> output;
+    FinishHandler finish;
+  };
+  foundation::Guarded<State> state_;
+  // A stop or a new play makes the end of an earlier play unwanted. Advanced under state_'s lock.
+  foundation::Generation plays_;
 };
 
 }  // namespace platform::media

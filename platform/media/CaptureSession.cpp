@@ -10,77 +10,66 @@ std::shared_ptr<CaptureSession> CaptureSession::make() {
 
 CaptureSession::~CaptureSession() { stopRunning(); }
 
-bool CaptureSession::addInput(std::shared_ptr<Camera> device, std::string& error) {
-  if (!device) {
-    error = "No video device";
-    return false;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    if (stream_) {
-      error = "The session has an input already";
-      return false;
-    }
-  }
+foundation::Result<void> CaptureSession::addInput(std::shared_ptr<Camera> device) {
+  if (!device) return foundation::Error{"No video device"};
+  if (hasInput()) return foundation::Error{"The session has an input already"};
+  std::string error;
   auto stream = device->deviceSource()->open(device->uniqueID(), error);
-  if (!stream) return false;
-  std::lock_guard lock(mutex_);
-  device_ = std::move(device);
-  stream_ = std::move(stream);
-  return true;
+  if (!stream) return foundation::Error{error};
+  auto state = state_.lock();
+  state->device = std::move(device);
+  state->stream = std::move(stream);
+  return {};
 }
 
-bool CaptureSession::hasInput() const {
-  std::lock_guard lock(mutex_);
-  return stream_ != nullptr;
-}
+bool CaptureSession::hasInput() const { return state_.lock()->stream != nullptr; }
 
 void CaptureSession::setFrameHandler(foundation::DispatchQueue& queue,
                                      std::function<void(const VideoFrame&)> handler) {
-  std::lock_guard lock(mutex_);
-  queue_ = &queue;
-  handler_ = std::move(handler);
+  auto state = state_.lock();
+  state->queue = &queue;
+  state->handler = std::move(handler);
 }
 
 void CaptureSession::startRunning() {
   CameraStream* stream = nullptr;
   double minInterval = 0;
-  std::uint64_t generation = 0;
+  foundation::Generation::Token run;
   {
-    std::lock_guard lock(mutex_);
-    if (running_ || !stream_) return;
-    running_ = true;
-    minInterval = std::max(device_->activeVideoMinFrameDuration(), 1.0 / kMaxFramesPerSecond);
-    minInterval_ = minInterval;
-    lastDelivered_ = -1e9;
-    generation = ++generation_;
-    stream = stream_.get();
+    auto state = state_.lock();
+    if (state->running || !state->stream) return;
+    state->running = true;
+    minInterval = std::max(state->device->activeVideoMinFrameDuration(), 1.0 / kMaxFramesPerSecond);
+    state->minInterval = minInterval;
+    state->lastDelivered = -1e9;
+    run = runs_.next();
+    stream = state->stream.get();
   }
   std::weak_ptr<CaptureSession> weak = weak_from_this();
-  stream->start(minInterval, [weak, generation](VideoFrame frame) {
-    if (auto self = weak.lock()) self->deliver(std::move(frame), generation);
+  stream->start(minInterval, [weak, run](VideoFrame frame) {
+    if (auto self = weak.lock()) self->deliver(std::move(frame), run);
   });
 }
 
-void CaptureSession::deliver(VideoFrame frame, std::uint64_t generation) {
+void CaptureSession::deliver(VideoFrame frame, const foundation::Generation::Token& run) {
   foundation::DispatchQueue* queue = nullptr;
   {
-    std::lock_guard lock(mutex_);
-    if (generation != generation_.load() || queue_ == nullptr) return;
+    auto state = state_.lock();
+    if (!run.isCurrent() || state->queue == nullptr) return;
     // A little slack so that frames fed exactly at the limit are all taken.
-    if (frame.timestamp - lastDelivered_ < minInterval_ * 0.9) return;
+    if (frame.timestamp - state->lastDelivered < state->minInterval * 0.9) return;
     if (inFlight_.exchange(true)) return;
-    lastDelivered_ = frame.timestamp;
-    queue = queue_;
+    state->lastDelivered = frame.timestamp;
+    queue = state->queue;
   }
   std::weak_ptr<CaptureSession> weak = weak_from_this();
-  queue->async([weak, generation, frame = std::move(frame)] {
+  queue->async([weak, run, frame = std::move(frame)] {
     auto self = weak.lock();
     if (!self) return;
     std::function<void(const VideoFrame&)> handler;
     {
-      std::lock_guard lock(self->mutex_);
-      if (self->running_ && generation == self->generation_.load()) handler = self->handler_;
+      auto state = self->state_.lock();
+      if (state->running && run.isCurrent()) handler = state->handler;
     }
     if (handler) handler(frame);
     self->inFlight_.store(false);
@@ -90,18 +79,15 @@ void CaptureSession::deliver(VideoFrame frame, std::uint64_t generation) {
 void CaptureSession::stopRunning() {
   CameraStream* stream = nullptr;
   {
-    std::lock_guard lock(mutex_);
-    if (!running_) return;
-    running_ = false;
-    ++generation_;
-    stream = stream_.get();
+    auto state = state_.lock();
+    if (!state->running) return;
+    state->running = false;
+    runs_.invalidate();
+    stream = state->stream.get();
   }
   stream->stop();
 }
 
-bool CaptureSession::isRunning() const {
-  std::lock_guard lock(mutex_);
-  return running_;
-}
+bool CaptureSession::isRunning() const { return state_.lock()->running; }
 
 }  // namespace platform::media

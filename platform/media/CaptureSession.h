@@ -8,10 +8,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Generation.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/Result.h"
 #include "platform/media/Camera.h"
 
 namespace platform::media {
@@ -26,9 +28,9 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
   CaptureSession(const CaptureSession&) = delete;
   CaptureSession& operator=(const CaptureSession&) = delete;
 
-  // Makes the device's input: opens it for capture. False, with a description in `error`, when
-  // the device cannot be opened or the session has an input already.
-  bool addInput(std::shared_ptr<Camera> device, std::string& error);
+  // Makes the device's input: opens it for capture. Fails when the device cannot be opened or
+  // the session has an input already.
+  foundation::Result<void> addInput(std::shared_ptr<Camera> device);
   bool hasInput() const;
 
   // The receiver of the frames and the queue it is called on (the queue must outlive the
@@ -41,18 +43,21 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
   bool isRunning() const;
 
  private:
-  void deliver(VideoFrame frame, std::uint64_t generation);
+  void deliver(VideoFrame frame, const foundation::Generation::Token& run);
 
-  mutable std::mutex mutex_;
-  std::shared_ptr<Camera> device_;
-  std::unique_ptr<CameraStream> stream_;
-  foundation::DispatchQueue* queue_ = nullptr;
-  std::function<void(const VideoFrame&)> handler_;
-  bool running_ = false;
-  std::atomic<std::uint64_t> generation_{0};
+  struct State {
+    std::shared_ptr<Camera> device;
+    std::unique_ptr<CameraStream> stream;
+    foundation::DispatchQueue* queue = nullptr;
+    std::function<void(const VideoFrame&)> handler;
+    bool running = false;
+    double minInterval = 1.0 / kMaxFramesPerSecond;
+    double lastDelivered = -1e9;
+  };
+  foundation::Guarded<State> state_;
+  // Frames of an earlier run are not wanted. Advanced under state_'s lock.
+  foundation::Generation runs_;
   std::atomic<bool> inFlight_{false};
-  double minInterval_ = 1.0 / kMaxFramesPerSecond;
-  double lastDelivered_ = -1e9;
 };
 
 }  // namespace platform::media

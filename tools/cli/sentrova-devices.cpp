@@ -45,13 +45,15 @@ void tryAudio() {
     return;
   }
   media::AudioOutput::use(output);
-  std::string error;
   auto path = foundation::Bundle::main().path("Bells", "mp3");
-  auto player = path ? media::AudioPlayer::make(*path, error) : nullptr;
-  if (!player) {
-    std::printf("audio: device open, but Bells.mp3 cannot be played: %s\n", error.c_str());
+  auto made = path ? media::AudioPlayer::make(*path)
+                   : foundation::Result<std::shared_ptr<media::AudioPlayer>>(
+                         foundation::Error{"no such resource"});
+  if (!made) {
+    std::printf("audio: device open, but Bells.mp3 cannot be played: %s\n", made.error().c_str());
     return;
   }
+  auto player = std::move(made).value();
   player->play();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const double first = player->firstSampleTime();
@@ -91,9 +93,9 @@ void tryCamera() {
     return;
   }
   auto session = media::CaptureSession::make();
-  std::string error;
-  if (!session->addInput(camera, error)) {
-    std::printf("camera: %s cannot be used: %s\n", camera->localizedName().c_str(), error.c_str());
+  if (auto added = session->addInput(camera); !added) {
+    std::printf("camera: %s cannot be used: %s\n", camera->localizedName().c_str(),
+                added.error().c_str());
     return;
   }
   auto queue = foundation::DispatchQueue::makeSerial("frames");

@@ -22,10 +22,9 @@ namespace {
 std::filesystem::path sound(const char* name) { return *Bundle::main().path(name, "mp3"); }
 
 std::shared_ptr<AudioPlayer> load(const char* name) {
-  std::string error;
-  auto player = AudioPlayer::make(sound(name), error);
-  EXPECT_TRUE(player) << error;
-  return player;
+  auto player = AudioPlayer::make(sound(name));
+  EXPECT_TRUE(player) << player.error();
+  return player.valueOr(nullptr);
 }
 
 }  // namespace
@@ -35,9 +34,9 @@ class AudioPlayerTest : public SimulatedDeviceTest {};
 TEST_F(AudioPlayerTest, EveryAlarmSoundDecodesToOneToFourSecondsNearFullScale) {
   for (const char* name : {"Dog_Barking", "Cat_Meow", "Police_Car", "Bells", "Hello", "Laughing",
                            "Clock_Alarm", "Piano", "Train", "Whistle"}) {
-    std::string error;
-    auto file = AudioFile::load(sound(name), error);
-    ASSERT_TRUE(file) << name << ": " << error;
+    auto loaded = AudioFile::load(sound(name));
+    ASSERT_TRUE(loaded) << name << ": " << loaded.error();
+    const auto& file = loaded.value();
     EXPECT_GE(file->duration(), 1.0) << name;
     EXPECT_LE(file->duration(), 4.0) << name;
     float peak = 0;
@@ -48,15 +47,15 @@ TEST_F(AudioPlayerTest, EveryAlarmSoundDecodesToOneToFourSecondsNearFullScale) {
 }
 
 TEST_F(AudioPlayerTest, UnreadableFilesAreRefusedWithADescription) {
-  std::string error;
-  EXPECT_FALSE(AudioPlayer::make(dataDir() / "absent.mp3", error));
-  EXPECT_NE(error.find("absent.mp3"), std::string::npos);
+  const auto absent = AudioPlayer::make(dataDir() / "absent.mp3");
+  ASSERT_FALSE(absent);
+  EXPECT_NE(absent.error().find("absent.mp3"), std::string::npos);
 
   const auto garbage = dataDir() / "garbage.mp3";
   std::ofstream(garbage) << "this is not an mp3 file at all";
-  error.clear();
-  EXPECT_FALSE(AudioPlayer::make(garbage, error));
-  EXPECT_FALSE(error.empty());
+  const auto refused = AudioPlayer::make(garbage);
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(refused.error().empty());
 }
 
 TEST_F(AudioPlayerTest, VolumeIsClampedToFullScale) {

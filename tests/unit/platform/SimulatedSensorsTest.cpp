@@ -58,8 +58,8 @@ TEST_F(SimulatedSensorsTest, UnavailableAccelerometerStartsNothing) {
 TEST_F(SimulatedSensorsTest, CaptureDeliversAtMostThirtyFramesASecondAndNoneAfterStop) {
   auto queue = DispatchQueue::makeSerial("frames");
   auto session = media::CaptureSession::make();
-  std::string error;
-  ASSERT_TRUE(session->addInput(media::Camera::defaultDevice(), error)) << error;
+  const auto added = session->addInput(media::Camera::defaultDevice());
+  ASSERT_TRUE(added) << added.error();
   int frames = 0;
   session->setFrameHandler(*queue, [&](const media::VideoFrame& f) {
     EXPECT_TRUE(queue->isCurrent());
@@ -85,9 +85,9 @@ TEST_F(SimulatedSensorsTest, CaptureDeliversAtMostThirtyFramesASecondAndNoneAfte
 TEST_F(SimulatedSensorsTest, CameraThatCannotBeOpenedGivesNoInput) {
   device().camera().setOpenable(false);
   auto session = media::CaptureSession::make();
-  std::string error;
-  EXPECT_FALSE(session->addInput(media::Camera::defaultDevice(), error));
-  EXPECT_FALSE(error.empty());
+  const auto added = session->addInput(media::Camera::defaultDevice());
+  ASSERT_FALSE(added);
+  EXPECT_FALSE(added.error().empty());
   session->startRunning();
   EXPECT_FALSE(session->isRunning());
 
@@ -181,8 +181,8 @@ TEST_F(SimulatedSensorsTest, HeadlessScriptLinesReachTheDevice) {
 
   auto queue = DispatchQueue::makeSerial("frames");
   auto session = media::CaptureSession::make();
-  std::string error;
-  ASSERT_TRUE(session->addInput(media::Camera::defaultDevice(), error)) << error;
+  const auto added = session->addInput(media::Camera::defaultDevice());
+  ASSERT_TRUE(added) << added.error();
   std::optional<int> grey;
   session->setFrameHandler(*queue, [&](const media::VideoFrame& f) { grey = (*f.rgba)[0]; });
   session->startRunning();
