@@ -1,17 +1,21 @@
 #include "platform/media/SoundClassifierModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "platform/foundation/Log.h"
 
 namespace platform::media {
 
 namespace {
 
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersionWithoutChecksum = 1;
 
 std::uint32_t le32(const char* p) {
   auto b = reinterpret_cast<const unsigned char*>(p);
@@ -44,7 +48,26 @@ void dense(const float* in, int inCount, const std::vector<float>& w, const std:
 
 }  // namespace
 
+std::uint32_t SoundClassifierModel::crc32(std::string_view bytes) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
 std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::load(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw ModelError("model file is a directory: " + path);
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ModelError("model file not found: " + path);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -54,13 +77,15 @@ std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::load(const std
 std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::fromBytes(
     std::string_view bytes) {
   if (bytes.size() < 12 || bytes.substr(0, 4) != "SNSC") throw ModelError("not a model file");
-  if (le32(bytes.data() + 4) != kVersion) throw ModelError("unsupported model version");
+  const std::uint32_t version = le32(bytes.data() + 4);
+  if (version != kFormatVersion && version != kVersionWithoutChecksum) {
+    throw ModelError("unsupported model version " + std::to_string(version));
+  }
   std::size_t headerSize = le32(bytes.data() + 8);
   if (headerSize > bytes.size() - 12) throw ModelError("model file truncated");
   nlohmann::json header =
       nlohmann::json::parse(bytes.substr(12, headerSize), nullptr, /*allow_exceptions=*/false);
   if (!header.is_object()) throw ModelError("model header is not a JSON object");
-
   std::shared_ptr<SoundClassifierModel> model(new SoundClassifierModel);
   auto& m = *model;
   m.sampleRate_ = positiveInt(header, "sampleRate");
@@ -109,6 +134,20 @@ std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::fromBytes(
     m.shapes_[t["name"].get<std::string>()] = std::move(shape);
   }
   if (pos != bytes.size()) throw ModelError("model file has trailing data");
+  if (version == kVersionWithoutChecksum) {
+    foundation::log(
+        "Warning: the sound model is of format version 1, without a checksum; "
+        "damage to its weights cannot be detected.");
+  } else {
+    const auto crc = header.find("tensorsCrc32");
+    if (crc == header.end() || !crc->is_number_unsigned() ||
+        crc->get<std::uint64_t>() > 0xFFFFFFFFu) {
+      throw ModelError("model header: bad \"tensorsCrc32\"");
+    }
+    if (crc32(bytes.substr(12 + headerSize)) != crc->get<std::uint32_t>()) {
+      throw ModelError("model weights do not match their checksum: the file is damaged");
+    }
+  }
   m.validate();
   return model;
 }

@@ -3,12 +3,13 @@
 //
 // File layout (little-endian):
 //   bytes 0-3   magic "SNSC"
-//   bytes 4-7   format version, uint32 (1)
+//   bytes 4-7   format version, uint32 (2; version 1, without the checksum, is still read)
 //   bytes 8-11  length N of the JSON header, uint32
 //   N bytes     JSON header: "labels" (names, in output order), "sampleRate", "window" (samples per
 //               analysis window), "hop" (samples between windows), "frame" (FFT length),
-//               "frameHop", "mels", "logFloor", "context" (frames per first-layer position) and
-//               "tensors": [{"name", "shape"}...] in the order their data follows
+//               "frameHop", "mels", "logFloor", "context" (frames per first-layer position),
+//               "tensors": [{"name", "shape"}...] in the order their data follows and
+//               "tensorsCrc32": the CRC-32 (as zlib computes it) of all the tensor bytes below
 //   then        float32 data of each tensor, row-major, nothing after the last one
 // Tensors: "window" [frame] (analysis window of each frame), "melFilterbank" [mels, frame/2+1],
 // "mean" and "std" [mels] (feature standardisation), "w1" [context*mels, h1], "b1" [h1],
@@ -37,7 +38,14 @@ class ModelError : public std::runtime_error {
 
 class SoundClassifierModel {
  public:
-  // Throws ModelError with the reason when the file is missing, truncated or inconsistent.
+  static constexpr std::uint32_t kFormatVersion = 2;
+
+  // CRC-32 of `bytes` (the reflected 0xEDB88320 polynomial, as zlib and Python compute it).
+  static std::uint32_t crc32(std::string_view bytes);
+
+  // Throws ModelError with the reason when the file is missing, truncated, damaged (its tensors do
+  // not match their checksum) or inconsistent. A version 1 file (no checksum) loads with a warning
+  // in the log.
   static std::shared_ptr<const SoundClassifierModel> load(const std::string& path);
   static std::shared_ptr<const SoundClassifierModel> fromBytes(std::string_view bytes);
 

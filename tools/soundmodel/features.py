@@ -5,6 +5,7 @@ same features and network; both follow the constants and the file format below (
 """
 import json
 import struct
+import zlib
 
 import numpy as np
 
@@ -20,7 +21,7 @@ LOG_FLOOR = 1e-6
 CONTEXT = 5            # frames seen by one position of the first layer
 LABELS = ["clap", "whistle", "background"]
 MAGIC = b"SNSC"
-VERSION = 1
+VERSION = 2           # 2 adds "tensorsCrc32" to the header; 1 (without it) is still read
 
 
 def frame_count(window=WINDOW):
@@ -102,6 +103,7 @@ TENSORS = ["mean", "std", "w1", "b1", "w2", "b2", "w3", "b3", "w4", "b4"]
 def save_model(path, params):
     """Writes the model file: magic, version, header length, JSON header, float32 tensors."""
     tensors = [("window", _HANN), ("melFilterbank", _FB)] + [(n, params[n]) for n in TENSORS]
+    data = b"".join(np.ascontiguousarray(t, dtype="<f4").tobytes() for _, t in tensors)
     header = {
         "labels": LABELS,
         "sampleRate": SAMPLE_RATE,
@@ -113,12 +115,11 @@ def save_model(path, params):
         "logFloor": LOG_FLOOR,
         "context": CONTEXT,
         "tensors": [{"name": n, "shape": list(np.asarray(t).shape)} for n, t in tensors],
+        "tensorsCrc32": zlib.crc32(data),
     }
     blob = json.dumps(header, separators=(",", ":")).encode("utf-8")
     with open(path, "wb") as f:
-        f.write(MAGIC + struct.pack("<II", VERSION, len(blob)) + blob)
-        for _, t in tensors:
-            f.write(np.ascontiguousarray(t, dtype="<f4").tobytes())
+        f.write(MAGIC + struct.pack("<II", VERSION, len(blob)) + blob + data)
 
 
 def load_model(path):
@@ -126,9 +127,11 @@ def load_model(path):
         data = f.read()
     assert data[:4] == MAGIC
     version, length = struct.unpack("<II", data[4:12])
-    assert version == VERSION
+    assert version in (1, VERSION)
     header = json.loads(data[12:12 + length])
     pos = 12 + length
+    if version >= 2:
+        assert zlib.crc32(data[pos:]) == header["tensorsCrc32"], "model weights damaged"
     params = {}
     for t in header["tensors"]:
         count = int(np.prod(t["shape"]))

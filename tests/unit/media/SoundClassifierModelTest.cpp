@@ -5,7 +5,9 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/foundation/Log.h"
 #include "platform/media/SoundClassifierModel.h"
+#include "support/TempDir.h"
 
 using platform::media::ModelError;
 using platform::media::SoundClassifierModel;
@@ -38,6 +40,21 @@ std::string withHeader(const std::string& bytes, const std::string& from, const 
   return out + header + bytes.substr(12 + n);
 }
 
+// The same file with its weights changed by `change` and the checksum made to match again.
+template <typename Change>
+std::string withWeights(const std::string& bytes, Change change) {
+  const std::size_t start = 12 + headerLength(bytes);
+  std::string weights = bytes.substr(start);
+  change(weights);
+  const std::string crc = "\"tensorsCrc32\":";
+  const std::string header = bytes.substr(12, start - 12);
+  const auto at = header.find(crc) + crc.size();
+  const auto end = header.find_first_not_of("0123456789", at);
+  const std::string old = header.substr(at - crc.size(), end - at + crc.size());
+  return withHeader(bytes.substr(0, start) + weights, old,
+                    crc + std::to_string(SoundClassifierModel::crc32(weights)));
+}
+
 }  // namespace
 
 TEST(SoundClassifierModel, ShippedModelLoadsWithItsLabelsAndWindow) {
@@ -52,9 +69,12 @@ TEST(SoundClassifierModel, ShippedModelLoadsWithItsLabelsAndWindow) {
 TEST(SoundClassifierModel, DamagedFilesAreRejectedWithAReason) {
   const std::string good = shippedBytes();
   ASSERT_GT(good.size(), 1000u);
-  std::string nan = good;
-  float bad = std::numeric_limits<float>::quiet_NaN();
-  std::memcpy(&nan[nan.size() - 4], &bad, 4);
+  const std::string nan = withWeights(good, [](std::string& w) {
+    float bad = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(&w[w.size() - 4], &bad, 4);
+  });
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x10;
   std::string version = good;
   version[4] = 9;
   struct Case {
@@ -73,6 +93,8 @@ TEST(SoundClassifierModel, DamagedFilesAreRejectedWithAReason) {
       {"zero hop", withHeader(good, "\"hop\":1600", "\"hop\":-1600"), "hop"},
       {"missing tensor", withHeader(good, "\"name\":\"b4\"", "\"name\":\"bX\""), "b4"},
       {"not finite", nan, "not finite"},
+      {"one weight changed", flipped, "checksum"},
+      {"no checksum", withHeader(good, "\"tensorsCrc32\"", "\"tensorsCrc\""), "tensorsCrc32"},
   };
   for (const auto& c : cases) {
     try {
@@ -84,4 +106,31 @@ TEST(SoundClassifierModel, DamagedFilesAreRejectedWithAReason) {
     }
   }
   EXPECT_THROW(SoundClassifierModel::load("/nonexistent/MySoundClassifier24.snsc"), ModelError);
+  TempDir dir;
+  try {
+    SoundClassifierModel::load(dir.path().string());
+    ADD_FAILURE() << "a directory was accepted";
+  } catch (const ModelError& e) {
+    EXPECT_NE(std::string(e.what()).find("directory"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SoundClassifierModel, ChecksumIsTheCrc32OfZlib) {
+  EXPECT_EQ(SoundClassifierModel::crc32(""), 0u);
+  EXPECT_EQ(SoundClassifierModel::crc32("123456789"), 0xCBF43926u);
+}
+
+TEST(SoundClassifierModel, VersionOneWithoutChecksumLoadsWithAWarning) {
+  const std::string good = shippedBytes();
+  const std::string header = good.substr(12, headerLength(good));
+  const auto at = header.find(",\"tensorsCrc32\":");
+  ASSERT_NE(at, std::string::npos);
+  std::string v1 = withHeader(good, header.substr(at, header.find('}', at) - at), "");
+  v1[4] = 1;
+  // Version 1 files carry no checksum, so damage to their weights goes unnoticed.
+  v1[v1.size() / 2] ^= 0x10;
+  platform::foundation::LogCapture log;
+  auto model = SoundClassifierModel::fromBytes(v1);
+  EXPECT_EQ(model->labels().size(), 3u);
+  EXPECT_TRUE(log.contains("format version 1")) << testing::PrintToString(log.lines());
 }
