@@ -2,16 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/LocalizedStringTable.h"
 #include "platform/foundation/Log.h"
+#include "services/NumberText.h"
 #include "services/ServiceSettings.h"
 
 namespace sentrova {
 
-using platform::foundation::Clock;
 using platform::foundation::DispatchQueue;
 using platform::foundation::HttpClient;
 using platform::foundation::HttpRequest;
@@ -120,6 +119,10 @@ LocalizationManager& LocalizationManager::shared() {
 std::shared_ptr<LocalizationManager> LocalizationManager::create(Configuration configuration) {
   std::shared_ptr<LocalizationManager> manager(new LocalizationManager(std::move(configuration)));
   manager->fetchTranslations(0, kPageSize, nullptr);
+  std::weak_ptr<LocalizationManager> weak = manager;
+  DispatchQueue::main().asyncAfter(manager->configuration_.maxSeconds, [weak] {
+    if (auto self = weak.lock()) self->stopAtTheCap();
+  });
   return manager;
 }
 
@@ -133,7 +136,6 @@ LocalizationManager::LocalizationManager(Configuration configuration)
   }
   const auto& languages = configuration_.preferredLanguages;
   languageCode_ = languages.empty() ? "en" : std::string(firstTwo(languages.front()));
-  startedAt_ = Clock::monotonic();
 }
 
 bool LocalizationManager::hasTranslationsForCurrentLanguage() const { return hasCurrentLanguage_; }
@@ -159,15 +161,28 @@ std::string LocalizationManager::localized(std::string_view key) const {
   return result;
 }
 
-void LocalizationManager::setLoaded() { isLoaded_.set(true); }
+void LocalizationManager::setLoaded() {
+  if (!isLoaded_.value()) isLoaded_.set(true);
+}
+
+void LocalizationManager::stopAtTheCap() {
+  if (isLoaded_.value()) return;
+  stopped_ = true;
+  log("Translations download stopped after " + numberText(configuration_.maxSeconds) + " s with " +
+      std::to_string(translations_.size()) + " translations");
+  setLoaded();
+}
 
 void LocalizationManager::fetchTranslations(int page, int size, std::function<void()> completion) {
+  if (stopped_) return;
   page_ = page;
   std::weak_ptr<LocalizationManager> weakSelf = weak_from_this();
   const std::string url =
       configuration_.baseURL + "?page=" + std::to_string(page) + "&size=" + std::to_string(size);
   if (!HttpClient::isValidURL(url)) {
-    log("Invalid URL");
+    log(configuration_.baseURL.empty()
+            ? "No translation service is configured: the application's own texts are used."
+            : "Invalid URL");
     DispatchQueue::main().async([weakSelf] {
       if (auto self = weakSelf.lock()) self->setLoaded();
     });
@@ -176,7 +191,10 @@ void LocalizationManager::fetchTranslations(int page, int size, std::function<vo
   HttpRequest request;
   request.url = url;
   request.timeoutSeconds = kRequestTimeout;
+  // A page still coming in when the download's time is up is dropped: it ends by then too.
+  request.deadlineSeconds = configuration_.maxSeconds;
   request.headers.emplace_back(kTokenHeader, configuration_.apiKey);
+  request.carriesCredentials = true;
   configuration_.http->send(
       std::move(request), [weakSelf, size, completion](HttpResponse response) {
         if (auto self = weakSelf.lock()) {
@@ -187,6 +205,7 @@ void LocalizationManager::fetchTranslations(int page, int size, std::function<vo
 
 void LocalizationManager::handleTranslationsResponse(HttpResponse response, int size,
                                                      std::function<void()> completion) {
+  if (stopped_) return;
   std::weak_ptr<LocalizationManager> weakSelf = weak_from_this();
   // Each ending is logged first, then the flag is raised on the main thread.
   auto finish = [weakSelf](std::function<void()> then) {
@@ -219,8 +238,7 @@ void LocalizationManager::handleTranslationsResponse(HttpResponse response, int 
   }
   // A server that never sends an empty page must not keep the splash waiting forever.
   const int pagesLoaded = page_ + 1;
-  const double elapsed = Clock::monotonic() - startedAt_;
-  if (pagesLoaded >= configuration_.maxPages || elapsed >= configuration_.maxSeconds) {
+  if (pagesLoaded >= configuration_.maxPages) {
     log("Translations download stopped after " + std::to_string(pagesLoaded) +
         " pages without an empty page");
     finish(std::move(completion));

@@ -3,6 +3,7 @@
 // translation service at launch, with the application's own string table as fallback.
 // `localized(key)` is the one text lookup of the application; it runs on the main thread.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -41,9 +42,10 @@ class LocalizationManager : public std::enable_shared_from_this<LocalizationMana
     platform::foundation::HttpClient* http = nullptr;  // default: the shared client
     // The application's own text for a key (default: the main string table).
     std::function<std::string(std::string_view)> resourceString;
-    // Bounds of one download: it stops after this many pages or this many seconds.
+    // Bounds of one download: it stops after this many pages, and `isLoaded` is raised this many
+    // seconds after the start with what has arrived by then (a page still in flight is dropped).
     int maxPages = 200;
-    double maxSeconds = 120;
+    double maxSeconds = 30;
   };
 
   static constexpr int kPageSize = 500;
@@ -82,8 +84,9 @@ class LocalizationManager : public std::enable_shared_from_this<LocalizationMana
  private:
   void handleTranslationsResponse(platform::foundation::HttpResponse response, int size,
                                   std::function<void()> completion);
-  void setLoaded();                                // main thread
+  void setLoaded();                                // main thread; only the first call counts
   void appendPage(std::vector<Translation> page);  // main thread
+  void stopAtTheCap();                             // main thread
 
   Configuration configuration_;
   std::string languageCode_;
@@ -94,7 +97,9 @@ class LocalizationManager : public std::enable_shared_from_this<LocalizationMana
   std::unordered_map<std::string, std::size_t> firstOfKey_;
   platform::foundation::Published<bool> isLoaded_{false};
   int page_ = 0;  // the chain's page counter
-  double startedAt_ = 0;
+  // Set on the main thread when the time cap ends the download; the chain then stops and drops
+  // what it still receives.
+  std::atomic<bool> stopped_{false};
 };
 
 }  // namespace sentrova

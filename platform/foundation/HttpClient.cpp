@@ -1,10 +1,15 @@
 #include "platform/foundation/HttpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/foundation/Dispatch.h"
 
@@ -40,6 +45,42 @@ struct CurlDeleter {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 
+// The parts of an http or https address that make its origin.
+struct Origin {
+  std::string scheme, host, port;
+  bool operator==(const Origin& other) const {
+    return scheme == other.scheme && port == other.port &&
+           std::equal(host.begin(), host.end(), other.host.begin(), other.host.end(),
+                      [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(b));
+                      });
+  }
+  std::string text() const { return scheme + "://" + host + ":" + port; }
+};
+
+std::optional<Origin> originOf(std::string_view url) {
+  std::unique_ptr<CURLU, CurlDeleter> handle(curl_url());
+  if (!handle) return std::nullopt;
+  const std::string text(url);
+  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+    char* value = nullptr;
+    if (curl_url_get(handle.get(), which, &value, flags) != CURLUE_OK || value == nullptr) {
+      return std::nullopt;
+    }
+    std::string out(value);
+    curl_free(value);
+    return out;
+  };
+  auto scheme = part(CURLUPART_SCHEME, 0);
+  auto host = part(CURLUPART_HOST, 0);
+  auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (!scheme || !host || host->empty() || !port) return std::nullopt;
+  if (*scheme != "http" && *scheme != "https") return std::nullopt;
+  return Origin{*scheme, *host, *port};
+}
+
 }  // namespace
 
 HttpClient& HttpClient::shared() {
@@ -51,19 +92,40 @@ HttpClient::HttpClient() { initialiseCurlOnce(); }
 
 bool HttpClient::isValidURL(std::string_view url) {
   initialiseCurlOnce();
-  std::unique_ptr<CURLU, CurlDeleter> handle(curl_url());
-  if (!handle) return false;
-  const std::string text(url);
-  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
-  char* scheme = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
-  const std::string s(scheme);
-  curl_free(scheme);
-  char* host = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
-  const bool hasHost = host != nullptr && *host != '\0';
-  curl_free(host);
-  return hasHost && (s == "http" || s == "https");
+  return originOf(url).has_value();
+}
+
+bool HttpClient::isLoopbackHost(std::string_view host) {
+  std::string name(host);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (name == "localhost" || name == "[::1]") return true;
+  in_addr address{};
+  return inet_pton(AF_INET, name.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+std::optional<std::string> HttpClient::refusal(std::string_view url, bool carriesCredentials,
+                                               std::optional<std::string_view> redirectedFrom) {
+  initialiseCurlOnce();
+  const auto target = originOf(url);
+  if (!target) {
+    return redirectedFrom ? "The server redirected to an unsupported address." : "unsupported URL";
+  }
+  if (redirectedFrom) {
+    const auto from = originOf(*redirectedFrom);
+    if (from && from->scheme == "https" && target->scheme == "http") {
+      return "The server redirected from https to plain http; the redirect was refused.";
+    }
+    if (carriesCredentials && (!from || !(*from == *target))) {
+      return "The server redirected to another origin (" + target->text() +
+             "); credentials are sent only to " + (from ? from->text() : "their own origin") + ".";
+    }
+  }
+  if (carriesCredentials && target->scheme == "http" && !isLoopbackHost(target->host)) {
+    return "Credentials are sent over plain http only to this machine, not to " + target->host +
+           "; use https.";
+  }
+  return std::nullopt;
 }
 
 void HttpClient::send(HttpRequest request, std::function<void(HttpResponse)> completion) {
@@ -76,8 +138,8 @@ void HttpClient::send(HttpRequest request, std::function<void(HttpResponse)> com
 
 HttpResponse HttpClient::perform(const HttpRequest& request) const {
   HttpResponse response;
-  if (!isValidURL(request.url)) {
-    response.error = "unsupported URL";
+  if (auto refused = refusal(request.url, request.carriesCredentials)) {
+    response.error = std::move(refused);
     return response;
   }
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -100,7 +162,6 @@ HttpResponse HttpClient::perform(const HttpRequest& request) const {
   char errorText[CURL_ERROR_SIZE] = {};
   const long idleSeconds = std::max(1L, static_cast<long>(std::ceil(request.timeoutSeconds)));
   CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
@@ -108,9 +169,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request) const {
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed here, hop by hop, so that each target is checked first.
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
@@ -121,20 +181,50 @@ HttpResponse HttpClient::perform(const HttpRequest& request) const {
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idleSeconds);
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
 
-  const CURLcode result = curl_easy_perform(h);
-  if (result != CURLE_OK) {
-    if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-      response.error = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes.";
-    } else if (result == CURLE_OPERATION_TIMEDOUT) {
-      response.error = "The request timed out.";
-    } else {
-      response.error =
-          errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(result));
+  const auto started = std::chrono::steady_clock::now();
+  const std::string timedOut = "The request timed out.";
+  std::string url = request.url;
+  for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+    if (request.deadlineSeconds) {
+      const double left =
+          *request.deadlineSeconds -
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      if (left <= 0) {
+        response.error = timedOut;
+        return response;
+      }
+      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(left * 1000)));
     }
-    return response;
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    body.data.clear();
+    const CURLcode result = curl_easy_perform(h);
+    if (result != CURLE_OK) {
+      if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        response.error = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes.";
+      } else if (result == CURLE_OPERATION_TIMEDOUT) {
+        response.error = timedOut;
+      } else {
+        response.error =
+            errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(result));
+      }
+      return response;
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+    if (status < 300 || status >= 400 || location == nullptr) {
+      response.statusCode = status;
+      response.body = std::move(body.data);
+      return response;
+    }
+    if (auto refused = refusal(location, request.carriesCredentials, url)) {
+      response.error = std::move(refused);
+      return response;
+    }
+    url = location;
   }
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.statusCode);
-  response.body = std::move(body.data);
+  response.error = "Too many redirects (more than " + std::to_string(kMaxRedirects) + ").";
   return response;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // HTTP(S) requests over libcurl, run off the main thread. TLS certificates and host names are
-// verified; only http and https are spoken, also across redirects; an answer body larger than
-// the client's limit fails the request instead of growing without bound.
+// verified; only http and https are spoken, also across redirects, and a redirect from https to
+// plain http is refused; an answer body larger than the client's limit fails the request instead
+// of growing without bound.
+//
+// A request whose headers carry credentials (a token) sends them only to the origin (scheme,
+// host and port) of its address: a redirect to another origin fails the request, and plain
+// http is refused unless the host is this machine's loopback.
 
 #include <cstddef>
 #include <functional>
@@ -18,6 +23,11 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   // The request fails when it stays idle (nothing connected, sent or received) this long.
   double timeoutSeconds = 60;
+  // The request fails when it has not ended (connection, redirects and the whole answer) this
+  // long after it started, however steadily the answer trickles in. Unset: no such limit.
+  std::optional<double> deadlineSeconds;
+  // Whether `headers` carry credentials (see above).
+  bool carriesCredentials = false;
 };
 
 struct HttpResponse {
@@ -29,11 +39,19 @@ struct HttpResponse {
 class HttpClient {
  public:
   static constexpr std::size_t kDefaultMaxBodyBytes = 32u << 20;
+  static constexpr int kMaxRedirects = 5;
 
   static HttpClient& shared();
 
   // Whether `url` is a well-formed absolute http or https address.
   static bool isValidURL(std::string_view url);
+  // Whether `host` (as in a URL: a name, an IPv4 address or a bracketed IPv6 one) is this
+  // machine's loopback.
+  static bool isLoopbackHost(std::string_view host);
+  // Why a request must not go to `url`, reached by a redirect from `redirectedFrom` when that is
+  // given (the rules above); nothing when it may.
+  static std::optional<std::string> refusal(std::string_view url, bool carriesCredentials,
+                                            std::optional<std::string_view> redirectedFrom = {});
 
   HttpClient();
   virtual ~HttpClient() = default;

@@ -49,6 +49,7 @@ RemoteConfigResult HttpRemoteConfig::placement(std::string_view placementId) {
   foundation::HttpRequest request;
   request.url = url_;
   request.timeoutSeconds = kRequestTimeout;
+  request.deadlineSeconds = kRequestTimeout;
   const foundation::HttpResponse response = http_.perform(request);
   if (response.error || !response.body) {
     return foundation::Error{response.error.value_or("No answer.")};

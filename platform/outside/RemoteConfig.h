@@ -29,6 +29,7 @@ using RemoteConfigResult = foundation::Result<RemoteConfigPlacement>;
 
 class RemoteConfig {
  public:
+  // A request for the document ends within this many seconds, answered or not.
   static constexpr double kRequestTimeout = 10.0;
 
   // The service of the process: `url` when given, else the embedded document.

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/foundation/HttpClient.h"
 #include "platform/outside/RemoteConfig.h"
+#include "support/LoopbackServer.h"
 
 namespace platform::outside {
 namespace {
@@ -45,6 +47,22 @@ TEST(HttpRemoteConfig, PlacementsFromTheServerAndItsFailures) {
   // Nobody listens any more: a transport error, not a hang.
   const auto refused = HttpRemoteConfig(base + "/config.json", http).placement("main_onboarding");
   EXPECT_FALSE(refused.ok());
+}
+
+TEST(HttpRemoteConfig, ATricklingServerFailsTheRequestAfterTenSeconds) {
+  LoopbackServer server;
+  server.trickle("/config.json", 10);
+  server.start();
+  foundation::HttpClient http;
+  const auto start = std::chrono::steady_clock::now();
+  const auto result =
+      HttpRemoteConfig(server.url("/config.json"), http).placement("main_onboarding");
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(std::holds_alternative<RemoteConfigError>(result));
+  EXPECT_EQ(std::get<RemoteConfigError>(result).localizedDescription, "The request timed out.");
+  EXPECT_GE(took, 9.5);
+  EXPECT_LT(took, 13.0);
 }
 
 }  // namespace

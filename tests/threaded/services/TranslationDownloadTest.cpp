@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "services/LocalizationManager.h"
+#include "support/LoopbackServer.h"
 
 namespace sentrova {
 namespace {
@@ -71,13 +72,14 @@ class TranslationServer : public ::testing::Test {
                           [this] { return released_; });
   }
 
-  std::shared_ptr<LocalizationManager> download(int maxPages = 200) {
+  std::shared_ptr<LocalizationManager> download(int maxPages = 200, double maxSeconds = 30) {
     LocalizationManager::Configuration c;
     c.apiKey = "loopback-token-0123456789";
     c.baseURL = "http://127.0.0.1:" + std::to_string(port_) + "/api/v2/translations";
     c.preferredLanguages = {"de-DE"};
     c.resourceString = [](std::string_view key) { return std::string(key); };
     c.maxPages = maxPages;
+    c.maxSeconds = maxSeconds;
     auto manager = LocalizationManager::create(std::move(c));
     // This thread is the main thread: pump it until the download has ended.
     const double deadline = Clock::monotonic() + 30;
@@ -171,6 +173,58 @@ TEST_F(TranslationServer, AServerThatNeverSendsAnEmptyPageIsCutOff) {
   EXPECT_EQ(pages().size(), 25u);
   EXPECT_EQ(manager->translations().size(), 25u);
   EXPECT_TRUE(capture.contains("Translations download stopped after 25 pages"));
+}
+
+TEST_F(TranslationServer, ATricklingPageIsDroppedWhenTheTimeIsUp) {
+  serve([this](int page, const httplib::Request&, httplib::Response& res) {
+    if (page == 0) {
+      res.set_content(pageOf(0, 2), "application/json");
+      return;
+    }
+    // Ten bytes a second, never idle, never done.
+    res.set_chunked_content_provider("application/json", [this](std::size_t,
+                                                                httplib::DataSink& sink) {
+      std::unique_lock lock(mutex_);
+      if (released_cv_.wait_for(lock, std::chrono::milliseconds(100), [this] { return released_; }))
+        return false;
+      return sink.write(" ", 1);
+    });
+  });
+  LogCapture capture;
+  const double started = Clock::monotonic();
+  auto manager = download(200, 2.0);
+  const double took = Clock::monotonic() - started;
+  EXPECT_TRUE(manager->isLoaded());
+  EXPECT_GE(took, 1.9);
+  EXPECT_LT(took, 6.0);
+  EXPECT_EQ(manager->translations().size(), 2u);
+  EXPECT_EQ(manager->localized("k0_1"), "T0_1");
+  EXPECT_TRUE(capture.contains("Translations download stopped after 2.0 s with 2 translations"));
+  EXPECT_EQ(pages(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(TranslationServer, TheTokenDoesNotFollowARedirectToAnotherOrigin) {
+  std::atomic<int> reachedOther{0};
+  LoopbackServer other;
+  other.routes().Get("/api/v2/translations", [&](const httplib::Request&, httplib::Response& res) {
+    ++reachedOther;
+    res.set_content(pageOf(0, 0), "application/json");
+  });
+  other.start();
+  const std::string target = other.url("/api/v2/translations?page=0&size=500");
+  serve(
+      [target](int, const httplib::Request&, httplib::Response& res) { res.set_redirect(target); });
+  LogCapture capture;
+  auto manager = download();
+  EXPECT_TRUE(manager->isLoaded());
+  EXPECT_EQ(reachedOther.load(), 0);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(
+      capture.lines()[0].rfind("Error fetching translations: The server redirected to another "
+                               "origin",
+                               0),
+      0u)
+      << capture.lines()[0];
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAddressesAreValid) {

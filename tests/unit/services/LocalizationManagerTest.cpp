@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -28,9 +29,16 @@ class ScriptedHttp : public HttpClient {
   std::deque<HttpResponse> answers;
   std::vector<HttpRequest> requests;
   bool endless = false;  // every answer is a one-translation page
+  // Requests from this one on get no answer until the test sends it through `held`.
+  std::size_t holdFrom = SIZE_MAX;
+  std::vector<std::function<void(HttpResponse)>> held;
 
   void send(HttpRequest request, std::function<void(HttpResponse)> completion) override {
     requests.push_back(request);
+    if (requests.size() > holdFrom) {
+      held.push_back(std::move(completion));
+      return;
+    }
     HttpResponse answer;
     if (endless) {
       answer.body = R"({"data":[{"key":"k","language":"en","text":"t"}]})";
@@ -171,13 +179,24 @@ TEST_F(LocalizationManagerTest, FailuresEndTheChainAndKeepWhatWasLoaded) {
   }
 }
 
-TEST_F(LocalizationManagerTest, NoAddressIsAnInvalidUrlAndLoadsAtOnce) {
-  LogCapture capture;
-  auto manager = start({"en"}, "");
-  EXPECT_TRUE(http.requests.empty());
-  EXPECT_TRUE(manager->isLoaded());
-  EXPECT_EQ(capture.lines(), std::vector<std::string>{"Invalid URL"});
-  EXPECT_EQ(manager->localized("greeting"), "Hello");
+TEST_F(LocalizationManagerTest, NoOrABadAddressLoadsAtOnceWithOneLine) {
+  struct Case {
+    std::string baseURL;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"", "No translation service is configured: the application's own texts are used."},
+      {"ftp://loc.test/api/v2/translations", "Invalid URL"},
+  };
+  for (const auto& c : cases) {
+    LogCapture capture;
+    auto manager = start({"en"}, c.baseURL);
+    Simulation::advance(60);  // past the download's time cap: still one line
+    EXPECT_TRUE(http.requests.empty());
+    EXPECT_TRUE(manager->isLoaded());
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{c.logged});
+    EXPECT_EQ(manager->localized("greeting"), "Hello");
+  }
 }
 
 TEST_F(LocalizationManagerTest, AServerWithoutAnEmptyPageIsCutOff) {
@@ -189,6 +208,31 @@ TEST_F(LocalizationManagerTest, AServerWithoutAnEmptyPageIsCutOff) {
   EXPECT_TRUE(manager->isLoaded());
   EXPECT_EQ(manager->translations().size(), 7u);
   EXPECT_TRUE(capture.contains("Translations download stopped after 7 pages"));
+}
+
+TEST_F(LocalizationManagerTest, ThirtySecondsAfterTheStartItIsLoadedWithWhatHasArrived) {
+  http.answers.push_back(page(R"({"data":[{"key":"a","language":"en","text":"A"}]})"));
+  http.holdFrom = 1;  // the second page never comes
+  LogCapture capture;
+  auto manager = start({"en"});
+  std::vector<bool> seen;
+  auto subscription = manager->isLoadedPublisher().sink([&](const bool& v) { seen.push_back(v); });
+  ASSERT_EQ(http.requests.size(), 2u);
+  EXPECT_EQ(http.requests[1].deadlineSeconds, 30.0);  // the page in flight ends by then too
+  Simulation::advance(29.9);
+  EXPECT_FALSE(manager->isLoaded());
+  Simulation::advance(0.2);
+  EXPECT_TRUE(manager->isLoaded());
+  EXPECT_EQ(manager->localized("a"), "A");
+  EXPECT_TRUE(capture.contains("Translations download stopped after 30.0 s with 1 translations"));
+
+  // The page in flight arrives late: dropped, and nothing more is asked or raised.
+  ASSERT_EQ(http.held.size(), 1u);
+  http.held[0](page(R"({"data":[{"key":"a","language":"en","text":"late"}]})"));
+  Simulation::runUntilIdle();
+  EXPECT_EQ(manager->localized("a"), "A");
+  EXPECT_EQ(http.requests.size(), 2u);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
 TEST_F(LocalizationManagerTest, TheTokenIsNeverLogged) {

@@ -1,0 +1,93 @@
+// The HTTP client against servers on loopback: a trickling answer ends at the request's deadline,
+// and a credentialed request follows a redirect only within its origin.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "platform/foundation/HttpClient.h"
+#include "support/LoopbackServer.h"
+
+namespace platform::foundation {
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(HttpClientLoopback, ATricklingAnswerEndsAtTheDeadline) {
+  LoopbackServer server;
+  server.trickle("/slow", 10);
+  server.start();
+  HttpClient client;
+  HttpRequest request;
+  request.url = server.url("/slow");
+  request.timeoutSeconds = 5;  // never idle: a byte comes every 0.1 s
+  request.deadlineSeconds = 1.5;
+  const auto start = std::chrono::steady_clock::now();
+  const HttpResponse response = client.perform(request);
+  const double took = secondsSince(start);
+  EXPECT_FALSE(response.body);
+  EXPECT_EQ(response.error, "The request timed out.");
+  EXPECT_GE(took, 1.4);
+  EXPECT_LT(took, 4.0);
+}
+
+TEST(HttpClientLoopback, CredentialsFollowARedirectOnlyWithinTheirOrigin) {
+  std::mutex mutex;
+  std::vector<std::string> tokensAtOther;
+  LoopbackServer other;
+  other.routes().Get("/x", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    tokensAtOther.push_back(req.get_header_value("X-Token"));
+    res.set_content("other", "text/plain");
+  });
+  other.start();
+  LoopbackServer home;
+  home.routes().Get(
+      "/same", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/x"); });
+  home.routes().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(other.url("/x"));
+  });
+  home.routes().Get("/x", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("home " + req.get_header_value("X-Token"), "text/plain");
+  });
+  home.routes().Get(
+      "/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+  home.start();
+
+  HttpClient client;
+  auto get = [&](const std::string& path, bool credentials) {
+    HttpRequest request;
+    request.url = home.url(path);
+    request.timeoutSeconds = 5;
+    request.headers.emplace_back("X-Token", "loopback-token");
+    request.carriesCredentials = credentials;
+    return client.perform(request);
+  };
+  const auto same = get("/same", true);
+  EXPECT_EQ(same.body, "home loopback-token") << same.error.value_or("");
+
+  const auto away = get("/away", true);
+  EXPECT_FALSE(away.body);
+  ASSERT_TRUE(away.error);
+  EXPECT_NE(away.error->find("another origin (http://127.0.0.1:" + std::to_string(other.port())),
+            std::string::npos)
+      << *away.error;
+  EXPECT_EQ(away.error->find("loopback-token"), std::string::npos);
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(tokensAtOther.empty());
+  }
+
+  // Without credentials the redirect is followed.
+  EXPECT_EQ(get("/away", false).body, "other");
+
+  const auto loop = get("/loop", false);
+  EXPECT_FALSE(loop.body);
+  EXPECT_NE(loop.error.value_or("").find("Too many redirects"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform::foundation
