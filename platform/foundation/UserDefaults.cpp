@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -10,14 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <type_traits>
 #include <variant>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/QuotedText.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace platform::foundation {
 
@@ -115,9 +117,19 @@ json encodeValue(const PropertyValue& value) {
   return std::visit(Encoder{}, value);
 }
 
+// The type tags this version reads.
+bool knownType(const std::string& type) {
+  static const char* const kTypes[] = {"bool",   "int",  "double", "float",
+                                       "string", "data", "date",   "dates"};
+  return std::any_of(std::begin(kTypes), std::end(kTypes),
+                     [&](const char* t) { return type == t; });
+}
+
+// An entry {"type": <tag>, "value": <value>}; members beyond those two are allowed (a newer
+// version may add some) and ignored here.
 std::optional<PropertyValue> decodeValue(const json& entry) {
-  if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") ||
-      !entry.contains("value") || !entry["type"].is_string())
+  if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
+      !entry["type"].is_string())
     return std::nullopt;
   const auto& type = entry["type"].get_ref<const std::string&>();
   const json& v = entry["value"];
@@ -166,14 +178,18 @@ std::string utcStamp() {
   return buffer.data();
 }
 
-// Moves a bad file aside under a name that is not taken yet.
-std::optional<fs::path> moveAside(const fs::path& file) {
+// Moves a bad file aside (or copies it, keeping the file) under a name that is not taken yet.
+std::optional<fs::path> setAside(const fs::path& file, bool copy) {
   const std::string base = file.string() + ".bad-" + utcStamp();
   for (int n = 0; n < 1000; ++n) {
     fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
-    fs::rename(file, target, ec);
+    if (copy) {
+      fs::copy_file(file, target, ec);
+    } else {
+      fs::rename(file, target, ec);
+    }
     if (!ec) return target;
     return std::nullopt;
   }
@@ -202,12 +218,31 @@ UserDefaults*& standardInstance() {
   return instance;
 }
 
+bool& standardInMemory() {
+  static bool inMemory = false;
+  return inMemory;
+}
+
 std::mutex& standardMutex() {
   static auto* m = new std::mutex;
   return *m;
 }
 
-fs::path standardFile() { return Paths::configDir() / "settings.json"; }
+constexpr const char* kKnownMembers[] = {"format", "version", "values"};
+
+}  // namespace
+
+struct UserDefaults::Kept {
+  json extraMembers = json::object();   // top-level members other than the known ones
+  std::int64_t version = kVersion;      // the file's, when newer than this one
+  std::map<std::string, json> entries;  // each key's entry as read, until the key changes
+};
+
+namespace {
+
+fs::path standardFile() {
+  return standardInMemory() ? fs::path() : Paths::configDir() / "settings.json";
+}
 
 }  // namespace
 
@@ -261,7 +296,18 @@ void UserDefaults::resetStandard() {
   if (auto* instance = standardInstance()) instance->reopen(standardFile());
 }
 
-UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
+void UserDefaults::useMemoryOnlyStandard() {
+  std::lock_guard lock(standardMutex());
+  standardInMemory() = true;
+  if (auto* instance = standardInstance()) instance->reopen({});
+}
+
+std::optional<std::string> UserDefaults::standardLoadError() { return standard().loadError(); }
+
+UserDefaults::UserDefaults(std::filesystem::path file)
+    : file_(std::move(file)), kept_(std::make_unique<Kept>()) {
+  load();
+}
 
 UserDefaults::~UserDefaults() { synchronize(); }
 
@@ -270,42 +316,80 @@ void UserDefaults::reopen(std::filesystem::path file) {
   {
     std::lock_guard lock(valuesMutex_);
     values_.clear();
+    kept_ = std::make_unique<Kept>();
     generation_ = 0;
   }
   savedGeneration_ = 0;
   file_ = std::move(file);
+  loadError_.reset();
   load();
 }
 
 void UserDefaults::load() {
-  std::error_code ec;
+  if (file_.empty()) return;
   removeStaleTemporaries(file_.parent_path());
-  const auto status = fs::symlink_status(file_, ec);
-  if (!fs::exists(status)) return;  // a fresh install
-
-  std::string reason;
-  std::optional<std::map<std::string, PropertyValue>> values;
-  if (fs::is_directory(status)) {
-    reason = "it is a folder";
-  } else {
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-      reason = "it cannot be read";
-    } else {
-      values = decode(text.str(), &reason);
-    }
-  }
-  if (values) {
-    std::lock_guard lock(valuesMutex_);
-    values_ = std::move(*values);
+  const auto read = readRegularFile(file_, kMaxTextFileBytes);
+  using Status = RegularFileRead::Status;
+  if (read.status == Status::missing) return;  // a fresh install
+  if (read.status != Status::read) {
+    // Not a parse problem: nothing is known about the settings, so nothing may replace them.
+    loadError_ = "Settings file " + file_.string() + " cannot be used (" + read.reason +
+                 "); it is left as it is and the program stops";
+    log(*loadError_);
     return;
   }
-  const auto aside = moveAside(file_);
-  log("Settings file " + file_.string() + " was not used (" + reason + "); " +
-      (aside ? "kept as " + aside->string() : "it could not be moved aside") +
-      "; starting from defaults");
+  recover(read.bytes);
+}
+
+void UserDefaults::recover(const std::string& text) {
+  auto startOver = [&](const std::string& reason) {
+    const auto aside = setAside(file_, /*copy=*/false);
+    log("Settings file " + file_.string() + " was not used (" + reason + "); " +
+        (aside ? "kept as " + aside->string() : "it could not be moved aside") +
+        "; starting from defaults");
+  };
+  const json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) return startOver("not valid JSON");
+  if (!root.is_object() || root.value("format", json()) != kFormat) {
+    return startOver("not a settings file");
+  }
+  const auto version = root.find("version");
+  if (version == root.end() || !version->is_number_integer() || version->get<std::int64_t>() < 1) {
+    return startOver("unknown version");
+  }
+  const auto values = root.find("values");
+  if (values == root.end() || !values->is_object()) return startOver("no values");
+
+  const bool newer = version->get<std::int64_t>() > kVersion;
+  std::lock_guard lock(valuesMutex_);
+  if (newer) kept_->version = version->get<std::int64_t>();
+  for (const auto& [name, member] : root.items()) {
+    if (std::none_of(std::begin(kKnownMembers), std::end(kKnownMembers),
+                     [&](const char* known) { return name == known; })) {
+      kept_->extraMembers[name] = member;
+    }
+  }
+  std::size_t dropped = 0;
+  for (const auto& [key, entry] : values->items()) {
+    if (auto value = decodeValue(entry)) {
+      values_.emplace(key, std::move(*value));
+      kept_->entries.emplace(key, entry);
+    } else if (newer && entry.is_object() && entry.contains("type") && entry["type"].is_string() &&
+               !knownType(entry["type"].get<std::string>())) {
+      kept_->entries.emplace(key, entry);  // a newer version's type: kept for it
+    } else {
+      ++dropped;
+      log("Settings: the value of " + quoteInput(key) +
+          " is not readable; that setting was dropped");
+    }
+  }
+  if (dropped > 0) {
+    const auto aside = setAside(file_, /*copy=*/true);
+    log("Settings file " + file_.string() + " had " + std::to_string(dropped) +
+        " unreadable value(s); " +
+        (aside ? "the original is kept as " + aside->string() : "no copy could be kept"));
+    ++generation_;  // the next synchronize writes what was kept
+  }
 }
 
 std::optional<PropertyValue> UserDefaults::object(const std::string& key) const {
@@ -340,12 +424,25 @@ void UserDefaults::set(const std::string& key, PropertyValue value) {
   // Storing the value already there changes nothing, so the next synchronise writes nothing.
   if (it != values_.end() && sameValue(it->second, value)) return;
   values_.insert_or_assign(key, std::move(value));
+  kept_->entries.erase(key);
   ++generation_;
 }
 
 void UserDefaults::removeObject(const std::string& key) {
   std::lock_guard lock(valuesMutex_);
-  if (values_.erase(key) > 0) ++generation_;
+  const bool removed = values_.erase(key) + kept_->entries.erase(key) > 0;
+  if (removed) ++generation_;
+}
+
+std::string UserDefaults::encodeStore() const {
+  json entries = json::object();
+  for (const auto& [key, value] : values_) entries[key] = encodeValue(value);
+  for (const auto& [key, entry] : kept_->entries) entries[key] = entry;  // unchanged since read
+  json root = kept_->extraMembers;
+  root["format"] = kFormat;
+  root["version"] = kept_->version;
+  root["values"] = std::move(entries);
+  return root.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool UserDefaults::synchronize() {
@@ -355,8 +452,9 @@ bool UserDefaults::synchronize() {
   {
     std::lock_guard lock(valuesMutex_);
     generation = generation_;
-    if (generation == savedGeneration_) return true;
-    text = encode(values_);
+    if (generation == savedGeneration_ || file_.empty()) return true;
+    if (loadError_) return false;  // the file is left as it is
+    text = encodeStore();
   }
   std::string error;
   if (!writeFile(text, &error)) {
@@ -368,8 +466,13 @@ bool UserDefaults::synchronize() {
 }
 
 bool UserDefaults::writeFile(const std::string& text, std::string* error) const {
-  const fs::path folder = file_.parent_path();
   std::error_code ec;
+  // A settings file that is a link (as dotfile managers make) stays one: its target is replaced.
+  fs::path target = file_;
+  if (fs::is_symlink(fs::symlink_status(file_, ec))) {
+    if (auto resolved = fs::canonical(file_, ec); !ec) target = resolved;
+  }
+  const fs::path folder = target.parent_path();
   fs::create_directories(folder, ec);
   std::string pattern = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -395,7 +498,7 @@ bool UserDefaults::writeFile(const std::string& text, std::string* error) const 
     ::unlink(pattern.c_str());
     return false;
   }
-  if (::rename(pattern.c_str(), file_.c_str()) != 0) {
+  if (::rename(pattern.c_str(), target.c_str()) != 0) {
     *error = "cannot replace the file: " + errnoText();
     ::unlink(pattern.c_str());
     return false;

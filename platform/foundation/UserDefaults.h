@@ -9,9 +9,19 @@
 // - Writes that were never synchronised are flushed at a clean exit: the standard store
 //   registers a std::atexit handler when it is first used; any other instance flushes when it
 //   is destroyed.
-// - A file that cannot be read or parsed, or that holds a value of an unknown or mismatched
-//   type, is moved aside as "<name>.bad-<UTC timestamp>" and the store starts empty (every
-//   reader then sees its default); one log line says so.
+// - The file must be a regular file (a symbolic link to one is fine) of at most 16 MB. Anything
+//   else in its place, or a file that cannot be opened or read (no file handles left, an I/O
+//   error, no access), is left untouched: the store keeps nothing, never writes the file, and
+//   `loadError()` says why in the one line it also logs; the program stops on it.
+// - A file that is not JSON or not a settings file at all is moved aside as
+//   "<name>.bad-<UTC timestamp>" and the store starts empty (every reader then sees its
+//   default); one log line says so.
+// - A value of the wrong form (an unknown or mismatched type) drops that key alone, with one log
+//   line naming it; the whole original file is then copied aside once, as above, and the rest
+//   is kept. Members the store does not know (extra top-level members, extra members of an
+//   entry, entries of unknown types in a file of a newer version) are kept as they are and
+//   written back unchanged, as are the entries not changed since they were read, and a newer
+//   version number.
 //
 // File format (written compactly, keys sorted):
 //   {"format":"sentrova-settings","version":1,
@@ -25,6 +35,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,8 +52,16 @@ class UserDefaults {
   // Drops the standard store's unsaved values and reloads it from the configuration folder as
   // it is now (tests that switch the data folder call this).
   static void resetStandard();
+  // From now on the standard store keeps its values in memory only: no settings file is read,
+  // written or created (for tools that must leave the user's settings alone). Call it before the
+  // store is first used, or it drops what it holds.
+  static void useMemoryOnlyStandard();
+  // The standard store's loadError(), making the store first if needed (the program checks it at
+  // start and stops on an error).
+  static std::optional<std::string> standardLoadError();
 
-  // A store kept in `file`; loads it now (a missing file is an empty store).
+  // A store kept in `file`; loads it now (a missing file is an empty store). An empty path makes
+  // a store in memory only.
   explicit UserDefaults(std::filesystem::path file);
   ~UserDefaults();
   UserDefaults(const UserDefaults&) = delete;
@@ -66,6 +85,8 @@ class UserDefaults {
   bool synchronize();
 
   const std::filesystem::path& filePath() const { return file_; }
+  // Why the file could not be used at all (see above); nothing when it could, or was missing.
+  const std::optional<std::string>& loadError() const { return loadError_; }
 
   // The JSON text of a set of values, and back (nullopt with a reason on malformed input);
   // exposed for tests and tools.
@@ -74,13 +95,19 @@ class UserDefaults {
                                                                     std::string* error);
 
  private:
+  struct Kept;  // what the file held that the store keeps as it was
+
   void load();
+  void recover(const std::string& text);
   void reopen(std::filesystem::path file);
+  std::string encodeStore() const;  // valuesMutex_ held
   bool writeFile(const std::string& text, std::string* error) const;
 
   std::filesystem::path file_;
-  mutable std::mutex valuesMutex_;  // guards values_ and generation_
+  std::optional<std::string> loadError_;
+  mutable std::mutex valuesMutex_;  // guards values_, kept_ and generation_
   std::map<std::string, PropertyValue> values_;
+  std::unique_ptr<Kept> kept_;
   std::uint64_t generation_ = 0;  // counts changes
   std::mutex writeMutex_;         // one synchronize at a time; guards savedGeneration_
   std::uint64_t savedGeneration_ = 0;

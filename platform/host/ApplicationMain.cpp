@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Font.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/Hosts.h"
@@ -30,6 +31,9 @@ int applicationMain(int argc, char** argv,
     return 0;
   }
   if (options.dataDir) foundation::Paths::setDataDir(*options.dataDir);
+  // Settings that cannot be read now (not a parse problem) stop the run before anything could
+  // replace them; the store has said why.
+  if (foundation::UserDefaults::standardLoadError()) return 1;
   gfx::registerResourceFonts();
   ui::DeviceProfile::setCurrent(options.profile);
   std::shared_ptr<SimulatedDevice> simulatedDevice;

@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
@@ -184,21 +191,9 @@ TEST(UserDefaults, UnusableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
       {"truncated JSON", good.substr(0, good.size() / 2)},
       {"JSON array", "[1,2,3]"},
       {"other format", R"({"format":"other","version":1,"values":{}})"},
-      {"unknown version", R"({"format":"sentrova-settings","version":2,"values":{}})"},
+      {"version zero", R"({"format":"sentrova-settings","version":0,"values":{}})"},
+      {"version as text", R"({"format":"sentrova-settings","version":"2","values":{}})"},
       {"values not an object", R"({"format":"sentrova-settings","version":1,"values":[]})"},
-      {"float holding text",
-       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"float","value":"x"}}})"},
-      {"flag holding a number",
-       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"bool","value":1}}})"},
-      {"unknown type tag",
-       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"url","value":"x"}}})"},
-      {"untagged value", R"({"format":"sentrova-settings","version":1,"values":{"s":0.5}})"},
-      {"bad base64",
-       R"({"format":"sentrova-settings","version":1,"values":{"s":{"type":"data","value":"ab="}}})"},
-      {"date list with text", R"({"format":"sentrova-settings","version":1,"values":{"h":)"
-                              R"({"type":"dates","value":[1.0,"soon"]}}})"},
-      {"integer out of range", R"({"format":"sentrova-settings","version":1,"values":{"i":)"
-                               R"({"type":"int","value":18446744073709551615}}})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,16 +233,165 @@ TEST(UserDefaults, SecondBadFileDoesNotOverwriteTheFirstKeptAside) {
   EXPECT_EQ(capture.lines().size(), 2u);
 }
 
-TEST(UserDefaults, FolderInPlaceOfTheFileIsMovedAside) {
+// One value of the wrong form costs that key alone: the rest (the alarm history too) stays, the
+// original file is copied aside once, and the next run starts clean.
+TEST(UserDefaults, AValueOfTheWrongFormDropsThatKeyAlone) {
+  const std::string head = R"({"format":"sentrova-settings","version":1,"values":{)"
+                           R"("history":{"type":"dates","value":[1.5,2.5]},"s":)";
+  const struct {
+    const char* name;
+    std::string entry;
+  } cases[] = {
+      {"float holding text", R"({"type":"float","value":"x"})"},
+      {"flag stored as yes", R"({"type":"bool","value":"yes"})"},
+      {"flag holding a number", R"({"type":"bool","value":1})"},
+      {"unknown type tag", R"({"type":"url","value":"x"})"},
+      {"stray untagged value", "0.5"},
+      {"bad base64", R"({"type":"data","value":"ab="})"},
+      {"date list with text", R"({"type":"dates","value":[1.0,"soon"]})"},
+      {"integer out of range", R"({"type":"int","value":18446744073709551615})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const fs::path file = folder.path() / "settings.json";
+    const std::string original =
+        head + c.entry + R"(,"sensitivity":{"type":"float","value":0.25}}})";
+    writeFile(file, original);
+    pf::LogCapture capture;
+    {
+      UserDefaults store(file);
+      EXPECT_FALSE(store.object("s").has_value());
+      EXPECT_EQ(store.value<float>("sensitivity"), 0.25f);
+      EXPECT_EQ(store.value<std::vector<Date>>("history"), (std::vector<Date>{{1.5}, {2.5}}));
+      ASSERT_EQ(capture.lines().size(), 2u);
+      EXPECT_TRUE(capture.contains("the value of 's' is not readable")) << capture.lines()[0];
+    }
+    const auto files = filesIn(folder.path());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].filename().string().rfind("settings.json.bad-", 0), 0u);
+    EXPECT_EQ(readFile(files[1]), original);
+    // Written back without the bad key: the next run has nothing to complain of.
+    capture.clear();
+    UserDefaults again(file);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+    EXPECT_EQ(again.value<float>("sensitivity"), 0.25f);
+    EXPECT_EQ(filesIn(folder.path()).size(), 2u);
+  }
+}
+
+TEST(UserDefaults, WhatANewerVersionAddedIsWrittenBackUnchanged) {
   TempDir folder;
   const fs::path file = folder.path() / "settings.json";
-  fs::create_directory(file);
+  const std::string newer = R"({"format":"sentrova-settings","version":2,"profile":{"id":7},)"
+                            R"("values":{"flag":{"type":"bool","value":true,"since":"v2"},)"
+                            R"("link":{"type":"url","value":"https://example.test/"},)"
+                            R"("old":{"type":"int","value":1}}})";
+  writeFile(file, newer);
   pf::LogCapture capture;
-  UserDefaults store(file);
-  EXPECT_EQ(capture.lines().size(), 1u);
-  store.set("k", true);
-  EXPECT_TRUE(store.synchronize());
-  EXPECT_TRUE(fs::is_regular_file(file));
+  {
+    UserDefaults store(file);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+    EXPECT_EQ(store.value<bool>("flag"), true);
+    EXPECT_FALSE(store.object("link").has_value());
+    store.set("old", std::int64_t{2});
+    store.set("added", std::string("x"));
+    ASSERT_TRUE(store.synchronize());
+  }
+  EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+            nlohmann::json::parse(
+                R"({"format":"sentrova-settings","version":2,"profile":{"id":7},)"
+                R"("values":{"flag":{"type":"bool","value":true,"since":"v2"},)"
+                R"("link":{"type":"url","value":"https://example.test/"},)"
+                R"("old":{"type":"int","value":2},"added":{"type":"string","value":"x"}}})"));
+  EXPECT_EQ(filesIn(folder.path()).size(), 1u);  // nothing set aside
+}
+
+// What is not a regular file of sensible size, or cannot be read now, is left alone: the store
+// keeps nothing and writes nothing, and says why in one line.
+TEST(UserDefaults, AFileThatCannotBeReadNowIsLeftUntouched) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "a FIFO"},
+      {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "a character device"},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }, "a folder"},
+      {"17 MB file",
+       [](const fs::path& f) {
+         writeFile(f, "{");
+         fs::resize_file(f, 17u << 20);
+       },
+       "larger than 16 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const fs::path file = folder.path() / "settings.json";
+    c.make(file);
+    const auto before = filesIn(folder.path());
+    const auto typeBefore = fs::symlink_status(file).type();
+    pf::LogCapture capture;
+    {
+      UserDefaults store(file);
+      ASSERT_TRUE(store.loadError());
+      EXPECT_NE(store.loadError()->find(c.reason), std::string::npos) << *store.loadError();
+      EXPECT_EQ(capture.lines(), std::vector<std::string>{*store.loadError()});
+      store.set("k", true);
+      EXPECT_FALSE(store.synchronize());
+    }
+    EXPECT_EQ(filesIn(folder.path()), before);
+    EXPECT_EQ(fs::symlink_status(file).type(), typeBefore);
+  }
+}
+
+TEST(UserDefaults, ALinkedSettingsFileIsReadAndStaysALink) {
+  TempDir folder;
+  fs::create_directory(folder.path() / "dotfiles");
+  const fs::path real = folder.path() / "dotfiles" / "settings.json";
+  const fs::path file = folder.path() / "settings.json";
+  writeFile(real, R"({"format":"sentrova-settings","version":1,"values":{}})");
+  fs::create_symlink(real, file);
+  {
+    UserDefaults store(file);
+    EXPECT_FALSE(store.loadError());
+    store.set("k", true);
+    ASSERT_TRUE(store.synchronize());
+  }
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(UserDefaults(real).value<bool>("k"), true);
+}
+
+// With no file handle left, a good file is not taken for a bad one (run in a child, whose
+// handle limit can be lowered without harm).
+TEST(UserDefaults, NoFileHandleLeftIsNotCorruption) {
+  TempDir folder;
+  const fs::path file = folder.path() / "settings.json";
+  const std::string good =
+      R"({"format":"sentrova-settings","version":1,"values":{"k":{"type":"bool","value":true}}})";
+  writeFile(file, good);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 64;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    while (::open("/dev/null", O_RDONLY) >= 0) {
+    }
+    pf::LogCapture capture;
+    UserDefaults store(file);
+    const bool stopped =
+        store.loadError() && store.loadError()->find("open files") != std::string::npos;
+    ::_exit(stopped ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(filesIn(folder.path()), std::vector<fs::path>{file});
+  EXPECT_EQ(readFile(file), good);
 }
 
 TEST(UserDefaults, StoringTheValueAlreadyThereWritesNothing) {

@@ -1,0 +1,30 @@
+#pragma once
+// Reading a whole file that must be a regular file of bounded size (a symbolic link to one is
+// fine). The check is made on the opened file, so a FIFO, a device or a folder in its place is
+// refused without blocking on it or reading without end.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace platform::foundation {
+
+struct RegularFileRead {
+  enum class Status {
+    read,        // `bytes` holds the whole file
+    missing,     // no file at that path
+    notRegular,  // a folder, FIFO, device or socket
+    tooLarge,    // more than the limit
+    failed,      // it could not be opened or read (`errorNumber` says why)
+  };
+  Status status = Status::failed;
+  std::string bytes;
+  std::string reason;  // for all but `read`: e.g. "it is a FIFO, not a regular file"
+  int errorNumber = 0;
+};
+
+RegularFileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
+
+}  // namespace platform::foundation
