@@ -1,15 +1,21 @@
-#include <cmath>
-#include <fstream>
-#include <ostream>
-#include <sstream>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
-#include "platform/foundation/Clock.h"
+#include <cmath>
+#include <ostream>
+
 #include "platform/foundation/Log.h"
+#include "platform/foundation/QuotedText.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/host/HeadlessScript.h"
 #include "platform/host/Hosts.h"
 #include "platform/host/Stage.h"
+#include "platform/host/StopSignals.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/View.h"
 
 namespace platform::host {
 
@@ -30,6 +36,7 @@ class ScriptRunner {
   int run(const std::vector<ScriptCommand>& commands) {
     settle();
     for (const auto& c : commands) {
+      if (StopSignals::requested()) return stopped();
       line_ = c.line;
       switch (c.kind) {
         case Kind::quit:
@@ -59,22 +66,34 @@ class ScriptRunner {
       }
       settle();
     }
-    return 0;
+    return StopSignals::requested() ? stopped() : 0;
   }
 
  private:
+  int stopped() {
+    foundation::log("Stopped by signal " + std::to_string(StopSignals::signalNumber()) +
+                    " at line " + std::to_string(line_));
+    return 0;
+  }
+
   void settle() {
     Simulation::runUntilIdle();
     stage_.layout();
   }
 
-  // Moves the virtual clock frame by frame, laying out after each frame as the run loop does.
+  // Moves the virtual clock, laying out after each step as the run loop does: frame by frame
+  // while a layer animates, else straight to the next due timer, so that a long wait costs time
+  // in proportion to the work in it.
   void advance(double seconds) {
-    while (seconds > 1e-9) {
-      double step = std::min(kFrame, seconds);
-      Simulation::advance(step);
+    const double end = Simulation::virtualTime() + seconds;
+    for (double left = seconds; left > 1e-9 && !StopSignals::requested();
+         left = end - Simulation::virtualTime()) {
+      if (stage_.root().layer().isAnimatingInSubtree()) {
+        Simulation::advance(std::min(kFrame, left));
+      } else {
+        foundation::Runtime::runMainOnce(left);
+      }
       stage_.layout();
-      seconds -= step;
     }
   }
 
@@ -86,7 +105,7 @@ class ScriptRunner {
   void drag(ui::Point from, ui::Point to, double seconds) {
     finger(ui::TouchPhase::began, from);
     int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrame)));
-    for (int i = 1; i <= steps; ++i) {
+    for (int i = 1; i <= steps && !StopSignals::requested(); ++i) {
       advance(seconds / steps);
       double t = static_cast<double>(i) / steps;
       finger(ui::TouchPhase::moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
@@ -100,7 +119,16 @@ class ScriptRunner {
     std::error_code ec;
     std::filesystem::create_directories(options_.screenshots, ec);
     auto path = options_.screenshots / name;
-    if (!stage_.bitmap().writePng(path)) {
+    // Written beside and renamed over the name: whatever stands there (a link included) is
+    // replaced, and nothing it points to is written through.
+    std::string temporary = (options_.screenshots / ("." + name + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    bool written = fd >= 0;
+    if (fd >= 0) ::close(fd);
+    written = written && stage_.bitmap().writePng(temporary);
+    written = written && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+      if (fd >= 0) ::unlink(temporary.c_str());
       foundation::log("line " + std::to_string(line_) +
                       ": screenshot not written: " + path.string());
       return false;
@@ -142,16 +170,15 @@ class ScriptRunner {
 }  // namespace
 
 int runHeadlessHost(const HostOptions& options, const RootFactory& makeRoot, std::ostream& out) {
-  std::ifstream file(options.script);
-  if (!file) {
-    foundation::log("Cannot read the script " + options.script.string());
+  const auto script = foundation::readRegularFile(options.script, foundation::kMaxTextFileBytes);
+  if (script.status != foundation::RegularFileRead::Status::read) {
+    foundation::log("Cannot use the script " + foundation::quoteInput(options.script.string()) +
+                    ": " + script.reason);
     return 2;
   }
-  std::stringstream text;
-  text << file.rdbuf();
   ScriptContext context{options.script.filename().string(), options.script.parent_path(),
                         options.profile.screenSize};
-  auto parsed = parseScript(text.str(), context);
+  auto parsed = parseScript(script.bytes, context);
   if (auto* error = std::get_if<ScriptError>(&parsed)) {
     foundation::log(describe(*error, context));
     return 2;
@@ -163,6 +190,7 @@ int runHeadlessHost(const HostOptions& options, const RootFactory& makeRoot, std
     out << "open " << url << "\n" << std::flush;
     return true;
   };
+  StopSignals signals;
   Stage stage(options.profile, options.scale.value_or(2), makeRoot());
   ScriptRunner runner(stage, options, out);
   int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed));

@@ -6,11 +6,18 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/foundation/QuotedText.h"
+
 namespace platform::host {
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
+using foundation::quoteInput;
+
+// Waits and drags longer than this are refused: no script needs them, and the clock would take
+// them whole.
+constexpr double kLongestDuration = 86400;
 
 struct Syntax {
   Kind kind;
@@ -57,17 +64,17 @@ bool safeFileName(const std::string& name) {
 std::string parseLine(const std::vector<std::string>& words, const ScriptContext& context,
                       ScriptCommand& cmd) {
   auto it = commands().find(words[0]);
-  if (it == commands().end()) return "unknown command '" + words[0] + "'";
+  if (it == commands().end()) return "unknown command " + quoteInput(words[0]);
   cmd.kind = it->second.kind;
   int expected = it->second.arguments;
   if (static_cast<int>(words.size()) - 1 != expected)
-    return "'" + words[0] + "' takes " + std::to_string(expected) + " argument" +
+    return quoteInput(words[0]) + " takes " + std::to_string(expected) + " argument" +
            (expected == 1 ? "" : "s") + ", got " + std::to_string(words.size() - 1);
 
   auto numbers = [&](std::size_t from, std::size_t count) -> std::string {
     for (std::size_t i = from; i < from + count; ++i) {
       auto v = number(words[i]);
-      if (!v) return "'" + words[i] + "' is not a number";
+      if (!v) return quoteInput(words[i]) + " is not a number";
       cmd.numbers.push_back(*v);
     }
     return {};
@@ -82,14 +89,16 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
     }
     return {};
   };
-  auto notNegative = [&](std::size_t at) -> std::string {
-    return cmd.numbers[at] < 0 ? "a duration cannot be negative" : std::string();
+  auto duration = [&](std::size_t at) -> std::string {
+    if (cmd.numbers[at] < 0) return "a duration cannot be negative";
+    if (cmd.numbers[at] > kLongestDuration) return "a duration cannot be longer than a day (86400)";
+    return {};
   };
 
   switch (cmd.kind) {
     case Kind::wait:
       if (auto e = numbers(1, 1); !e.empty()) return e;
-      return notNegative(0);
+      return duration(0);
     case Kind::tap:
       if (auto e = numbers(1, 2); !e.empty()) return e;
       return onScreen(0);
@@ -97,14 +106,15 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
       if (auto e = numbers(1, 5); !e.empty()) return e;
       if (auto e = onScreen(0); !e.empty()) return e;
       if (auto e = onScreen(2); !e.empty()) return e;
-      return notNegative(4);
+      return duration(4);
     case Kind::accel:
       return numbers(1, 3);
     case Kind::cameraBrightness:
       return numbers(1, 1);
     case Kind::screenshot:
       if (!safeFileName(words[1]))
-        return "screenshot name '" + words[1] + "' may hold only letters, digits, '-', '_', '.'";
+        return "screenshot name " + quoteInput(words[1]) +
+               " may hold only letters, digits, '-', '_', '.'";
       cmd.name = words[1];
       if (cmd.name.size() < 4 || cmd.name.substr(cmd.name.size() - 4) != ".png") cmd.name += ".png";
       return {};
@@ -113,19 +123,23 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
                                                    {"charging", BatteryState::charging},
                                                    {"full", BatteryState::full},
                                                    {"unknown", BatteryState::unknown}});
-      if (!state) return "battery state '" + words[1] + "' is not unplugged|charging|full|unknown";
+      if (!state) {
+        return "battery state " + quoteInput(words[1]) + " is not unplugged|charging|full|unknown";
+      }
       cmd.battery = *state;
       return {};
     }
     case Kind::permission: {
       auto kind = choice<PermissionKind>(words[1], {{"camera", PermissionKind::camera},
                                                     {"microphone", PermissionKind::microphone}});
-      if (!kind) return "permission '" + words[1] + "' is not camera|microphone";
+      if (!kind) return "permission " + quoteInput(words[1]) + " is not camera|microphone";
       auto answer =
           choice<PermissionAnswer>(words[2], {{"granted", PermissionAnswer::granted},
                                               {"denied", PermissionAnswer::denied},
                                               {"undetermined", PermissionAnswer::undetermined}});
-      if (!answer) return "permission answer '" + words[2] + "' is not granted|denied|undetermined";
+      if (!answer) {
+        return "permission answer " + quoteInput(words[2]) + " is not granted|denied|undetermined";
+      }
       cmd.permission = *kind;
       cmd.answer = *answer;
       return {};
@@ -133,9 +147,11 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
     case Kind::mic: {
       std::filesystem::path file = words[1];
       if (file.is_relative()) file = context.baseDir / file;
-      if (file.extension() != ".wav") return "mic file '" + words[1] + "' is not a .wav file";
-      if (!std::filesystem::is_regular_file(file))
-        return "mic file '" + file.string() + "' does not exist";
+      if (file.extension() != ".wav")
+        return "mic file " + quoteInput(words[1]) + " is not a .wav file";
+      if (!std::filesystem::is_regular_file(file)) {
+        return "mic file " + quoteInput(file.string()) + " does not exist";
+      }
       cmd.file = file;
       return {};
     }

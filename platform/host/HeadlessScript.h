@@ -6,8 +6,9 @@
 //   battery unplugged|charging|full|unknown | accel X Y Z | camera-brightness V | mic FILE.wav
 //   permission camera|microphone granted|denied|undetermined | quit
 //
-// Points are window points and must lie on the screen; blank lines and lines starting with '#'
-// are skipped. A relative mic file is taken from the script's folder.
+// Points are window points and must lie on the screen; durations lie between 0 and a day; blank
+// lines and lines starting with '#' are skipped. A relative mic file is taken from the script's
+// folder. Messages quote at most 80 characters of a bad word, control bytes escaped.
 
 #include <filesystem>
 #include <string>

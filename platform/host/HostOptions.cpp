@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/foundation/QuotedText.h"
+
 namespace platform::host {
 
 const char* hostUsage() {
@@ -33,14 +35,17 @@ std::variant<HostOptions, HostOptionsError> parseHostOptions(const std::vector<s
         o.script = *v;
       } else if (a == "--profile") {
         auto p = ui::DeviceProfile::named(*v);
-        if (!p) return HostOptionsError{"unknown profile '" + *v + "' (phone, classic, tablet)"};
+        if (!p)
+          return HostOptionsError{"unknown profile " + foundation::quoteInput(*v) +
+                                  " (phone, classic, tablet)"};
         o.profile = *p;
       } else if (a == "--scale") {
         double s = 0;
         auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
         if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(s) || s <= 0 ||
             s > 8)
-          return HostOptionsError{"--scale takes a number above 0 and at most 8, not '" + *v + "'"};
+          return HostOptionsError{"--scale takes a number above 0 and at most 8, not " +
+                                  foundation::quoteInput(*v)};
         o.scale = s;
       } else if (a == "--data-dir") {
         o.dataDir = *v;
@@ -51,10 +56,10 @@ std::variant<HostOptions, HostOptionsError> parseHostOptions(const std::vector<s
       } else if (*v == "linux") {
         device = DeviceKind::system;
       } else {
-        return HostOptionsError{"unknown device '" + *v + "' (sim, linux)"};
+        return HostOptionsError{"unknown device " + foundation::quoteInput(*v) + " (sim, linux)"};
       }
     } else {
-      return HostOptionsError{"unknown option '" + a + "'"};
+      return HostOptionsError{"unknown option " + foundation::quoteInput(a)};
     }
   }
   if (o.help) return o;

@@ -15,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/host/Stage.h"
+#include "platform/host/StopSignals.h"
 #include "platform/ui/TextField.h"
 
 namespace platform::host {
@@ -54,6 +55,8 @@ WindowHost::~WindowHost() { close(); }
 
 int WindowHost::run(const RootFactory& makeRoot) {
   foundation::Runtime::use(foundation::RuntimeKind::real);
+  // The stop signals are ours (StopSignals), not turned into a quit event by SDL for some only.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     foundation::log(std::string("Cannot open a window: ") + SDL_GetError());
     return 1;
@@ -71,9 +74,10 @@ int WindowHost::run(const RootFactory& makeRoot) {
     close();
     return 1;
   }
+  StopSignals signals;
   stage_ = std::make_unique<Stage>(options_.profile, scale_, makeRoot());
   double nextFrame = foundation::Clock::monotonic();
-  while (pumpEvents()) {
+  while (!StopSignals::requested() && pumpEvents()) {
     // Run what is due, waiting at most until the next frame.
     foundation::Runtime::runMainOnce(std::max(0.0, nextFrame - foundation::Clock::monotonic()));
     if (foundation::Clock::monotonic() < nextFrame) continue;

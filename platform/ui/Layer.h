@@ -129,6 +129,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
   // Redraw tracking for the whole subtree (see the contract at the top).
   bool needsRedraw() const;
+  // Whether an animation runs on this layer or one below it.
+  bool isAnimatingInSubtree() const { return animatedInSubtree_ > 0; }
   void markDrawn();
   // Counts every change made anywhere in the subtree (for caches keyed on a revision).
   std::uint64_t revision() const { return revision_; }

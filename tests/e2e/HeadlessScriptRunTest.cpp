@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Runtime.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/Hosts.h"
+#include "platform/host/SimulatedDevice.h"
 #include "platform/host/SimulatedDeviceHooks.h"
+#include "platform/media/WavFile.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerAnimation.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Touch.h"
 #include "support/DataDirTest.h"
@@ -77,6 +83,10 @@ class HeadlessScriptRunTest : public SimulatedTest {
   int run(const std::string& script, std::vector<std::string> extra = {}) {
     auto file = dataDir() / "script.txt";
     std::ofstream(file) << script;
+    return runFile(file, std::move(extra));
+  }
+
+  int runFile(const std::filesystem::path& file, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"--headless", "--script", file.string(), "--screenshots",
                                   (dataDir() / "shots").string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -164,4 +174,81 @@ TEST_F(HeadlessScriptRunTest, BadScriptStopsBeforeRunningAndNamesTheLine) {
   EXPECT_EQ(button_->calls, "");
   EXPECT_EQ(run("tap 500 130\n"), 2);
   EXPECT_TRUE(log.contains("script.txt:1: point 500 130 is off the 390 x 844 screen"));
+}
+
+TEST_F(HeadlessScriptRunTest, AScriptMustBeARegularFileOfAtMost16Megabytes) {
+  const auto big = dataDir() / "big.txt";
+  std::ofstream(big) << "wait 1\n";
+  std::filesystem::resize_file(big, 17u << 20);
+  struct Case {
+    std::filesystem::path script;
+    const char* reason;
+  };
+  for (const auto& c :
+       {Case{dataDir(), "is a folder"}, Case{"/dev/zero", "a character device"},
+        Case{big, "larger than 16 MB"}, Case{dataDir() / "none.txt", "not exist"}}) {
+    platform::foundation::LogCapture log;
+    EXPECT_EQ(runFile(c.script), 2) << c.script;
+    ASSERT_EQ(log.lines().size(), 1u) << c.script;
+    EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+  }
+}
+
+// The virtual clock jumps over idle time: a thousand days of waiting end at once (frame by frame
+// they took hours), and what was due on the way still runs at its time.
+TEST_F(HeadlessScriptRunTest, LongWaitsCostOnlyTheWorkInThem) {
+  std::vector<double> fired;
+  platform::foundation::DispatchQueue::main().asyncAfter(
+      86400 * 500.5, [&] { fired.push_back(platform::foundation::Simulation::virtualTime()); });
+  std::string script;
+  for (int i = 0; i < 1000; ++i) script += "wait 86400\n";
+  ASSERT_EQ(run(script + "tap 120 130\n"), 0);
+  EXPECT_EQ(fired, std::vector<double>{86400 * 500.5});
+  EXPECT_EQ(button_->calls, "be");
+  EXPECT_GE(platform::foundation::Simulation::virtualTime(), 86400.0 * 1000);
+}
+
+TEST_F(HeadlessScriptRunTest, AnAnimationStillPlaysFrameByFrame) {
+  auto animation = platform::ui::LayerAnimation::basic(
+      platform::ui::AnimatableProperty::opacity, {-1}, 1.0, platform::ui::TimingFunction::linear());
+  bool finished = false;
+  animation->onStop = [&](bool done) { finished = done; };
+  button_->layer().addAnimation(animation, "fade");
+  ASSERT_EQ(run("wait 0.5\nscreenshot half\nwait 0.6\nscreenshot whole\n", {"--scale", "1"}), 0);
+  EXPECT_TRUE(finished);
+  auto half = platform::gfx::Bitmap::readPng(dataDir() / "shots" / "half.png");
+  auto whole = platform::gfx::Bitmap::readPng(dataDir() / "shots" / "whole.png");
+  ASSERT_TRUE(half && whole);
+  EXPECT_NE(half->pixel(100, 130), whole->pixel(100, 130));  // still fading in at half time
+  EXPECT_EQ(whole->pixel(100, 130), (platform::gfx::Rgba{38, 125, 255, 255}));
+}
+
+TEST_F(HeadlessScriptRunTest, AScreenshotReplacesALinkNotItsTarget) {
+  const auto shots = dataDir() / "shots";
+  std::filesystem::create_directories(shots);
+  const auto victim = dataDir() / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_symlink(victim, shots / "start.png");
+  ASSERT_EQ(run("screenshot start\n", {"--scale", "1"}), 0);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(shots / "start.png"));
+  EXPECT_TRUE(platform::gfx::Bitmap::readPng(shots / "start.png"));
+  // Nothing else is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shots), {}), 1);
+}
+
+TEST_F(HeadlessScriptRunTest, AMicFileOfAnImpossibleRateIsRefusedInOneLine) {
+  auto device = host::SimulatedDevice::install();
+  platform::media::WavFile wav;
+  wav.sampleRate = 1;
+  wav.channelCount = 1;
+  wav.samples.assign(24000, 0.5f);
+  wav.write16((dataDir() / "slow.wav").string());
+  platform::foundation::LogCapture log;
+  ASSERT_EQ(run("mic " + (dataDir() / "slow.wav").string() + "\nwait 1\n"), 0);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("the sample rate 1 Hz is outside 8000 to 384000 Hz"),
+            std::string::npos)
+      << log.lines()[0];
 }

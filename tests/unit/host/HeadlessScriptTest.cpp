@@ -74,6 +74,10 @@ TEST(HeadlessScriptTest, BadLinesNameTheLineAndTheFault) {
            Case{"tap 1 2px", "'2px' is not a number"},
            Case{"wait nan", "'nan' is not a number"},
            Case{"wait -1", "a duration cannot be negative"},
+           Case{"wait 1e308", "a duration cannot be longer than a day"},
+           Case{"wait 86400.5", "a duration cannot be longer than a day"},
+           Case{"drag 0 0 10 10 1e300", "a duration cannot be longer than a day"},
+           Case{"\x1b[2Jwipe", "unknown command '\\x1B[2Jwipe'"},
            Case{"tap 391 10", "point 391 10 is off the 390 x 844 screen"},
            Case{"drag 0 0 10 900 1", "point 10 900 is off"},
            Case{"battery low", "battery state 'low' is not unplugged|charging|full|unknown"},
@@ -90,6 +94,13 @@ TEST(HeadlessScriptTest, BadLinesNameTheLineAndTheFault) {
     EXPECT_NE(e.message.find(message), std::string::npos) << line << " -> " << e.message;
     EXPECT_EQ(platform::host::describe(e, context).rfind("s.txt:2: ", 0), 0u);
   }
+  // A day is still a wait; a huge bad word is quoted short.
+  EXPECT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(
+      parseScript("wait 86400\ndrag 0 0 10 10 86400\n", context)));
+  auto huge = parseScript(std::string(1 << 20, 'x') + "\n", context);
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(huge));
+  EXPECT_EQ(std::get<ScriptError>(huge).message,
+            "unknown command '" + std::string(80, 'x') + "...'");
 }
 
 TEST(HostOptionsTest, ReadsTheCommandLine) {
