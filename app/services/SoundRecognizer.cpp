@@ -113,7 +113,8 @@ void SoundRecognizer::beginListening() {
   }
 
   const auto format = audioEngine_->inputFormat();
-  if (!(format.sampleRate > 0) || format.channelCount == 0) {
+  if (!(format.sampleRate > 0) || format.channelCount == 0 ||
+      platform::media::AudioFormat::sampleRateProblem(format.sampleRate)) {
     log("Ошибка: некорректный формат аудио.");
     return;
   }
@@ -147,6 +148,11 @@ void SoundRecognizer::beginListening() {
       });
 
   if (auto startError = audioEngine_->start()) {
+    // A start that failed leaves it idle, so that a later start tries again.
+    ++generation_;
+    listening_ = false;
+    audioEngine_->removeTap();
+    streamAnalyzer_.reset();
     log("Ошибка настройки аудио движка: " + *startError);
   } else {
     log("Анализ звука начался...");

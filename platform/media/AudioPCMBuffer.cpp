@@ -1,8 +1,17 @@
 #include "platform/media/AudioPCMBuffer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform::media {
+
+std::optional<std::string> AudioFormat::sampleRateProblem(double rate) {
+  if (rate >= kMinSampleRate && rate <= kMaxSampleRate) return std::nullopt;
+  char text[160];
+  std::snprintf(text, sizeof text, "the sample rate %.0f Hz is outside %.0f to %.0f Hz", rate,
+                kMinSampleRate, kMaxSampleRate);
+  return std::string(text);
+}
 
 AudioPCMBuffer::AudioPCMBuffer(AudioFormat format, std::uint32_t frameCapacity)
     : format_(format),

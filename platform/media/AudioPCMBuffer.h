@@ -3,16 +3,24 @@
 // format, with the time at which their first frame was captured.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::media {
 
 // A stream format. A sample rate of 0 or no channel means "no usable input".
 struct AudioFormat {
+  // The sample rates audio is taken at; others are refused before anything is sized by them.
+  static constexpr double kMinSampleRate = 8000;
+  static constexpr double kMaxSampleRate = 384000;
+
   double sampleRate = 0;
   std::uint32_t channelCount = 0;
 
   bool isValid() const { return sampleRate > 0 && channelCount > 0; }
+  // Why audio at `rate` is refused ("the sample rate ... is outside ..."); nothing when it is not.
+  static std::optional<std::string> sampleRateProblem(double rate);
   bool operator==(const AudioFormat&) const = default;
 };
 

@@ -77,6 +77,10 @@ AudioFormat SdlMicrophone::inputFormat() {
 std::optional<std::string> SdlMicrophone::start() {
   std::string error;
   if (!open(&error)) return "cannot open the microphone: " + error;
+  if (auto problem = AudioFormat::sampleRateProblem(format_.sampleRate)) {
+    close();
+    return "the microphone cannot be used: " + *problem;
+  }
   SDL_PauseAudioDevice(device_, 0);
   running_ = true;
   return std::nullopt;

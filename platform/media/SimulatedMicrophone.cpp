@@ -68,7 +68,9 @@ AudioFormat SimulatedMicrophone::inputFormat() {
 }
 
 std::optional<std::string> SimulatedMicrophone::start() {
-  if (!inputFormat().isValid()) return std::string("no input device");
+  const AudioFormat format = inputFormat();
+  if (!format.isValid()) return std::string("no input device");
+  if (auto problem = AudioFormat::sampleRateProblem(format.sampleRate)) return problem;
   std::uint64_t run = run_.load();
   if (run % 2 == 1) return std::nullopt;  // running already
   run_ = ++run;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/media/AudioPCMBuffer.h"
 
 namespace platform::media {
 
@@ -46,6 +49,8 @@ float sampleAt(const unsigned char* p, unsigned format, unsigned bits) {
 }  // namespace
 
 WavFile WavFile::read(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw WavError(path + " is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw WavError("cannot open " + path);
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
@@ -81,6 +86,7 @@ WavFile WavFile::read(const std::string& path) {
     throw WavError(path + ": unsupported WAV format");
   }
   if (!body) throw WavError(path + ": no audio data");
+  if (auto problem = AudioFormat::sampleRateProblem(rate)) throw WavError(path + ": " + *problem);
   WavFile wav;
   wav.sampleRate = rate;
   wav.channelCount = channels;

@@ -2,13 +2,13 @@
 //
 // Runs the find-my-phone sound recognizer over a WAV file on the simulated microphone, in
 // virtual time (faster than real time), and prints one line per report: the seconds from the
-// start of the file and "clap" or "whistle". Exit 0; 1 when the file cannot be read; 2 on a
-// wrong command line. The recognizer's own log goes to standard error with --verbose.
+// start of the file and "clap" or "whistle". Exit 0; 1 when the file or the sound model cannot be
+// read; 2 on a wrong command line. The recognizer's own log goes to standard error with --verbose.
+// The user's settings are neither read nor written: this run's settings live in memory only.
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,17 +16,17 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SimulatedMicrophone.h"
+#include "platform/media/SoundClassifierModel.h"
 #include "platform/media/WavFile.h"
 #include "services/Defaults.h"
+#include "services/MySoundClassifier24.h"
 #include "services/SoundRecognizer.h"
 
-namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
@@ -39,28 +39,25 @@ int usage(const char* message) {
   return 2;
 }
 
-// Settings of this run live in a folder of their own, removed at the end: the user's are
-// neither read nor changed.
-struct ScratchSettings {
-  ScratchSettings() {
-    std::string pattern = (fs::temp_directory_path() / "sentrova-recognize-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data())) dir = name.data();
-    foundation::Paths::setDataDir(dir);
-    foundation::UserDefaults::resetStandard();
-  }
-  ~ScratchSettings() {
-    foundation::UserDefaults::standard().synchronize();
-    std::error_code ignored;
-    if (!dir.empty()) fs::remove_all(dir, ignored);
-  }
-  fs::path dir;
-};
+int fail(const std::string& message) {
+  std::fprintf(stderr, "sentrova-recognize: %s\n", message.c_str());
+  return 1;
+}
 
-}  // namespace
+// The model the recognizer would use, checked first so that a missing or damaged one stops the
+// run with its reason instead of a run that can never detect anything.
+std::optional<std::string> modelProblem() {
+  const auto url = sentrova::MySoundClassifier24::urlOfModelInThisBundle();
+  if (!url) return "the sound model MySoundClassifier24.snsc is not in the resources";
+  try {
+    media::SoundClassifierModel::load(url->string());
+  } catch (const media::ModelError& e) {
+    return std::string("the sound model cannot be used: ") + e.what();
+  }
+  return std::nullopt;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::optional<std::string> file;
   std::optional<float> sensitivity;
   bool verbose = false;
@@ -90,15 +87,15 @@ int main(int argc, char** argv) {
   try {
     wav = media::WavFile::read(*file);
   } catch (const media::WavError& e) {
-    std::fprintf(stderr, "sentrova-recognize: %s\n", e.what());
-    return 1;
+    return fail(e.what());
   }
+  if (auto problem = modelProblem()) return fail(*problem);
 
+  foundation::UserDefaults::useMemoryOnlyStandard();
   foundation::Runtime::use(foundation::RuntimeKind::simulated);
   media::AudioBackend::use(media::AudioBackend::Kind::simulated);
   std::optional<foundation::LogCapture> quiet;
   if (!verbose) quiet.emplace(false);
-  ScratchSettings settings;
   if (sensitivity) {
     sentrova::Defaults().set(*sensitivity, sentrova::Defaults::Key::findSensitivity);
   }
@@ -125,4 +122,14 @@ int main(int argc, char** argv) {
   foundation::Simulation::runUntilIdle();
   std::fflush(stdout);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
 }

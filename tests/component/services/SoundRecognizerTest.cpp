@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/media/SimulatedMicrophone.h"
 #include "platform/media/WavFile.h"
 #include "services/SoundRecognizer.h"
+#include "support/TempDir.h"
 
 using platform::foundation::Clock;
 using platform::foundation::LogCapture;
@@ -239,16 +242,61 @@ TEST_F(SoundRecognizerTest, StartFailuresAreLoggedAndLeaveItIdle) {
   EXPECT_FALSE(recognizer->isListening());
 }
 
-TEST_F(SoundRecognizerTest, WithoutItsModelItKeepsTheLoudnessMeter) {
-  auto deaf = SoundRecognizer::create(nullptr, "/nonexistent/MySoundClassifier24.snsc");
-  deaf->startListening();
-  ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[0].rfind("Ошибка добавления классификатора: ", 0), 0u) << log.lines()[0];
-  EXPECT_EQ(log.lines()[1], "Анализ звука начался...");
+TEST_F(SoundRecognizerTest, AFailedEngineStartLeavesItIdleSoALaterStartTriesAgain) {
+  struct FlakyMicrophone : SimulatedMicrophone {
+    int failures = 1;
+    std::optional<std::string> start() override {
+      if (failures > 0) {
+        --failures;
+        return "device busy";
+      }
+      return SimulatedMicrophone::start();
+    }
+  };
+  auto microphone = std::make_shared<FlakyMicrophone>();
+  auto flaky = SoundRecognizer::create(microphone, kModel);
+  flaky->startListening();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Ошибка настройки аудио движка: device busy"});
+  EXPECT_FALSE(flaky->isListening());
+  EXPECT_FALSE(microphone->hasTap());
+
+  flaky->startListening();
+  EXPECT_TRUE(flaky->isListening());
+  EXPECT_EQ(countContaining(log, "Анализ звука начался..."), 1u);
   SimulatedMicrophone::feed(std::vector<float>(1024, 0.5f));
   Simulation::advance(0.05);
   EXPECT_EQ(countContaining(log, kSpike), 1u);
-  deaf->stopListening();
+  flaky->stopListening();
+}
+
+TEST_F(SoundRecognizerTest, WithoutAUsableModelItKeepsTheLoudnessMeter) {
+  TempDir dir;
+  std::ifstream in(kModel, std::ios::binary);
+  std::string damaged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  damaged[damaged.size() - 8] ^= 0x01;
+  std::ofstream(dir.path() / "damaged.snsc", std::ios::binary) << damaged;
+  struct Case {
+    std::string model;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"/nonexistent/MySoundClassifier24.snsc", "not found"},
+      {dir.path().string(), "directory"},
+      {(dir.path() / "damaged.snsc").string(), "checksum"},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    auto deaf = SoundRecognizer::create(nullptr, c.model);
+    deaf->startListening();
+    ASSERT_EQ(log.lines().size(), 2u) << c.model;
+    EXPECT_EQ(log.lines()[0].rfind("Ошибка добавления классификатора: ", 0), 0u) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(log.lines()[1], "Анализ звука начался...");
+    SimulatedMicrophone::feed(std::vector<float>(1024, 0.5f));
+    Simulation::advance(0.05);
+    EXPECT_EQ(countContaining(log, kSpike), 1u) << c.model;
+    deaf->stopListening();
+  }
 }
 
 TEST_F(SoundRecognizerTest, StartingWhileListeningInstallsNoSecondTap) {

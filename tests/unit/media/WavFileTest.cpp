@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/media/WavFile.h"
+#include "support/TempDir.h"
 
 using platform::media::WavError;
 using platform::media::WavFile;
@@ -71,4 +72,40 @@ TEST(WavFile, UnreadableFilesGiveAReason) {
   }
   std::remove(path.c_str());
   EXPECT_THROW(WavFile::read(tempPath("sentrova_no_such_file.wav")), WavError);
+}
+
+TEST(WavFile, OnlySampleRatesFromEightTo384KilohertzAreRead) {
+  TempDir dir;
+  const std::string path = (dir.path() / "rate.wav").string();
+  struct Case {
+    double rate;
+    bool read;
+  };
+  for (const Case c :
+       {Case{4294967295.0, false}, Case{1, false}, Case{7, false}, Case{7999, false},
+        Case{384001, false}, Case{8000, true}, Case{48000, true}, Case{384000, true}}) {
+    WavFile wav;
+    wav.sampleRate = c.rate;
+    wav.channelCount = 1;
+    wav.samples.assign(24000, 0.1f);  // a 48 KB file
+    wav.write16(path);
+    try {
+      EXPECT_EQ(WavFile::read(path).sampleRate, c.rate);
+      EXPECT_TRUE(c.read) << c.rate << " Hz was read";
+    } catch (const WavError& e) {
+      EXPECT_FALSE(c.read) << c.rate << " Hz: " << e.what();
+      EXPECT_NE(std::string(e.what()).find("is outside 8000 to 384000 Hz"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+TEST(WavFile, AFolderIsNotReadAsAFile) {
+  TempDir dir;
+  try {
+    WavFile::read(dir.path().string());
+    ADD_FAILURE() << "a folder was read";
+  } catch (const WavError& e) {
+    EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+  }
 }
