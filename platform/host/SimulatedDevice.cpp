@@ -66,7 +66,7 @@ void SimulatedDevice::connectHooks() {
     try {
       media::SimulatedMicrophone::feedWav(file.string());
     } catch (const std::exception& e) {
-      foundation::log(std::string("mic: ") + e.what());
+      foundation::log("mic: cannot read " + file.string() + ": " + e.what());
     }
   };
   hooks.permission = [camera](PermissionKind kind, PermissionAnswer answer) {
