@@ -218,13 +218,10 @@ TEST_F(TranslationServer, TheTokenDoesNotFollowARedirectToAnotherOrigin) {
   auto manager = download();
   EXPECT_TRUE(manager->isLoaded());
   EXPECT_EQ(reachedOther.load(), 0);
-  ASSERT_EQ(capture.lines().size(), 1u);
-  EXPECT_EQ(
-      capture.lines()[0].rfind("Error fetching translations: The server redirected to another "
-                               "origin",
-                               0),
-      0u)
-      << capture.lines()[0];
+  // Other work of the process may log meanwhile: look for the download's line.
+  EXPECT_TRUE(
+      capture.contains("Error fetching translations: The server redirected to another origin"))
+      << testing::PrintToString(capture.lines());
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAddressesAreValid) {
