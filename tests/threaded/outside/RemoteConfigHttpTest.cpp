@@ -59,8 +59,8 @@ TEST(HttpRemoteConfig, ATricklingServerFailsTheRequestAfterTenSeconds) {
       HttpRemoteConfig(server.url("/config.json"), http).placement("main_onboarding");
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ASSERT_TRUE(std::holds_alternative<RemoteConfigError>(result));
-  EXPECT_EQ(std::get<RemoteConfigError>(result).localizedDescription, "The request timed out.");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "The request timed out.");
   EXPECT_GE(took, 9.5);
   EXPECT_LT(took, 13.0);
 }
