@@ -12,10 +12,10 @@
 
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 
 namespace gfx = platform::gfx;
@@ -63,7 +63,7 @@ struct BusyScreen {
   }
 };
 
-double secondsPerFrame(gfx::Renderer& renderer, ui::Layer& root, bool force, int frames) {
+double secondsPerFrame(ui::Renderer& renderer, ui::Layer& root, bool force, int frames) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) renderer.render(root, 0, force);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
@@ -71,7 +71,7 @@ double secondsPerFrame(gfx::Renderer& renderer, ui::Layer& root, bool force, int
 
 void BM_FullRedraw(benchmark::State& state) {
   BusyScreen screen;
-  gfx::Renderer renderer({390, 844}, 2);
+  ui::Renderer renderer({390, 844}, 2);
   renderer.render(screen.root->layer(), 0,
                   true);  // warm the caches (fonts, image rasters, shadows)
   for (auto _ : state) {
@@ -86,7 +86,7 @@ BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_UnchangedFrame(benchmark::State& state) {
   BusyScreen screen;
-  gfx::Renderer renderer({390, 844}, 2);
+  ui::Renderer renderer({390, 844}, 2);
   renderer.render(screen.root->layer(), 0, true);
   // What a host does each frame: lay out what needs it, draw when anything changed.
   auto frame = [&] {
@@ -109,7 +109,7 @@ BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 // One card's background changes: the frame is drawn again in full.
 void BM_OneChangeRedraw(benchmark::State& state) {
   BusyScreen screen;
-  gfx::Renderer renderer({390, 844}, 2);
+  ui::Renderer renderer({390, 844}, 2);
   renderer.render(screen.root->layer(), 0, true);
   auto& card = *screen.root->subviews()[7];
   bool flip = false;

@@ -125,7 +125,7 @@ void BM_TriggerToFirstSample(benchmark::State& state) {
 BENCHMARK(BM_TriggerToFirstSample)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 void BM_BrightnessAgainstMemcpy(benchmark::State& state) {
-  const auto frame = host::SimulatedCamera::uniformFrame(1280, 720, 90, 140, 200, 230);
+  const auto frame = media::SimulatedCamera::uniformFrame(1280, 720, 90, 140, 200, 230);
   std::vector<std::uint8_t> copy(frame.rgba->size());
   std::chrono::steady_clock::duration brightness{};
   std::chrono::steady_clock::duration memcpyTime{};
@@ -175,7 +175,7 @@ void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::Activate
     std::thread feeder([&] {
       // A dark picture every 1/30 s, as a camera in a pocket delivers.
       constexpr media::FrameSize size = media::V4l2Camera::kMinimumFrameSize;
-      const auto frame = host::SimulatedCamera::uniformFrame(size.width, size.height, 8, 8, 8);
+      const auto frame = media::SimulatedCamera::uniformFrame(size.width, size.height, 8, 8, 8);
       auto next = std::chrono::steady_clock::now();
       while (feeding.load()) {
         next += std::chrono::microseconds(33333);

@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "platform/device/IioAccelerometer.h"
+#include "platform/device/SimulatedAccelerometer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/host/SimulatedAccelerometer.h"
 
 namespace platform::device {
 
@@ -21,7 +21,7 @@ std::shared_ptr<AccelerometerSource> Accelerometer::source() {
   std::lock_guard lock(sourceMutex);
   auto& slot = sourceSlot();
   if (!slot && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
-    slot = std::make_shared<host::SimulatedAccelerometer>();
+    slot = std::make_shared<SimulatedAccelerometer>();
   }
   if (!slot) slot = std::make_shared<IioAccelerometer>();
   return slot;

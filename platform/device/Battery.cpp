@@ -1,10 +1,10 @@
 #include "platform/device/Battery.h"
 
+#include "platform/device/SimulatedBattery.h"
 #include "platform/device/SysfsBattery.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/host/SimulatedBattery.h"
 
 namespace platform::device {
 
@@ -26,7 +26,7 @@ void Battery::use(std::shared_ptr<BatterySource> source) {
 std::shared_ptr<BatterySource> Battery::source() const {
   std::lock_guard lock(mutex_);
   if (!source_ && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
-    source_ = std::make_shared<host::SimulatedBattery>();
+    source_ = std::make_shared<SimulatedBattery>();
   }
   if (!source_) source_ = std::make_shared<SysfsBattery>();
   return source_;

@@ -1,13 +1,13 @@
-#include "platform/host/SimulatedAccelerometer.h"
+#include "platform/device/SimulatedAccelerometer.h"
 
-namespace platform::host {
+namespace platform::device {
 
 bool SimulatedAccelerometer::isAvailable() {
   std::lock_guard lock(mutex_);
   return available_;
 }
 
-std::optional<device::Acceleration> SimulatedAccelerometer::read() {
+std::optional<Acceleration> SimulatedAccelerometer::read() {
   std::lock_guard lock(mutex_);
   return current_;
 }
@@ -19,7 +19,7 @@ void SimulatedAccelerometer::setAvailable(bool available) {
 
 void SimulatedAccelerometer::feed(double x, double y, double z) {
   std::lock_guard lock(mutex_);
-  current_ = device::Acceleration{x, y, z};
+  current_ = Acceleration{x, y, z};
 }
 
 void SimulatedAccelerometer::feedNothing() {
@@ -27,4 +27,4 @@ void SimulatedAccelerometer::feedNothing() {
   current_.reset();
 }
 
-}  // namespace platform::host
+}  // namespace platform::device

@@ -6,12 +6,12 @@
 
 #include "platform/device/Accelerometer.h"
 
-namespace platform::host {
+namespace platform::device {
 
-class SimulatedAccelerometer : public device::AccelerometerSource {
+class SimulatedAccelerometer : public AccelerometerSource {
  public:
   bool isAvailable() override;
-  std::optional<device::Acceleration> read() override;
+  std::optional<Acceleration> read() override;
 
   void setAvailable(bool available);
   void feed(double x, double y, double z);
@@ -20,7 +20,7 @@ class SimulatedAccelerometer : public device::AccelerometerSource {
  private:
   std::mutex mutex_;
   bool available_ = true;
-  std::optional<device::Acceleration> current_ = device::Acceleration{0, 0, -1};
+  std::optional<Acceleration> current_ = Acceleration{0, 0, -1};
 };
 
-}  // namespace platform::host
+}  // namespace platform::device

@@ -1,15 +1,15 @@
-#include "platform/host/SimulatedBattery.h"
+#include "platform/device/SimulatedBattery.h"
 
-namespace platform::host {
+namespace platform::device {
 
-void SimulatedBattery::set(device::BatteryState state) {
+void SimulatedBattery::set(BatteryState state) {
   state_.store(state);
-  device::Battery::shared().refresh();
+  Battery::shared().refresh();
 }
 
 void SimulatedBattery::setAvailable(bool available) {
   available_.store(available);
-  if (!available) set(device::BatteryState::unknown);
+  if (!available) set(BatteryState::unknown);
 }
 
-}  // namespace platform::host
+}  // namespace platform::device

@@ -5,22 +5,22 @@
 
 #include "platform/device/Battery.h"
 
-namespace platform::host {
+namespace platform::device {
 
-class SimulatedBattery : public device::BatterySource {
+class SimulatedBattery : public BatterySource {
  public:
-  device::BatteryState read() override { return state_.load(); }
+  BatteryState read() override { return state_.load(); }
   bool isAvailable() override { return available_.load(); }
   bool pushesChanges() const override { return true; }
 
   // Sets the state; a change is posted (on the main queue) while monitoring is enabled.
-  void set(device::BatteryState state);
+  void set(BatteryState state);
   // A device with no battery and no charger reads unknown and is not available.
   void setAvailable(bool available);
 
  private:
-  std::atomic<device::BatteryState> state_{device::BatteryState::charging};
+  std::atomic<BatteryState> state_{BatteryState::charging};
   std::atomic<bool> available_{true};
 };
 
-}  // namespace platform::host
+}  // namespace platform::device

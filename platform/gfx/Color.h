@@ -1,7 +1,7 @@
 #pragma once
 // An sRGB colour with alpha, components 0..1.
 
-namespace platform::ui {
+namespace platform::gfx {
 
 struct Color {
   double red = 0, green = 0, blue = 0, alpha = 1;
@@ -14,4 +14,4 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
-}  // namespace platform::ui
+}  // namespace platform::gfx

@@ -11,17 +11,17 @@ void Context::save() { cairo_save(cr_); }
 void Context::restore() { cairo_restore(cr_); }
 void Context::translate(double x, double y) { cairo_translate(cr_, x, y); }
 
-void Context::concat(const ui::AffineTransform& t) {
+void Context::concat(const AffineTransform& t) {
   cairo_matrix_t m;
   cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
   cairo_transform(cr_, &m);
 }
 
-void Context::setColor(const ui::Color& c) {
+void Context::setColor(const Color& c) {
   cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
 }
 
-void Context::addRoundedRect(const ui::Rect& r, double radius) {
+void Context::addRoundedRect(const Rect& r, double radius) {
   radius = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
   if (radius <= 0) {
     cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
@@ -35,17 +35,17 @@ void Context::addRoundedRect(const ui::Rect& r, double radius) {
   cairo_close_path(cr_);
 }
 
-void Context::fillRect(const ui::Rect& r, const ui::Color& color) { fillRoundedRect(r, 0, color); }
+void Context::fillRect(const Rect& r, const Color& color) { fillRoundedRect(r, 0, color); }
 
-void Context::fillRoundedRect(const ui::Rect& r, double radius, const ui::Color& color) {
+void Context::fillRoundedRect(const Rect& r, double radius, const Color& color) {
   cairo_new_path(cr_);
   addRoundedRect(r, radius);
   setColor(color);
   cairo_fill(cr_);
 }
 
-void Context::strokeRoundedRect(const ui::Rect& r, double radius, double lineWidth,
-                                const ui::Color& color) {
+void Context::strokeRoundedRect(const Rect& r, double radius, double lineWidth,
+                                const Color& color) {
   // The border lies inside the bounds, as a layer's border does.
   double h = lineWidth / 2;
   cairo_new_path(cr_);
@@ -56,33 +56,33 @@ void Context::strokeRoundedRect(const ui::Rect& r, double radius, double lineWid
   cairo_stroke(cr_);
 }
 
-void Context::clipToRoundedRect(const ui::Rect& r, double radius) {
+void Context::clipToRoundedRect(const Rect& r, double radius) {
   cairo_new_path(cr_);
   addRoundedRect(r, radius);
   cairo_clip(cr_);
 }
 
-void Context::addPath(const ui::Path& path) {
+void Context::addPath(const Path& path) {
   for (const auto& e : path.elements()) {
     switch (e.op) {
-      case ui::Path::Op::moveTo:
+      case Path::Op::moveTo:
         cairo_move_to(cr_, e.points[0].x, e.points[0].y);
         break;
-      case ui::Path::Op::lineTo:
+      case Path::Op::lineTo:
         cairo_line_to(cr_, e.points[0].x, e.points[0].y);
         break;
-      case ui::Path::Op::curveTo:
+      case Path::Op::curveTo:
         cairo_curve_to(cr_, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
                        e.points[2].x, e.points[2].y);
         break;
-      case ui::Path::Op::close:
+      case Path::Op::close:
         cairo_close_path(cr_);
         break;
     }
   }
 }
 
-void Context::fillPath(const ui::Path& path, const ui::Color& color) {
+void Context::fillPath(const Path& path, const Color& color) {
   cairo_new_path(cr_);
   addPath(path);
   setColor(color);

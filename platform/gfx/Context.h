@@ -3,9 +3,9 @@
 // of the surface under it. Views that draw themselves receive one in their draw call. It does not
 // own the cairo_t.
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Path.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Path.h"
 
 typedef struct _cairo cairo_t;
 
@@ -21,20 +21,19 @@ class Context {
   void save();
   void restore();
   void translate(double x, double y);
-  void concat(const ui::AffineTransform& t);
+  void concat(const AffineTransform& t);
 
-  void setColor(const ui::Color& color);
+  void setColor(const Color& color);
   // A rectangle path with rounded corners (radius clamped to half the shorter side).
-  void addRoundedRect(const ui::Rect& rect, double radius);
-  void fillRect(const ui::Rect& rect, const ui::Color& color);
-  void fillRoundedRect(const ui::Rect& rect, double radius, const ui::Color& color);
-  void strokeRoundedRect(const ui::Rect& rect, double radius, double lineWidth,
-                         const ui::Color& color);
-  void clipToRoundedRect(const ui::Rect& rect, double radius);
+  void addRoundedRect(const Rect& rect, double radius);
+  void fillRect(const Rect& rect, const Color& color);
+  void fillRoundedRect(const Rect& rect, double radius, const Color& color);
+  void strokeRoundedRect(const Rect& rect, double radius, double lineWidth, const Color& color);
+  void clipToRoundedRect(const Rect& rect, double radius);
   // Adds a path to the current one.
-  void addPath(const ui::Path& path);
+  void addPath(const Path& path);
   // Fills a path (non-zero winding).
-  void fillPath(const ui::Path& path, const ui::Color& color);
+  void fillPath(const Path& path, const Color& color);
 
   // Saves on construction, restores on destruction.
   class Saved {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace platform::ui {
+namespace platform::gfx {
 
 struct Point {
   double x = 0, y = 0;
@@ -78,4 +78,4 @@ struct AffineTransform {
   bool operator==(const AffineTransform&) const = default;
 };
 
-}  // namespace platform::ui
+}  // namespace platform::gfx

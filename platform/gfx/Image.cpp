@@ -25,7 +25,7 @@ struct Image::Impl {
   }
 
   // The pixels to paint for a destination of w x h device pixels.
-  cairo_surface_t* surfaceFor(int w, int h, ui::Size natural) {
+  cairo_surface_t* surfaceFor(int w, int h, Size natural) {
     if (!svg) return raster;
     w = std::max(1, w);
     h = std::max(1, h);
@@ -96,7 +96,7 @@ double pngScale(const std::filesystem::path& path) {
 }  // namespace
 
 struct ImageFactory {
-  static std::shared_ptr<const Image> make(std::string name, ui::Size size,
+  static std::shared_ptr<const Image> make(std::string name, Size size,
                                            std::unique_ptr<Image::Impl> impl) {
     return std::shared_ptr<const Image>(new Image(std::move(name), size, std::move(impl)));
   }
@@ -106,7 +106,7 @@ namespace {
 
 std::shared_ptr<const Image> load(const std::filesystem::path& path, std::string name) {
   auto impl = std::make_unique<Image::Impl>();
-  ui::Size size;
+  Size size;
   if (path.extension() == ".svg") {
     GError* error = nullptr;
     impl->svg = rsvg_handle_new_from_file(path.c_str(), &error);
@@ -149,7 +149,7 @@ std::shared_ptr<const Image> load(const std::filesystem::path& path, std::string
 
 }  // namespace
 
-Image::Image(std::string name, ui::Size size, std::unique_ptr<Impl> impl)
+Image::Image(std::string name, Size size, std::unique_ptr<Impl> impl)
     : name_(std::move(name)), size_(size), impl_(std::move(impl)) {}
 
 Image::~Image() = default;
@@ -169,8 +169,7 @@ std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& path) 
   return load(path, path.stem().string());
 }
 
-void Image::draw(Context& context, const ui::Rect& rect,
-                 const std::optional<ui::Color>& tint) const {
+void Image::draw(Context& context, const Rect& rect, const std::optional<Color>& tint) const {
   if (rect.isEmpty()) return;
   cairo_t* cr = context.cairo();
   double pw = rect.width(), ph = rect.height();
@@ -198,7 +197,7 @@ void Image::draw(Context& context, const ui::Rect& rect,
   cairo_restore(cr);
 }
 
-ui::Rect contentRect(ui::Size image, const ui::Rect& bounds, ContentMode mode) {
+Rect contentRect(Size image, const Rect& bounds, ContentMode mode) {
   if (mode == ContentMode::scaleToFill || image.width <= 0 || image.height <= 0) return bounds;
   double w = image.width, h = image.height;
   if (mode != ContentMode::center) {
@@ -210,8 +209,8 @@ ui::Rect contentRect(ui::Size image, const ui::Rect& bounds, ContentMode mode) {
   return {bounds.midX() - w / 2, bounds.midY() - h / 2, w, h};
 }
 
-void drawImage(Context& context, const Image& image, const ui::Rect& bounds, ContentMode mode,
-               const std::optional<ui::Color>& tint) {
+void drawImage(Context& context, const Image& image, const Rect& bounds, ContentMode mode,
+               const std::optional<Color>& tint) {
   image.draw(context, contentRect(image.size(), bounds, mode), tint);
 }
 

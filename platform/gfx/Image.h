@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Geometry.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
 
 namespace platform::gfx {
 
@@ -37,29 +37,29 @@ class Image {
   Image& operator=(const Image&) = delete;
 
   const std::string& name() const { return name_; }
-  ui::Size size() const { return size_; }  // natural size in points
+  Size size() const { return size_; }  // natural size in points
 
   // Draws the whole image stretched into `rect`; with a tint, the image's alpha is painted in the
   // tint colour (a template image).
-  void draw(Context& context, const ui::Rect& rect,
-            const std::optional<ui::Color>& tint = std::nullopt) const;
+  void draw(Context& context, const Rect& rect,
+            const std::optional<Color>& tint = std::nullopt) const;
 
   struct Impl;
 
  private:
   friend struct ImageFactory;
-  Image(std::string name, ui::Size size, std::unique_ptr<Impl> impl);
+  Image(std::string name, Size size, std::unique_ptr<Impl> impl);
   std::string name_;
-  ui::Size size_;
+  Size size_;
   std::unique_ptr<Impl> impl_;
 };
 
 // Where an image of `imageSize` goes inside `bounds` for a content mode.
-ui::Rect contentRect(ui::Size imageSize, const ui::Rect& bounds, ContentMode mode);
+Rect contentRect(Size imageSize, const Rect& bounds, ContentMode mode);
 
 // Draws `image` into `bounds` by the content mode (aspect fill and centre may draw outside the
 // bounds; the caller clips when it wants).
-void drawImage(Context& context, const Image& image, const ui::Rect& bounds, ContentMode mode,
-               const std::optional<ui::Color>& tint = std::nullopt);
+void drawImage(Context& context, const Image& image, const Rect& bounds, ContentMode mode,
+               const std::optional<Color>& tint = std::nullopt);
 
 }  // namespace platform::gfx

@@ -1,9 +1,9 @@
-#include "platform/ui/Path.h"
+#include "platform/gfx/Path.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace platform::ui {
+namespace platform::gfx {
 
 namespace {
 // Control-point distance that makes a cubic Bezier follow a quarter circle.
@@ -90,4 +90,4 @@ bool Path::operator==(const Path& other) const {
   return true;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::gfx

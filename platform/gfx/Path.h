@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/ui/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
-namespace platform::ui {
+namespace platform::gfx {
 
 class Path {
  public:
@@ -36,4 +36,4 @@ class Path {
   std::vector<Element> elements_;
 };
 
-}  // namespace platform::ui
+}  // namespace platform::gfx

@@ -260,7 +260,7 @@ PangoLayout* buildLayout(const AttributedString& s, const TextDefaults& d, doubl
     Font font = resolvedFont(at, d);
     if (scale != 1) font = font.withSize(font.size() * scale);
     insert(list, pango_attr_font_desc_new(font.description()), a, b);
-    ui::Color c = at.color.value_or(d.color);
+    Color c = at.color.value_or(d.color);
     insert(list, pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)), a,
            b);
     insert(list, pango_attr_foreground_alpha_new(channel(c.alpha)), a, b);
@@ -278,7 +278,7 @@ PangoLayout* buildLayout(const AttributedString& s, const TextDefaults& d, doubl
   return layout;
 }
 
-ui::Size extents(PangoLayout* layout) {
+Size extents(PangoLayout* layout) {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   return {static_cast<double>(logical.width) / PANGO_SCALE,
@@ -310,16 +310,16 @@ PangoLayout* TextLayout::layoutFor(double width, double scale) {
   return l;
 }
 
-ui::Size TextLayout::measure(double maxWidth) {
+Size TextLayout::measure(double maxWidth) {
   if (text_.empty()) {
     lastLineCount_ = 0;
     return {};
   }
-  ui::Size s = extents(layoutFor(std::max(0.0, maxWidth), 1));
+  Size s = extents(layoutFor(std::max(0.0, maxWidth), 1));
   return {std::ceil(s.width - 1e-6), std::ceil(s.height - 1e-6)};
 }
 
-void TextLayout::draw(Context& context, const ui::Rect& rect) {
+void TextLayout::draw(Context& context, const Rect& rect) {
   if (text_.empty() || rect.width() <= 0) return;
   double width = rect.width();
   double scale = 1;
@@ -351,7 +351,7 @@ void TextLayout::draw(Context& context, const ui::Rect& rect) {
   }
   lastScale_ = scale;
   PangoLayout* l = layoutFor(width, scale);
-  ui::Size s = extents(l);
+  Size s = extents(l);
   cairo_t* cr = context.cairo();
   cairo_save(cr);
   cairo_move_to(cr, rect.x(), rect.y() + (rect.height() - s.height) / 2);

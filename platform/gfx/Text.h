@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 typedef struct _PangoLayout PangoLayout;
 
@@ -39,7 +39,7 @@ struct ParagraphStyle {
 // text (a label's font, colour and alignment).
 struct TextAttributes {
   std::optional<Font> font = std::nullopt;
-  std::optional<ui::Color> color = std::nullopt;
+  std::optional<Color> color = std::nullopt;
   std::optional<bool> underline = std::nullopt;
   std::optional<bool> strikethrough = std::nullopt;
   std::optional<ParagraphStyle> paragraph = std::nullopt;
@@ -110,7 +110,7 @@ std::string uppercased(std::string_view utf8);
 // What a text's drawer gives where the string has no attribute of its own.
 struct TextDefaults {
   std::optional<Font> font = std::nullopt;  // absent: Font::system(17)
-  ui::Color color = ui::Color::black();
+  Color color = Color::black();
   TextAlignment alignment = TextAlignment::natural;
 };
 
@@ -137,11 +137,11 @@ class TextLayout {
   // (an empty text measures 0 x 0). Lines beyond numberOfLines are dropped; the last kept line
   // ends in an ellipsis when text was dropped. Shrinking applies only to drawing into a given
   // width, so the natural size is the unshrunk one.
-  ui::Size measure(double maxWidth = kUnlimited);
+  Size measure(double maxWidth = kUnlimited);
 
   // Draws into `rect`: lines broken at its width, the block vertically centred (a label's
   // placement), shrunk to fit the width (and the lines) when shrinkToFit is set.
-  void draw(Context& context, const ui::Rect& rect);
+  void draw(Context& context, const Rect& rect);
 
   // The font scale used by the last draw (1 unless shrunk).
   double lastScale() const { return lastScale_; }

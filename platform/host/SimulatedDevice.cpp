@@ -13,10 +13,10 @@
 namespace platform::host {
 
 SimulatedDevice::SimulatedDevice()
-    : audio_(std::make_shared<SimulatedAudioOutput>()),
-      battery_(std::make_shared<SimulatedBattery>()),
-      accelerometer_(std::make_shared<SimulatedAccelerometer>()),
-      camera_(std::make_shared<SimulatedCamera>()) {}
+    : audio_(std::make_shared<media::SimulatedAudioOutput>()),
+      battery_(std::make_shared<device::SimulatedBattery>()),
+      accelerometer_(std::make_shared<device::SimulatedAccelerometer>()),
+      camera_(std::make_shared<media::SimulatedCamera>()) {}
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::install() {
   auto device = std::make_shared<SimulatedDevice>();
@@ -37,7 +37,7 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::install() {
 
 void SimulatedDevice::connectHooks() {
   auto& hooks = SimulatedDeviceHooks::shared();
-  std::weak_ptr<SimulatedBattery> battery = battery_;
+  std::weak_ptr<device::SimulatedBattery> battery = battery_;
   hooks.battery = [battery](BatteryState state) {
     auto b = battery.lock();
     if (!b) return;
@@ -52,15 +52,16 @@ void SimulatedDevice::connectHooks() {
         return b->set(device::BatteryState::full);
     }
   };
-  std::weak_ptr<SimulatedAccelerometer> accelerometer = accelerometer_;
+  std::weak_ptr<device::SimulatedAccelerometer> accelerometer = accelerometer_;
   hooks.acceleration = [accelerometer](double x, double y, double z) {
     if (auto a = accelerometer.lock()) a->feed(x, y, z);
   };
-  std::weak_ptr<SimulatedCamera> camera = camera_;
+  std::weak_ptr<media::SimulatedCamera> camera = camera_;
   hooks.cameraBrightness = [camera](double brightness) {
     // A grey picture whose average brightness is the given value (0 to 255).
     const auto level = static_cast<std::uint8_t>(std::clamp(brightness, 0.0, 255.0) + 0.5);
-    if (auto c = camera.lock()) c->feed(SimulatedCamera::uniformFrame(64, 48, level, level, level));
+    if (auto c = camera.lock())
+      c->feed(media::SimulatedCamera::uniformFrame(64, 48, level, level, level));
   };
   hooks.microphone = [](const std::filesystem::path& file) {
     try {

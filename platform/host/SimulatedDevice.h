@@ -9,10 +9,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/host/SimulatedAccelerometer.h"
-#include "platform/host/SimulatedAudioOutput.h"
-#include "platform/host/SimulatedBattery.h"
-#include "platform/host/SimulatedCamera.h"
+#include "platform/device/SimulatedAccelerometer.h"
+#include "platform/device/SimulatedBattery.h"
+#include "platform/media/SimulatedAudioOutput.h"
+#include "platform/media/SimulatedCamera.h"
 
 namespace platform::host {
 
@@ -26,10 +26,10 @@ class SimulatedDevice {
   static std::shared_ptr<SimulatedDevice> install();
   ~SimulatedDevice();
 
-  SimulatedAudioOutput& audio() { return *audio_; }
-  SimulatedBattery& battery() { return *battery_; }
-  SimulatedAccelerometer& accelerometer() { return *accelerometer_; }
-  SimulatedCamera& camera() { return *camera_; }
+  media::SimulatedAudioOutput& audio() { return *audio_; }
+  device::SimulatedBattery& battery() { return *battery_; }
+  device::SimulatedAccelerometer& accelerometer() { return *accelerometer_; }
+  media::SimulatedCamera& camera() { return *camera_; }
   std::vector<BrightnessChange> brightnessChanges() const;
 
   SimulatedDevice();
@@ -37,10 +37,10 @@ class SimulatedDevice {
  private:
   void connectHooks();
 
-  std::shared_ptr<SimulatedAudioOutput> audio_;
-  std::shared_ptr<SimulatedBattery> battery_;
-  std::shared_ptr<SimulatedAccelerometer> accelerometer_;
-  std::shared_ptr<SimulatedCamera> camera_;
+  std::shared_ptr<media::SimulatedAudioOutput> audio_;
+  std::shared_ptr<device::SimulatedBattery> battery_;
+  std::shared_ptr<device::SimulatedAccelerometer> accelerometer_;
+  std::shared_ptr<media::SimulatedCamera> camera_;
   mutable std::mutex mutex_;
   std::vector<BrightnessChange> brightness_;
   int brightnessObserver_ = 0;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/gfx/Renderer.h"
 #include "platform/ui/DeviceProfile.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Touch.h"
 
 namespace platform::ui {
@@ -47,7 +47,7 @@ class Stage {
  private:
   ui::DeviceProfile profile_;
   std::shared_ptr<ui::View> root_;
-  gfx::Renderer renderer_;
+  ui::Renderer renderer_;
   struct Finger;
   std::unique_ptr<Finger> finger_;
 };

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/foundation/Clock.h"
-#include "platform/host/SimulatedAudioOutput.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/NullAudioOutput.h"
 #include "platform/media/SdlAudioOutput.h"
+#include "platform/media/SimulatedAudioOutput.h"
 
 namespace platform::media {
 
@@ -23,7 +23,7 @@ std::shared_ptr<AudioOutput> AudioOutput::current() {
   std::lock_guard lock(currentMutex);
   auto& slot = currentSlot();
   if (!slot && AudioBackend::kind() == AudioBackend::Kind::simulated) {
-    slot = std::make_shared<host::SimulatedAudioOutput>();
+    slot = std::make_shared<SimulatedAudioOutput>();
   }
   if (!slot) {
     slot = SdlAudioOutput::open();

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/host/SimulatedCamera.h"
+#include "platform/media/SimulatedCamera.h"
 #include "platform/media/V4l2Camera.h"
 
 namespace platform::media {
@@ -19,7 +19,7 @@ std::shared_ptr<CameraSource> Camera::source() {
   std::lock_guard lock(sourceMutex);
   auto& slot = sourceSlot();
   if (!slot && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
-    slot = std::make_shared<host::SimulatedCamera>();
+    slot = std::make_shared<SimulatedCamera>();
   }
   if (!slot) slot = std::make_shared<V4l2Camera>();
   return slot;

@@ -1,4 +1,4 @@
-#include "platform/host/SimulatedAudioOutput.h"
+#include "platform/media/SimulatedAudioOutput.h"
 
 #include <cmath>
 
@@ -6,24 +6,24 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/media/AudioSession.h"
 
-namespace platform::host {
+namespace platform::media {
 
 using foundation::Clock;
 
-void SimulatedAudioOutput::start(std::shared_ptr<media::AudioVoice> voice) {
+void SimulatedAudioOutput::start(std::shared_ptr<AudioVoice> voice) {
   const double now = Clock::monotonic();
   voice->markFirstSample(now);
   {
     std::lock_guard lock(mutex_);
-    entries_.push_back(Entry{
-        PlayedSound{voice->file().path().filename().string(), now, voice->file().duration(),
-                    voice->numberOfLoops(), voice->volume(),
-                    media::AudioSession::shared().allowsPlayback(), std::nullopt, std::nullopt},
-        voice});
+    entries_.push_back(
+        Entry{PlayedSound{voice->file().path().filename().string(), now, voice->file().duration(),
+                          voice->numberOfLoops(), voice->volume(),
+                          AudioSession::shared().allowsPlayback(), std::nullopt, std::nullopt},
+              voice});
   }
   const double total = voice->totalDuration();
   if (std::isinf(total)) return;
-  std::weak_ptr<media::AudioVoice> weak = voice;
+  std::weak_ptr<AudioVoice> weak = voice;
   std::weak_ptr<SimulatedAudioOutput> weakSelf = weak_from_this();
   foundation::DispatchQueue::global().asyncAfter(total, [weakSelf, weak] {
     auto voice = weak.lock();
@@ -39,7 +39,7 @@ void SimulatedAudioOutput::start(std::shared_ptr<media::AudioVoice> voice) {
   });
 }
 
-void SimulatedAudioOutput::stop(const std::shared_ptr<media::AudioVoice>& voice) {
+void SimulatedAudioOutput::stop(const std::shared_ptr<AudioVoice>& voice) {
   voice->cancel();
   std::lock_guard lock(mutex_);
   for (auto& entry : entries_) {
@@ -69,4 +69,4 @@ void SimulatedAudioOutput::clear() {
   entries_.clear();
 }
 
-}  // namespace platform::host
+}  // namespace platform::media

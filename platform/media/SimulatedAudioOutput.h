@@ -10,7 +10,7 @@
 
 #include "platform/media/AudioOutput.h"
 
-namespace platform::host {
+namespace platform::media {
 
 struct PlayedSound {
   std::string file;  // file name with extension
@@ -23,12 +23,12 @@ struct PlayedSound {
   std::optional<double> stoppedAt;  // stopped or released before the end
 };
 
-class SimulatedAudioOutput : public media::AudioOutput,
+class SimulatedAudioOutput : public AudioOutput,
                              public std::enable_shared_from_this<SimulatedAudioOutput> {
  public:
   std::string name() const override { return "simulated"; }
-  void start(std::shared_ptr<media::AudioVoice> voice) override;
-  void stop(const std::shared_ptr<media::AudioVoice>& voice) override;
+  void start(std::shared_ptr<AudioVoice> voice) override;
+  void stop(const std::shared_ptr<AudioVoice>& voice) override;
 
   std::vector<PlayedSound> played() const;
   std::vector<PlayedSound> playing() const;  // started, neither ended nor stopped
@@ -37,10 +37,10 @@ class SimulatedAudioOutput : public media::AudioOutput,
  private:
   struct Entry {
     PlayedSound record;
-    std::weak_ptr<media::AudioVoice> voice;
+    std::weak_ptr<AudioVoice> voice;
   };
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
 };
 
-}  // namespace platform::host
+}  // namespace platform::media

@@ -1,18 +1,18 @@
-#include "platform/host/SimulatedCamera.h"
+#include "platform/media/SimulatedCamera.h"
 
 #include <algorithm>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 
-namespace platform::host {
+namespace platform::media {
 
-class SimulatedCamera::Stream : public media::CameraStream {
+class SimulatedCamera::Stream : public CameraStream {
  public:
   explicit Stream(std::shared_ptr<SimulatedCamera> camera) : camera_(std::move(camera)) {}
   ~Stream() override { stop(); }
 
-  void start(double, std::function<void(media::VideoFrame)> deliver) override {
+  void start(double, std::function<void(VideoFrame)> deliver) override {
     std::lock_guard lock(camera_->mutex_);
     deliver_ = std::move(deliver);
     if (std::find(camera_->running_.begin(), camera_->running_.end(), this) ==
@@ -25,13 +25,13 @@ class SimulatedCamera::Stream : public media::CameraStream {
     std::erase(camera_->running_, this);
     deliver_ = nullptr;
   }
-  std::function<void(media::VideoFrame)> deliver_;  // guarded by the camera's mutex
+  std::function<void(VideoFrame)> deliver_;  // guarded by the camera's mutex
 
  private:
   std::shared_ptr<SimulatedCamera> camera_;
 };
 
-media::AuthorizationStatus SimulatedCamera::authorizationStatus() {
+AuthorizationStatus SimulatedCamera::authorizationStatus() {
   std::lock_guard lock(mutex_);
   return status_;
 }
@@ -46,8 +46,8 @@ void SimulatedCamera::requestAccess(std::function<void(bool)> completion) {
   std::weak_ptr<SimulatedCamera> weak = weak_from_this();
   foundation::DispatchQueue::global().async([weak, granted, completion = std::move(completion)] {
     if (auto self = weak.lock()) {
-      self->setAuthorizationStatus(granted ? media::AuthorizationStatus::authorized
-                                           : media::AuthorizationStatus::denied);
+      self->setAuthorizationStatus(granted ? AuthorizationStatus::authorized
+                                           : AuthorizationStatus::denied);
     }
     completion(granted);
   });
@@ -59,10 +59,10 @@ std::pair<std::string, std::string> SimulatedCamera::defaultDevice() {
   return {"simulated-camera", "Simulated Camera"};
 }
 
-std::unique_ptr<media::CameraStream> SimulatedCamera::open(const std::string&, std::string& error) {
+std::unique_ptr<CameraStream> SimulatedCamera::open(const std::string&, std::string& error) {
   {
     std::lock_guard lock(mutex_);
-    if (!present_ || !openable_ || status_ != media::AuthorizationStatus::authorized) {
+    if (!present_ || !openable_ || status_ != AuthorizationStatus::authorized) {
       error = "Cannot open the simulated camera";
       return nullptr;
     }
@@ -71,7 +71,7 @@ std::unique_ptr<media::CameraStream> SimulatedCamera::open(const std::string&, s
   return std::make_unique<Stream>(shared_from_this());
 }
 
-void SimulatedCamera::setAuthorizationStatus(media::AuthorizationStatus status) {
+void SimulatedCamera::setAuthorizationStatus(AuthorizationStatus status) {
   std::lock_guard lock(mutex_);
   status_ = status;
 }
@@ -91,9 +91,9 @@ void SimulatedCamera::setOpenable(bool openable) {
   openable_ = openable;
 }
 
-void SimulatedCamera::feed(media::VideoFrame frame) {
+void SimulatedCamera::feed(VideoFrame frame) {
   if (frame.timestamp == 0) frame.timestamp = foundation::Clock::monotonic();
-  std::vector<std::function<void(media::VideoFrame)>> targets;
+  std::vector<std::function<void(VideoFrame)>> targets;
   {
     std::lock_guard lock(mutex_);
     for (auto* stream : running_) {
@@ -103,9 +103,9 @@ void SimulatedCamera::feed(media::VideoFrame frame) {
   for (auto& deliver : targets) deliver(frame);
 }
 
-media::VideoFrame SimulatedCamera::uniformFrame(int width, int height, std::uint8_t red,
-                                                std::uint8_t green, std::uint8_t blue,
-                                                std::uint8_t alpha) {
+VideoFrame SimulatedCamera::uniformFrame(int width, int height, std::uint8_t red,
+                                         std::uint8_t green, std::uint8_t blue,
+                                         std::uint8_t alpha) {
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width) *
                                                            static_cast<std::size_t>(height) * 4);
   for (std::size_t i = 0; i < bytes->size(); i += 4) {
@@ -114,7 +114,7 @@ media::VideoFrame SimulatedCamera::uniformFrame(int width, int height, std::uint
     (*bytes)[i + 2] = blue;
     (*bytes)[i + 3] = alpha;
   }
-  return media::VideoFrame{width, height, std::move(bytes), 0};
+  return VideoFrame{width, height, std::move(bytes), 0};
 }
 
 int SimulatedCamera::opened() const {
@@ -132,4 +132,4 @@ int SimulatedCamera::accessRequests() const {
   return requests_;
 }
 
-}  // namespace platform::host
+}  // namespace platform::media

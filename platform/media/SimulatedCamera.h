@@ -8,28 +8,27 @@
 
 #include "platform/media/Camera.h"
 
-namespace platform::host {
+namespace platform::media {
 
-class SimulatedCamera : public media::CameraSource,
-                        public std::enable_shared_from_this<SimulatedCamera> {
+class SimulatedCamera : public CameraSource, public std::enable_shared_from_this<SimulatedCamera> {
  public:
-  media::AuthorizationStatus authorizationStatus() override;
+  AuthorizationStatus authorizationStatus() override;
   // Answers with the scripted answer on a global queue; the status follows the answer.
   void requestAccess(std::function<void(bool granted)> completion) override;
   std::pair<std::string, std::string> defaultDevice() override;
   bool hasTorch(const std::string&) override { return false; }
-  std::unique_ptr<media::CameraStream> open(const std::string& id, std::string& error) override;
+  std::unique_ptr<CameraStream> open(const std::string& id, std::string& error) override;
 
-  void setAuthorizationStatus(media::AuthorizationStatus status);
+  void setAuthorizationStatus(AuthorizationStatus status);
   void setAccessAnswer(bool granted);
   void setPresent(bool present);
   void setOpenable(bool openable);
 
   // Delivers the frame to every running capture; timestamp 0 means now.
-  void feed(media::VideoFrame frame);
+  void feed(VideoFrame frame);
   // An opaque frame of one colour.
-  static media::VideoFrame uniformFrame(int width, int height, std::uint8_t red, std::uint8_t green,
-                                        std::uint8_t blue, std::uint8_t alpha = 255);
+  static VideoFrame uniformFrame(int width, int height, std::uint8_t red, std::uint8_t green,
+                                 std::uint8_t blue, std::uint8_t alpha = 255);
 
   int opened() const;   // captures opened so far
   int running() const;  // captures delivering frames now
@@ -38,7 +37,7 @@ class SimulatedCamera : public media::CameraSource,
  private:
   class Stream;
   mutable std::mutex mutex_;
-  media::AuthorizationStatus status_ = media::AuthorizationStatus::authorized;
+  AuthorizationStatus status_ = AuthorizationStatus::authorized;
   bool answer_ = true;
   bool present_ = true;
   bool openable_ = true;
@@ -47,4 +46,4 @@ class SimulatedCamera : public media::CameraSource,
   std::vector<Stream*> running_;
 };
 
-}  // namespace platform::host
+}  // namespace platform::media

@@ -1,4 +1,4 @@
-#include "platform/gfx/Renderer.h"
+#include "platform/ui/Renderer.h"
 
 #include <cairo.h>
 
@@ -14,13 +14,11 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/Path.h"
 
-namespace platform::gfx {
+namespace platform::ui {
 
 namespace {
 
-using ui::Layer;
-using ui::LayerState;
-using ui::Rect;
+using gfx::Context;
 
 // Three box blurs approximate a Gaussian of standard deviation sigma (in pixels), in place on
 // an A8 surface.
@@ -69,7 +67,7 @@ std::map<ShadowKey, ShadowMask>& shadowCache() {
   return *cache;
 }
 
-ShadowMask shadowMaskFor(const ui::Layer& layer, const LayerState& s, double scale) {
+ShadowMask shadowMaskFor(const Layer& layer, const LayerState& s, double scale) {
   ShadowKey key{
       s.bounds.width(), s.bounds.height(), layer.cornerRadius(), layer.shadowRadius(), scale, {}};
   Rect box = s.bounds;
@@ -118,14 +116,14 @@ bool hasShadow(const Layer& layer) {
 bool paintsShape(const Layer& layer, const LayerState& s) {
   return s.backgroundColor.alpha > 0 ||
          (layer.borderWidth() > 0 && layer.borderColor().alpha > 0) ||
-         dynamic_cast<const ui::GradientLayer*>(&layer) != nullptr;
+         dynamic_cast<const GradientLayer*>(&layer) != nullptr;
 }
 
 void drawBody(Context& ctx, Layer& layer, const LayerState& s, double time);
 
 void paintShadowMask(cairo_t* cr, const Layer& layer, cairo_surface_t* mask, double x, double y,
                      double scale) {
-  ui::Color c = layer.shadowColor();
+  Color c = layer.shadowColor();
   cairo_save(cr);
   cairo_translate(cr, x + layer.shadowOffset().width, y + layer.shadowOffset().height);
   cairo_scale(cr, 1 / scale, 1 / scale);
@@ -159,7 +157,7 @@ void drawShadow(Context& ctx, Layer& layer, const LayerState& s, double time) {
   cairo_surface_destroy(mask);
 }
 
-void drawGradient(Context& ctx, const ui::GradientLayer& g, const LayerState& s, double radius) {
+void drawGradient(Context& ctx, const GradientLayer& g, const LayerState& s, double radius) {
   auto stops = g.stops();
   if (stops.empty()) return;
   const Rect& b = s.bounds;
@@ -180,7 +178,7 @@ void drawGradient(Context& ctx, const ui::GradientLayer& g, const LayerState& s,
 void drawBody(Context& ctx, Layer& layer, const LayerState& s, double time) {
   double radius = layer.cornerRadius();
   if (s.backgroundColor.alpha > 0) ctx.fillRoundedRect(s.bounds, radius, s.backgroundColor);
-  if (auto* g = dynamic_cast<ui::GradientLayer*>(&layer)) drawGradient(ctx, *g, s, radius);
+  if (auto* g = dynamic_cast<GradientLayer*>(&layer)) drawGradient(ctx, *g, s, radius);
   {
     Context::Saved saved(ctx);
     if (layer.masksToBounds()) ctx.clipToRoundedRect(s.bounds, radius);
@@ -216,7 +214,7 @@ void drawLayerTree(Context& ctx, Layer& layer, double time) {
   }
 }
 
-Renderer::Renderer(ui::Size points, double scale)
+Renderer::Renderer(Size points, double scale)
     : points_(points),
       scale_(scale),
       bitmap_(static_cast<int>(std::lround(points.width * scale)),
@@ -224,20 +222,20 @@ Renderer::Renderer(ui::Size points, double scale)
 
 Renderer::~Renderer() = default;
 
-void Renderer::resize(ui::Size points, double scale) {
+void Renderer::resize(Size points, double scale) {
   if (points == points_ && scale == scale_) return;
   points_ = points;
   scale_ = scale;
-  bitmap_ = Bitmap(static_cast<int>(std::lround(points.width * scale)),
-                   static_cast<int>(std::lround(points.height * scale)));
+  bitmap_ = gfx::Bitmap(static_cast<int>(std::lround(points.width * scale)),
+                        static_cast<int>(std::lround(points.height * scale)));
   needsFull_ = true;
 }
 
-bool Renderer::render(ui::Layer& root, bool force) {
+bool Renderer::render(Layer& root, bool force) {
   return render(root, foundation::Clock::monotonic(), force);
 }
 
-bool Renderer::render(ui::Layer& root, double time, bool force) {
+bool Renderer::render(Layer& root, double time, bool force) {
   if (!force && !needsFull_ && !root.needsRedraw()) return false;
   cairo_t* cr = cairo_create(bitmap_.surface());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -255,4 +253,4 @@ bool Renderer::render(ui::Layer& root, double time, bool force) {
   return true;
 }
 
-}  // namespace platform::gfx
+}  // namespace platform::ui

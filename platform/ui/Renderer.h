@@ -13,45 +13,45 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 
-namespace platform::ui {
-class Layer;
+namespace platform::gfx {
+class Context;
 }
 
-namespace platform::gfx {
+namespace platform::ui {
 
-class Context;
+class Layer;
 
 class Renderer {
  public:
-  Renderer(ui::Size points, double scale);
+  Renderer(Size points, double scale);
   ~Renderer();
 
   // Draws the tree into the bitmap when it needs redrawing (or `force`); returns whether it drew.
   // `time` is the monotonic time whose presentation values are drawn (default: the clock now).
-  bool render(ui::Layer& root, bool force = false);
-  bool render(ui::Layer& root, double time, bool force);
+  bool render(Layer& root, bool force = false);
+  bool render(Layer& root, double time, bool force);
 
-  const Bitmap& bitmap() const { return bitmap_; }
-  ui::Size points() const { return points_; }
+  const gfx::Bitmap& bitmap() const { return bitmap_; }
+  Size points() const { return points_; }
   double scale() const { return scale_; }
   // A different size or scale: the next render draws everything.
-  void resize(ui::Size points, double scale);
+  void resize(Size points, double scale);
 
   std::uint64_t framesDrawn() const { return frames_; }
 
   // Colour painted under everything (the window background).
-  ui::Color background = ui::Color::white();
+  Color background = Color::white();
 
  private:
-  ui::Size points_;
+  Size points_;
   double scale_;
-  Bitmap bitmap_;
+  gfx::Bitmap bitmap_;
   std::uint64_t frames_ = 0;
   bool needsFull_ = true;
 };
 
 // Draws one layer and its subtree at the presentation values of `time` into a context whose user
 // space is the layer's superlayer space. Used by the renderer and by snapshots of single views.
-void drawLayerTree(Context& context, ui::Layer& layer, double time);
+void drawLayerTree(gfx::Context& context, Layer& layer, double time);
 
-}  // namespace platform::gfx
+}  // namespace platform::ui

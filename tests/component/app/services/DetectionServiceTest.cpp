@@ -301,7 +301,7 @@ TEST_F(DetectionServiceTest, ModeChangedWhileArmedStopsChargingAndPocketTriggers
   presenter->tapOK();
   Simulation::advance(3.1);
   setMode(Mode::chargingRemote);
-  device().camera().feed(platform::host::SimulatedCamera::uniformFrame(8, 8, 255, 255, 255));
+  device().camera().feed(platform::media::SimulatedCamera::uniformFrame(8, 8, 255, 255, 255));
   Simulation::runUntilIdle();
   EXPECT_FALSE(service->isActivated);
 }
@@ -347,10 +347,10 @@ TEST_F(DetectionServiceTest, PocketAlertThenArmingThenLightTriggers) {
   ASSERT_FALSE(device().brightnessChanges().empty());
   EXPECT_EQ(device().brightnessChanges().back().value, 0.0);
 
-  device().camera().feed(platform::host::SimulatedCamera::uniformFrame(8, 8, 20, 20, 20));
+  device().camera().feed(platform::media::SimulatedCamera::uniformFrame(8, 8, 20, 20, 20));
   Simulation::advance(0.05);
   EXPECT_FALSE(service->isActivated);
-  device().camera().feed(platform::host::SimulatedCamera::uniformFrame(8, 8, 250, 250, 250));
+  device().camera().feed(platform::media::SimulatedCamera::uniformFrame(8, 8, 250, 250, 250));
   Simulation::runUntilIdle();
   EXPECT_TRUE(service->isActivated);
   EXPECT_EQ(device().camera().running(), 0);

@@ -5,7 +5,7 @@
 
 namespace sentrova::testing {
 
-using platform::host::SimulatedCamera;
+using platform::media::SimulatedCamera;
 using platform::media::VideoFrame;
 
 class PocketDetectionTest : public EngineTest {

@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Font.h"
-#include "platform/gfx/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Label.h"
@@ -84,7 +84,7 @@ class ControllerScreenshotTest : public ::testing::Test {
     return renderer.bitmap();
   }
   std::shared_ptr<Window> window;
-  gfx::Renderer renderer{{390, 844}, 1};
+  ui::Renderer renderer{{390, 844}, 1};
 };
 
 TEST_F(ControllerScreenshotTest, AlertOverADimmedScreen) {

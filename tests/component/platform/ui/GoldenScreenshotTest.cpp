@@ -14,7 +14,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
@@ -61,7 +61,7 @@ class GoldenScreenshotTest : public ::testing::Test {
   }
 
   void expectMatchesGolden(const std::string& name) {
-    gfx::Renderer renderer({160, 120}, kScale);
+    ui::Renderer renderer({160, 120}, kScale);
     ASSERT_TRUE(renderer.render(*root_));
     auto golden = std::filesystem::path(SENTROVA_TEST_DIR) / "golden" / (name + ".png");
     const char* regenerate = std::getenv("SENTROVA_REGENERATE_GOLDENS");

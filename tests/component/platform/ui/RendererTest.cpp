@@ -2,13 +2,13 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/gfx/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
 #include "support/DataDirTest.h"
 
 namespace ui = platform::ui;
-using platform::gfx::Renderer;
+using platform::ui::Renderer;
 using platform::gfx::Rgba;
 namespace foundation = platform::foundation;
 

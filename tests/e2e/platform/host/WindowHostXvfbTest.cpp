@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/XScreenGrab.h"
+#include "e2e/platform/host/XScreenGrab.h"
 #include "platform/gfx/Bitmap.h"
 #include "support/TempDir.h"
 

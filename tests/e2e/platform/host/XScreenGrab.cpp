@@ -1,4 +1,4 @@
-#include "e2e/XScreenGrab.h"
+#include "e2e/platform/host/XScreenGrab.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

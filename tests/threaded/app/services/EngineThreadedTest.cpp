@@ -214,7 +214,7 @@ TEST_F(EngineThreadedTest, PocketChecksFireOnceUnderConcurrentFramesAndRechecks)
     std::thread feeder([&] {
       for (int i = 0; i < 40; ++i) {
         const std::uint8_t v = i < 20 ? 30 : 250;
-        device().camera().feed(host::SimulatedCamera::uniformFrame(64, 48, v, v, v));
+        device().camera().feed(media::SimulatedCamera::uniformFrame(64, 48, v, v, v));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });

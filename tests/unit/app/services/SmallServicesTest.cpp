@@ -11,7 +11,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/host/SimulatedCamera.h"
+#include "platform/media/SimulatedCamera.h"
 #include "services/AppTrackingTransparencyService.h"
 #include "services/FlashlightManager.h"
 #include "services/Reachability.h"
@@ -207,7 +207,7 @@ TEST_F(SimulatedTest, CameraPermissionIsAskedOnlyWhileUndetermined) {
   using platform::media::AuthorizationStatus;
   using platform::media::Camera;
   const auto previous = Camera::source();
-  auto camera = std::make_shared<platform::host::SimulatedCamera>();
+  auto camera = std::make_shared<platform::media::SimulatedCamera>();
   Camera::use(camera);
   struct Case {
     AuthorizationStatus status;

@@ -69,13 +69,13 @@ TEST_F(SimulatedSensorsTest, CaptureDeliversAtMostThirtyFramesASecondAndNoneAfte
   session->startRunning();
   // Fed at 60 a second for one second: half are dropped.
   for (int i = 0; i < 60; ++i) {
-    device().camera().feed(host::SimulatedCamera::uniformFrame(4, 2, 10, 10, 10));
+    device().camera().feed(media::SimulatedCamera::uniformFrame(4, 2, 10, 10, 10));
     Simulation::advance(1.0 / 60);
   }
   EXPECT_EQ(frames, 30);
   // A frame fed but not yet handled when the session stops never reaches the handler.
   Simulation::advance(1.0);
-  device().camera().feed(host::SimulatedCamera::uniformFrame(4, 2, 10, 10, 10));
+  device().camera().feed(media::SimulatedCamera::uniformFrame(4, 2, 10, 10, 10));
   session->stopRunning();
   Simulation::advance(1.0);
   EXPECT_EQ(frames, 30);
