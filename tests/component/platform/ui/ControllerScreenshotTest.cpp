@@ -84,7 +84,7 @@ class ControllerScreenshotTest : public ::testing::Test {
     return renderer.bitmap();
   }
   std::shared_ptr<Window> window;
-  ui::Renderer renderer{{390, 844}, 1};
+  Renderer renderer{{390, 844}, 1};
 };
 
 TEST_F(ControllerScreenshotTest, AlertOverADimmedScreen) {

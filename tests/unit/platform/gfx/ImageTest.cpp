@@ -11,9 +11,9 @@ using platform::gfx::Bitmap;
 using platform::gfx::ContentMode;
 using platform::gfx::Context;
 using platform::gfx::Image;
-using platform::ui::Color;
-using platform::ui::Rect;
-using platform::ui::Size;
+using platform::gfx::Color;
+using platform::gfx::Rect;
+using platform::gfx::Size;
 
 namespace {
 

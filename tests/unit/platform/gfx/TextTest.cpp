@@ -12,7 +12,7 @@ using platform::gfx::TextAttributes;
 using platform::gfx::TextLayout;
 using platform::gfx::TextOptions;
 using platform::gfx::TextRange;
-using platform::ui::Color;
+using platform::gfx::Color;
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST(TextLayoutTest, MeasuresWithWidthLimitAndLineCount) {
   EXPECT_EQ(broken.lastLineCount(), 1);
   EXPECT_NEAR(b.height, natural.height, 1);
 
-  EXPECT_EQ(TextLayout(AttributedString()).measure(), (platform::ui::Size{0, 0}));
+  EXPECT_EQ(TextLayout(AttributedString()).measure(), (platform::gfx::Size{0, 0}));
 }
 
 TEST(TextLayoutTest, RunAfterAnEmojiKeepsItsFont) {
