@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -62,13 +63,42 @@ std::int64_t generationIn(const pf::UserDefaults& loaded) {
   }
 }
 
+// Microseconds from starting a writer to its first synchronised generation: on a busy machine
+// far longer than on an idle one.
+int firstSyncMicroseconds() {
+  TempDir folder;
+  const fs::path file = folder.path() / "settings.json";
+  int fds[2];
+  if (::pipe(fds) != 0) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    runWriter(file, fds[1]);
+  }
+  ::close(fds[1]);
+  std::int64_t n = 0;
+  const bool reported = child > 0 && ::read(fds[0], &n, sizeof n) == sizeof n;
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  if (child > 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  ::close(fds[0]);
+  if (!reported) return 0;
+  return int(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
 }  // namespace
 
 TEST(SettingsCrash, KilledWriterLeavesOldOrNewValuesNeverAMix) {
   TempDir folder;
   const fs::path file = folder.path() / "settings.json";
   std::mt19937 random(20261214);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
+  // Kills land anywhere from the writer's start to a few generations in, however slow the
+  // machine is today.
+  const int slowest = std::max(8000, 3 * firstSyncMicroseconds());
+  std::uniform_int_distribution<int> delayMicroseconds(0, slowest);
 
   std::int64_t previous = -1;
   int killedMidWrite = 0;
