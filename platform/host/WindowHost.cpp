@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,25 @@ bool drawsNowhere() {
          (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
          !(asked && std::string_view(asked) == driver);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The software GL driver keeps a few allocations to the end and is unloaded before the leak
+// check, which then cannot name it. Kept loaded, it is named, and scripts/lsan.supp lets exactly
+// that driver's allocations be.
+void keepGraphicsDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.size() > 7 && name.substr(name.size() - 7) == "_dri.so") {
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepGraphicsDriversLoaded() {}
+#endif
 
 }  // namespace
 
@@ -96,6 +117,7 @@ bool WindowHost::open() {
   window_ = SDL_CreateWindow("Sentrova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              pixelWidth_, pixelHeight_, SDL_WINDOW_SHOWN);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  keepGraphicsDriversLoaded();
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  pixelWidth_, pixelHeight_);
