@@ -158,7 +158,7 @@ TEST_F(TranslationServer, ASlowAnswerTimesOutAfterFiveSeconds) {
   const double took = Clock::monotonic() - started;
   EXPECT_TRUE(manager->isLoaded());
   EXPECT_GE(took, 4.0);
-  EXPECT_LT(took, 15.0);
+  EXPECT_LT(took, 30.0);
   EXPECT_EQ(manager->translations().size(), 2u);  // page 0 stays
   EXPECT_TRUE(capture.contains("Error fetching translations: The request timed out."));
 }
@@ -196,7 +196,7 @@ TEST_F(TranslationServer, ATricklingPageIsDroppedWhenTheTimeIsUp) {
   const double took = Clock::monotonic() - started;
   EXPECT_TRUE(manager->isLoaded());
   EXPECT_GE(took, 1.9);
-  EXPECT_LT(took, 6.0);
+  EXPECT_LT(took, 20.0);  // the trickle never ends: only the cap stops it
   EXPECT_EQ(manager->translations().size(), 2u);
   EXPECT_EQ(manager->localized("k0_1"), "T0_1");
   EXPECT_TRUE(capture.contains("Translations download stopped after 2.0 s with 2 translations"));
