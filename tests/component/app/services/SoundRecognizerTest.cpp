@@ -275,6 +275,7 @@ TEST_F(SoundRecognizerTest, WithoutAUsableModelItKeepsTheLoudnessMeter) {
   std::string damaged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   damaged[damaged.size() - 8] ^= 0x01;
   std::ofstream(dir.path() / "damaged.snsc", std::ios::binary) << damaged;
+  std::ofstream(dir.path() / "cut.snsc", std::ios::binary) << damaged.substr(0, damaged.size() / 2);
   struct Case {
     std::string model;
     const char* reason;
@@ -283,6 +284,7 @@ TEST_F(SoundRecognizerTest, WithoutAUsableModelItKeepsTheLoudnessMeter) {
       {"/nonexistent/MySoundClassifier24.snsc", "not found"},
       {dir.path().string(), "directory"},
       {(dir.path() / "damaged.snsc").string(), "checksum"},
+      {(dir.path() / "cut.snsc").string(), "truncated"},
   };
   for (const auto& c : cases) {
     log.clear();
