@@ -4,6 +4,7 @@
 #include "navigation/PresentableNavigationController.h"
 #include "navigation/SceneDelegate.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DeviceProfile.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -12,6 +13,8 @@ namespace sentrova {
 namespace ui = platform::ui;
 
 namespace {
+constexpr float kPopUpOpacity = 0.1f;
+
 // The window of the application's scene delegate on the first connected scene, or null.
 std::shared_ptr<ui::Window> sceneWindow() {
   const auto& scenes = ui::Application::shared().connectedScenes();
@@ -22,6 +25,42 @@ std::shared_ptr<ui::Window> sceneWindow() {
   return delegate ? delegate->window : nullptr;
 }
 
+// Shows `screen` from the source with a presenter of ours.
+void presentWith(ui::ViewController* source, const std::shared_ptr<ui::ViewController>& screen,
+                 const std::shared_ptr<Overtura>& presenter, bool animated) {
+  screen->transitioningDelegate = presenter;
+  screen->modalPresentationStyle = ui::ModalPresentationStyle::custom;
+  if (source) source->present(screen, animated);
+}
+
+// A fresh presenter of a pop-up or sheet: slides up from below on black.
+std::shared_ptr<Overtura> sheetPresenter(ModalSize width, ModalSize height,
+                                         ModalCenterPosition center, bool dismissOnTap,
+                                         bool dismissOnSwipe, float opacity, bool moveUp) {
+  auto presenter =
+      std::make_shared<Overtura>(PresentationType::custom(width, height, std::move(center)));
+  presenter->transitionType = TransitionType::coverVertical();
+  presenter->backgroundColor = ui::Color::black();
+  presenter->backgroundOpacity = opacity;
+  presenter->dismissOnSwipe = dismissOnSwipe;
+  presenter->dismissOnSwipeDirection = DismissSwipeDirection::bottom;
+  presenter->keyboardTranslationType =
+      moveUp ? KeyboardTranslationType::moveUp : KeyboardTranslationType::none;
+  presenter->backgroundTap =
+      dismissOnTap ? BackgroundTapAction::dismiss : BackgroundTapAction::noAction;
+  return presenter;
+}
+
+// The presenter a screen (or the first screen of a navigation controller) supplies.
+std::shared_ptr<Overtura> ownPresenter(ui::ViewController& screen) {
+  if (auto* overturable = dynamic_cast<Overturable*>(&screen)) return overturable->presenter();
+  if (auto* navigation = dynamic_cast<ui::NavigationController*>(&screen))
+    if (!navigation->viewControllers().empty())
+      if (auto* first = dynamic_cast<Overturable*>(navigation->viewControllers().front().get()))
+        return first->presenter();
+  return nullptr;
+}
+
 // Shows `screen` from the source with a platform presentation style.
 void presentFrom(ui::ViewController* source, std::shared_ptr<ui::ViewController> screen,
                  ui::ModalPresentationStyle modalStyle, bool animated) {
@@ -29,6 +68,15 @@ void presentFrom(ui::ViewController* source, std::shared_ptr<ui::ViewController>
   if (source) source->present(std::move(screen), animated);
 }
 }  // namespace
+
+BaseRouter::BaseRouter(std::weak_ptr<ui::ViewController> source)
+    : sourceViewController(std::move(source)),
+      modalLikePushOvertura(std::make_shared<Overtura>(PresentationType::fullScreen())) {
+  modalLikePushOvertura->transitionType =
+      TransitionType::coverHorizontalFromRight(kModalLikePushDuration);
+  modalLikePushOvertura->dismissTransitionType =
+      TransitionType::coverHorizontalFromRight(kModalLikePushDuration);
+}
 
 void BaseRouter::present(std::shared_ptr<ui::ViewController> screen, BasePresentationStyle style) {
   if (!screen) return;
@@ -51,6 +99,28 @@ void BaseRouter::present(std::shared_ptr<ui::ViewController> screen, BasePresent
           presentFrom(source.get(), screen, ui::ModalPresentationStyle::formSheet, c.animated);
         } else if constexpr (std::is_same_v<Case, Style::Push>) {
           push(screen, c.animated);
+        } else if constexpr (std::is_same_v<Case, Style::BottomSheet>) {
+          const auto screenSize = ui::DeviceProfile::current().screenSize;
+          const auto height = static_cast<float>(c.height);
+          auto presenter = sheetPresenter(
+              ModalSize::custom(static_cast<float>(screenSize.width)), ModalSize::custom(height),
+              ModalCenterPosition::customOrigin(
+                  {0, static_cast<float>(screenSize.height) - height}),
+              c.dismissOnTap, c.dismissOnSwipe, c.backgroundOpacity, c.moveUpKeyboard);
+          presenter->blurBackground = c.blur.has_value();
+          presenter->blurStyle = c.blur;
+          presentWith(source.get(), screen, presenter, c.animated);
+        } else if constexpr (std::is_same_v<Case, Style::PopUp>) {
+          auto presenter = sheetPresenter(ModalSize::custom(static_cast<float>(c.width)),
+                                          ModalSize::custom(static_cast<float>(c.height)),
+                                          ModalCenterPosition::center(), c.dismissOnTap,
+                                          c.dismissOnSwipe, kPopUpOpacity, true);
+          presentWith(source.get(), screen, presenter, c.animated);
+        } else if constexpr (std::is_same_v<Case, Style::ModalLikePush>) {
+          presentWith(source.get(), screen, modalLikePushOvertura, true);
+        } else if constexpr (std::is_same_v<Case, Style::Overtura>) {
+          if (auto presenter = ownPresenter(*screen))
+            presentWith(source.get(), screen, presenter, true);
         }
       },
       style.value());

@@ -7,6 +7,7 @@
 
 #include "navigation/BasePresentationStyle.h"
 #include "navigation/Navigatable.h"
+#include "navigation/Overtura.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
@@ -16,18 +17,22 @@ class BaseRouter : public std::enable_shared_from_this<BaseRouter>,
                    public Navigatable,
                    public platform::ui::GestureRecognizerDelegate {
  public:
-  explicit BaseRouter(std::weak_ptr<platform::ui::ViewController> source)
-      : sourceViewController(std::move(source)) {}
+  explicit BaseRouter(std::weak_ptr<platform::ui::ViewController> source);
   ~BaseRouter() override = default;
   BaseRouter(const BaseRouter&) = delete;
   BaseRouter& operator=(const BaseRouter&) = delete;
 
   // The screen that owns the router; every route starts from it.
   std::weak_ptr<platform::ui::ViewController> sourceViewController;
+  // The presenter of `modalLikePush`: full screen, in from the right and out to the right in
+  // 0.4 s. It lives with the router, so such a screen also leaves to the right.
+  std::shared_ptr<Overtura> modalLikePushOvertura;
+  static constexpr double kModalLikePushDuration = 0.4;
 
   // Writes `style` into the screen (when it records one; a navigation controller passes it to
   // its first screen), then shows the screen as the style says. Any controller can be shown:
-  // a navigation controller, too.
+  // a navigation controller, too. The presenters of pop-ups and sheets are made for the one
+  // presentation and not kept, so those screens leave with the platform's default animation.
   void present(std::shared_ptr<platform::ui::ViewController> screen, BasePresentationStyle style);
   // Pushes onto the source's navigation stack, enables its back swipe and answers for it.
   void push(std::shared_ptr<platform::ui::ViewController> screen, bool animated);

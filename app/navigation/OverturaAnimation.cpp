@@ -1,0 +1,118 @@
+#include "navigation/OverturaAnimation.h"
+
+#include <cstdlib>
+
+#include "platform/foundation/Log.h"
+
+namespace sentrova {
+
+namespace ui = platform::ui;
+
+namespace {
+// A transition without the controller or view it animates is a programming error: stop.
+void require(bool condition, const char* what) {
+  if (condition) return;
+  platform::foundation::log(std::string("Transition without ") + what);
+  std::abort();
+}
+}  // namespace
+
+double OverturaAnimation::transitionDuration(const ui::TransitionContext* /*context*/) const {
+  return options.duration;
+}
+
+void OverturaAnimation::animateTransition(ui::TransitionContext& transition) {
+  OverturaTransitionContext context;
+  context.containerView = transition.containerViewPtr();
+  context.fromViewController = transition.viewController(ui::TransitionKey::from);
+  context.toViewController = transition.viewController(ui::TransitionKey::to);
+  context.fromView = transition.view(ui::TransitionKey::from);
+  context.toView = transition.view(ui::TransitionKey::to);
+  const auto& to = context.toViewController;
+  const auto& from = context.fromViewController;
+  if (ui::ViewController* presenting = to ? to->presentingViewController() : nullptr)
+    context.isPresenting = presenting == from.get();
+  else
+    context.isPresenting = from == nullptr;
+  context.animatingViewController = context.isPresenting ? to : from;
+  require(context.animatingViewController != nullptr, "a controller to animate");
+  context.animatingView = context.isPresenting ? context.toView : context.fromView;
+  context.initialFrame = transition.initialFrame(context.animatingViewController.get());
+  context.finalFrame = transition.finalFrame(context.animatingViewController.get());
+  if (context.isPresenting) {
+    require(context.toView != nullptr, "a view to present");
+    if (context.toView->superview() != context.containerView.get())
+      context.containerView->addSubview(context.toView);
+  }
+
+  running_ = std::make_shared<Running>(Running{std::move(context), &transition});
+  prepare(running_->context);
+  std::weak_ptr<Running> weak = running_;
+  // The platform keeps this animator and its transition until the transition completes.
+  auto completion = [this, weak](bool) {
+    auto running = weak.lock();
+    if (!running) return;
+    finish(running->context);
+    if (running_ == running) running_.reset();
+    running->platform->completeTransition(!running->platform->transitionWasCancelled());
+  };
+  auto run = [this, running = running_.get()] { animate(running->context); };
+  if (options.kind == AnimationOptions::Kind::normal)
+    ui::View::animate(options.duration, run, completion);
+  else
+    ui::View::animateWithSpring(options.duration, options.delay, options.damping, options.velocity,
+                                {}, run, completion);
+}
+
+ui::Rect OverturaAnimation::offscreenFrame(ui::Rect c, ui::Rect f) const {
+  return {f.x(), c.height() + f.height(), f.width(), f.height()};
+}
+
+void OverturaAnimation::prepare(OverturaTransitionContext& context) {
+  if (!context.animatingView) return;
+  context.animatingView->setFrame(
+      context.isPresenting ? offscreenFrame(context.containerView->frame(), context.finalFrame)
+                           : context.finalFrame);
+}
+
+void OverturaAnimation::animate(OverturaTransitionContext& context) {
+  if (!context.animatingView) return;
+  context.animatingView->setFrame(
+      context.isPresenting ? context.finalFrame
+                           : offscreenFrame(context.containerView->frame(), context.finalFrame));
+}
+
+void OverturaAnimation::finish(OverturaTransitionContext& /*context*/) {}
+
+ui::Rect CoverVerticalAnimation::offscreenFrame(ui::Rect c, ui::Rect f) const {
+  return OverturaAnimation::offscreenFrame(c, f);
+}
+
+ui::Rect CoverVerticalFromTopAnimation::offscreenFrame(ui::Rect /*c*/, ui::Rect f) const {
+  return {f.x(), -f.height(), f.width(), f.height()};
+}
+
+ui::Rect CoverHorizontalAnimation::offscreenFrame(ui::Rect c, ui::Rect f) const {
+  return {fromRight ? c.width() + f.width() : -f.width(), f.y(), f.width(), f.height()};
+}
+
+ui::Rect CoverFromCornerAnimation::offscreenFrame(ui::Rect c, ui::Rect f) const {
+  const bool right = corner == Corner::topRight || corner == Corner::bottomRight;
+  const bool bottom = corner == Corner::bottomLeft || corner == Corner::bottomRight;
+  return {right ? c.width() + f.width() : -f.width(),
+          bottom ? c.height() + f.height() : -f.height(), f.width(), f.height()};
+}
+
+void CrossDissolveAnimation::prepare(OverturaTransitionContext& context) {
+  if (context.animatingView) context.animatingView->setAlpha(context.isPresenting ? 0 : 1);
+}
+
+void CrossDissolveAnimation::animate(OverturaTransitionContext& context) {
+  if (context.animatingView) context.animatingView->setAlpha(context.isPresenting ? 1 : 0);
+}
+
+void CrossDissolveAnimation::finish(OverturaTransitionContext& context) {
+  if (context.animatingView) context.animatingView->setAlpha(1);
+}
+
+}  // namespace sentrova

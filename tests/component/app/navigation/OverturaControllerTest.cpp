@@ -1,0 +1,261 @@
+// The presentation controller through the router and the presenter: placement, the chrome, taps,
+// swipes with the delegate's veto, the keyboard, the context frame, and what is freed when.
+
+#include <gtest/gtest.h>
+
+#include "navigation/BaseRouter.h"
+#include "navigation/KeyboardTranslationType.h"
+#include "navigation/Overtura.h"
+#include "navigation/OverturaController.h"
+#include "navigation/PresentableNavigationController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Runtime.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/Window.h"
+#include "support/PresentationTestScreen.h"
+
+using namespace sentrova;
+
+namespace ui = platform::ui;
+namespace fd = platform::foundation;
+using platform::foundation::Simulation;
+using Style = BasePresentationStyle;
+
+namespace {
+
+// Says no to every dismissal and counts the questions.
+class VetoScreen : public TestContentScreen, public OverturaDelegate {
+ public:
+  VetoScreen() : TestContentScreen("veto") {}
+  int asked = 0;
+  std::optional<bool> overturaShouldDismiss(bool) override {
+    ++asked;
+    return false;
+  }
+};
+
+// A view sized by its constraints: 100 x 50 content with 10-point margins.
+class FittingScreen : public TestContentScreen {
+ public:
+  FittingScreen() : TestContentScreen("fitting") {}
+  void setupLayout() override {
+    auto box = std::make_shared<ui::View>();
+    view().addSubview(box);
+    box->makeConstraints([](ui::ConstraintMaker& make) {
+      make.edges().equalToSuperview().inset(10);
+      make.size().equalTo(ui::Size{100, 50});
+    });
+  }
+};
+
+class OverturaControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Simulation::reset();
+    window = std::make_shared<ui::Window>();
+    root = makeScreen<TestContentScreen>("root");
+    nav = std::make_shared<PresentableNavigationController>(root);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+  }
+  void TearDown() override {
+    window.reset();
+    Simulation::reset();
+  }
+  // Shows `screen` with its own presenter through the router's `overtura` style.
+  void present(const std::shared_ptr<TestContentScreen>& screen,
+               std::shared_ptr<Overtura> presenter) {
+    screen->ownPresenter = std::move(presenter);
+    root->router->present(screen, Style::overtura());
+    settle(0.5);
+  }
+  void settle(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+      Simulation::advance(1.0 / 60);
+      window->layoutIfNeeded();
+    }
+  }
+  void drag(ui::Point from, ui::Point to, double seconds) {
+    ui::TouchDispatcher touches(*window);
+    touches.touchDown(from);
+    const int steps = 6;
+    for (int i = 1; i <= steps; ++i) {
+      Simulation::advance(seconds / steps);
+      const double t = double(i) / steps;
+      touches.touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    touches.touchUp(to);
+    settle(0.5);
+  }
+  void tap(ui::Point at) {
+    ui::TouchDispatcher touches(*window);
+    touches.touchDown(at);
+    Simulation::advance(0.05);
+    touches.touchUp(at);
+    settle(0.5);
+  }
+  static OverturaController* controllerOf(const TestContentScreen& screen) {
+    return dynamic_cast<OverturaController*>(screen.presentationController());
+  }
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<TestContentScreen> root;
+  std::shared_ptr<PresentableNavigationController> nav;
+};
+
+TEST_F(OverturaControllerTest, ThePopUpSitsCentredOnAFaintDimAndIgnoresBackgroundTaps) {
+  auto popUp = makeScreen<TestContentScreen>("popUp");
+  root->router->present(popUp, Style::popUp(true, 145, 145, false, false));
+  settle(0.5);
+  auto* controller = controllerOf(*popUp);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(popUp->view().frame(), (ui::Rect{122.5, 349.5, 145, 145}));
+  EXPECT_EQ(popUp->view().layer().cornerRadius(), 0) << "custom sizes get square corners";
+  EXPECT_EQ(controller->chromeView().backgroundColor(), ui::Color::black().withAlpha(0.1f));
+  EXPECT_EQ(controller->chromeView().alpha(), 1);
+  EXPECT_EQ(controller->keyboardTranslationType, KeyboardTranslationType::moveUp);
+  tap({20, 20});
+  EXPECT_EQ(nav->presentedViewController(), popUp.get()) << "no tap dismissal";
+}
+
+TEST_F(OverturaControllerTest, AlertAndDynamicSizes) {
+  auto alert = makeScreen<TestContentScreen>("alert");
+  present(alert, std::make_shared<Overtura>(PresentationType::alert()));
+  EXPECT_EQ(alert->view().frame(), (ui::Rect{60, 332, 270, 180}));
+  EXPECT_EQ(alert->view().layer().cornerRadius(), 4);
+  alert->dismiss(false);
+  settle(0.1);
+
+  auto fitting = makeScreen<FittingScreen>();
+  present(fitting, std::make_shared<Overtura>(
+                       PresentationType::dynamic(ModalCenterPosition::customOrigin({10, 20}))));
+  EXPECT_EQ(fitting->view().frame(), (ui::Rect{10, 20, 120, 70}));
+}
+
+TEST_F(OverturaControllerTest, TheContextFrameIsTheViewsBoundsInTheWindow) {
+  auto context = std::make_shared<ui::ViewController>();
+  auto holder = std::make_shared<ui::View>(ui::Rect{0, 40, 390, 600});
+  root->view().addSubview(holder);
+  context->view().setFrame({0, 60, 390, 400});
+  holder->addSubview(context->viewPtr());
+  Overtura presenter(PresentationType::fullScreen());
+  presenter.setViewControllerForContext(context);
+  EXPECT_EQ(presenter.contextFrameForPresentation(), (ui::Rect{0, 100, 390, 400}));
+  presenter.setViewControllerForContext(nullptr);
+  EXPECT_EQ(presenter.contextFrameForPresentation(), std::nullopt);
+  presenter.setViewControllerForContext(std::make_shared<ui::ViewController>());
+  EXPECT_EQ(presenter.contextFrameForPresentation(), std::nullopt) << "no view loaded";
+}
+
+TEST_F(OverturaControllerTest, ADelegatesNoKeepsTheViewWhicheverWayTheSwipeGoes) {
+  using D = DismissSwipeDirection;
+  struct Case {
+    D direction;
+    ui::Point from, to;
+  };
+  const ui::Point c{195, 422};
+  for (const auto& k : std::vector<Case>{{D::bottom, c, {195, 800}},
+                                         {D::top, c, {195, 30}},
+                                         {D::left, c, {5, 422}},
+                                         {D::right, c, {385, 422}},
+                                         {D::bottom, {195, 422}, {195, 380}}}) {
+    SCOPED_TRACE(int(k.direction));
+    auto screen = makeScreen<VetoScreen>();
+    auto presenter = std::make_shared<Overtura>(PresentationType::custom(
+        ModalSize::custom(300), ModalSize::custom(300), ModalCenterPosition::center()));
+    presenter->dismissOnSwipe = true;
+    presenter->dismissOnSwipeDirection = k.direction;
+    present(screen, presenter);
+    const ui::Rect placed = screen->view().frame();
+    drag(k.from, k.to, 0.05);
+    EXPECT_EQ(screen->asked, 1) << "asked when the swipe began";
+    EXPECT_EQ(nav->presentedViewController(), screen.get());
+    EXPECT_EQ(screen->view().frame(), placed) << "sprung back";
+    screen->dismiss(false);
+    settle(0.1);
+  }
+}
+
+TEST_F(OverturaControllerTest, TheKeyboardMovesTheSheetAndLayoutLeavesItThere) {
+  auto sheet = makeScreen<TestContentScreen>("sheet");
+  root->router->present(sheet, Style::bottomSheet(true, 300, true, false, 0.5f, true, {}));
+  settle(0.5);
+  auto* controller = controllerOf(*sheet);
+  auto& center = fd::NotificationCenter::defaultCenter();
+  const ui::Rect keyboard{0, 508, 390, 336};
+  center.post(ui::KeyboardNotification::willShow, {}, fd::UserInfo{});
+  EXPECT_FALSE(controller->keyboardIsShowing) << "no end frame: ignored";
+
+  center.post(ui::KeyboardNotification::willShow, {},
+              fd::UserInfo{{ui::KeyboardNotification::frameEndKey, keyboard}});
+  EXPECT_TRUE(controller->keyboardIsShowing);
+  Simulation::advance(0.45);
+  EXPECT_GT(sheet->view().layer().presentation().frame().y(), 208) << "0.5 s without a duration";
+  settle(0.1);
+  EXPECT_EQ(sheet->view().frame().y(), 208);
+  sheet->view().superview()->setNeedsLayout();
+  window->layoutIfNeeded();
+  EXPECT_EQ(sheet->view().frame().y(), 208) << "layout leaves the moved frame alone";
+
+  center.post(ui::KeyboardNotification::willHide, {},
+              fd::UserInfo{{ui::KeyboardNotification::frameEndKey, keyboard},
+                           {ui::KeyboardNotification::animationDurationKey, 0.25}});
+  settle(0.3);
+  EXPECT_EQ(sheet->view().frame().y(), 544);
+  EXPECT_FALSE(controller->keyboardIsShowing);
+}
+
+TEST_F(OverturaControllerTest, ControllersAndTheirObserversGoWithTheirPresentations) {
+  std::vector<std::weak_ptr<ui::PresentationController>> controllers;
+  for (int i = 0; i < 3; ++i) {
+    auto popUp = makeScreen<TestContentScreen>("popUpTap");
+    root->router->present(popUp, Style::popUp(true, 145, 145, true, false));
+    settle(0.5);
+    controllers.push_back(controllerOf(*popUp)->weak_from_this());
+    tap({20, 20});
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+  }
+  for (auto& weak : controllers) EXPECT_TRUE(weak.expired());
+  // The keyboard reaches nobody now.
+  fd::NotificationCenter::defaultCenter().post(
+      ui::KeyboardNotification::willShow, {},
+      fd::UserInfo{{ui::KeyboardNotification::frameEndKey, ui::Rect{0, 508, 390, 336}}});
+}
+
+TEST_F(OverturaControllerTest, ABlurWithoutAStyleIsClearButCatchesTaps) {
+  auto screen = makeScreen<TestContentScreen>("clear");
+  auto presenter = std::make_shared<Overtura>(PresentationType::popup());
+  presenter->blurBackground = true;
+  present(screen, presenter);
+  auto* controller = controllerOf(*screen);
+  EXPECT_EQ(controller->chromeView().backgroundColor(), std::nullopt);
+  EXPECT_EQ(controller->chromeView().subviews().size(), 0u) << "no blur view";
+  tap({10, 10});
+  EXPECT_EQ(nav->presentedViewController(), nullptr) << "dismissed by the tap";
+}
+
+TEST_F(OverturaControllerTest, AWindowDroppedMidPresentationFreesTheChromeAndTheBlur) {
+  auto sheet = makeScreen<TestContentScreen>("sheetBlur");
+  root->router->present(sheet, Style::bottomSheet(true, 300, true, true, 0.5f, false,
+                                                  OverturaBlur{20, ui::Color::black(), 0.5}));
+  settle(0.2);
+  auto* controller = controllerOf(*sheet);
+  ASSERT_NE(controller, nullptr);
+  std::weak_ptr<ui::View> chrome = controller->chromeView().weak_from_this();
+  ASSERT_EQ(controller->chromeView().subviews().size(), 1u);
+  std::weak_ptr<ui::View> blur = controller->chromeView().subviews().front();
+  EXPECT_EQ(controller->chromeView().alpha(), 1) << "a blur shows at once";
+  std::weak_ptr<ui::ViewController> weakSheet = sheet;
+  sheet.reset();
+  window.reset();
+  nav.reset();
+  root.reset();
+  Simulation::runUntilIdle();
+  EXPECT_TRUE(weakSheet.expired());
+  EXPECT_TRUE(chrome.expired());
+  EXPECT_TRUE(blur.expired());
+}
+
+}  // namespace
