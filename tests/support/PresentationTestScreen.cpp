@@ -146,6 +146,10 @@ std::shared_ptr<ui::Window> PresentationTestScreen::makeWindow(
     std::shared_ptr<PresentationTestScreen>* screen) {
   auto root = makeScreen<PresentationTestScreen>();
   if (screen) *screen = root;
+  return windowWithNavigation(root);
+}
+
+std::shared_ptr<ui::Window> windowWithNavigation(std::shared_ptr<ui::ViewController> root) {
   auto window = std::make_shared<ui::Window>();
   window->setRootViewController(std::make_shared<PresentableNavigationController>(root));
   window->makeKeyAndVisible();

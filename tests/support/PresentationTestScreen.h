@@ -31,6 +31,10 @@ class TestContentScreen : public BaseViewController<BaseViewModel>, public Overt
   std::shared_ptr<Overtura> presenter() const override { return ownPresenter; }
 };
 
+// A visible window whose root is a navigation controller holding `root`.
+std::shared_ptr<platform::ui::Window> windowWithNavigation(
+    std::shared_ptr<platform::ui::ViewController> root);
+
 class PresentationTestScreen : public BaseViewController<BaseViewModel> {
  public:
   PresentationTestScreen();

@@ -54,12 +54,9 @@ class OverturaControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Simulation::reset();
-    window = std::make_shared<ui::Window>();
     root = makeScreen<TestContentScreen>("root");
-    nav = std::make_shared<PresentableNavigationController>(root);
-    window->setRootViewController(nav);
-    window->makeKeyAndVisible();
-    window->layoutIfNeeded();
+    window = windowWithNavigation(root);
+    nav = std::dynamic_pointer_cast<PresentableNavigationController>(window->rootViewController());
   }
   void TearDown() override {
     window.reset();

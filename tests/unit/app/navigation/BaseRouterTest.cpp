@@ -10,6 +10,7 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "support/PresentationTestScreen.h"
 #include "views/BaseViewController.h"
 
 using namespace sentrova;
@@ -29,12 +30,9 @@ class BaseRouterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Simulation::reset();
-    window = std::make_shared<ui::Window>();
     root = screen();
-    nav = std::make_shared<PresentableNavigationController>(root);
-    window->setRootViewController(nav);
-    window->makeKeyAndVisible();
-    window->layoutIfNeeded();
+    window = windowWithNavigation(root);
+    nav = std::dynamic_pointer_cast<PresentableNavigationController>(window->rootViewController());
   }
   void TearDown() override {
     window.reset();
