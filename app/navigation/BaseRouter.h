@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "models/OnboardingType.h"
 #include "navigation/BasePresentationStyle.h"
 #include "navigation/Navigatable.h"
 #include "navigation/Overtura.h"
@@ -53,6 +54,15 @@ class BaseRouter : public std::enable_shared_from_this<BaseRouter>,
   // the application's scene delegate with a window, nothing changes.
   static void setRoot(std::shared_ptr<platform::ui::ViewController> screen, bool animated);
   static constexpr double kRootDissolveDuration = 0.2;
+
+  // The two routes of the whole application, each defined with the screen it opens. They use
+  // nothing of the router they are called on; both write `root` (animated) into the new screen
+  // and switch the window's root to it, animated.
+  // The tab bar (screens/tabbar).
+  static void openTabBar();
+  // The onboarding flow the remote configuration names (screens/splash).
+  static void openOnboarding();
+  static void openOnboarding(OnboardingType type);
 };
 
 }  // namespace sentrova

@@ -1,21 +1,15 @@
 #include "navigation/SceneDelegate.h"
 
-#include "navigation/ContainerViewController.h"
-#include "navigation/PresentableNavigationController.h"
 #include "navigation/ScreenAlertPresenter.h"
 #include "platform/outside/AttributionReporter.h"
-#include "screens/main/MainViewController.h"
+#include "screens/splash/SplashViewController.h"
 
 namespace sentrova {
 
 namespace ui = platform::ui;
 
 std::shared_ptr<ui::ViewController> SceneDelegate::makeFirstScreen() {
-  // Until the splash screen and the tab bar exist, the alarm screen is the first screen, in the
-  // container that every window root gets.
-  auto main = makeScreen<MainViewController>(std::make_shared<MainViewModel>(Defaults()));
-  auto nc = std::make_shared<PresentableNavigationController>(main);
-  return std::make_shared<ContainerViewController>(main, nc);
+  return makeScreen<SplashViewController>(std::make_shared<SplashViewModel>(Defaults()));
 }
 
 void SceneDelegate::sceneWillConnect(ui::Scene& scene, ui::SceneSession&,

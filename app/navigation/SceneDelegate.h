@@ -20,7 +20,7 @@ class SceneDelegate : public platform::ui::SceneDelegateProtocol {
   void sceneDidBecomeActive(platform::ui::Scene& scene) override;
   void sceneWillResignActive(platform::ui::Scene& scene) override;
 
-  // The window's first root: for now the alarm screen in its root container.
+  // The window's first root: the splash screen, without a container.
   static std::shared_ptr<platform::ui::ViewController> makeFirstScreen();
 };
 

@@ -1,71 +1,39 @@
-// The application's window on the headless stage: the scene delegate's first screen (the alarm
-// screen in its root container), then a root switched in through a new container, drawn.
+// The application's window on the headless stage: the scene delegate's first screen (the splash
+// screen, unwrapped), then the tab bar in its root container once both loads have ended.
 
 #include <gtest/gtest.h>
 
-#include "navigation/BaseRouter.h"
-#include "navigation/SceneDelegate.h"
-#include "platform/foundation/Runtime.h"
-#include "platform/host/Stage.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Label.h"
-#include "services/AppDelegate.h"
-#include "support/DataDirTest.h"
+#include "support/AppLaunch.h"
 
-using namespace sentrova;
-namespace ui = platform::ui;
-using platform::foundation::Simulation;
-
+namespace sentrova {
 namespace {
 
-class Greeting : public ui::ViewController {
- public:
-  void viewDidLoad() override {
-    view().setBackgroundColor(ui::Color::white());
-    auto label = std::make_shared<ui::Label>();
-    label->setText("Hello");
-    label->setFrame({0, 400, 390, 44});
-    view().addSubview(label);
-  }
-};
+class SceneRootTest : public AppLaunchTest {};
 
-class SceneRootTest : public SimulatedTest {
- protected:
-  void TearDown() override {
-    ui::Application::shared().reset();
-    SimulatedTest::TearDown();
-  }
-};
-
-TEST_F(SceneRootTest, StageShowsTheFirstScreenThenTheRootInItsContainer) {
-  auto& app = ui::Application::shared();
-  app.reset();
-  app.registerSceneConfiguration(AppDelegate::kSceneConfigurationName,
-                                 [] { return std::make_shared<SceneDelegate>(); });
-  auto window = app.launch(std::make_shared<ui::ApplicationDelegate>());
-  ASSERT_TRUE(window);
-  platform::host::Stage stage(ui::DeviceProfile::phone(), 1, window);
-  stage.update();
-  // The alarm screen, in its container and navigation controller.
-  EXPECT_EQ(stage.describeViews().rfind("Window (0, 0, 390, 844)\n"
-                                        "  View (0, 0, 390, 844)\n"
-                                        "    View (0, 0, 390, 844)\n"
-                                        "      View (0, 0, 390, 844)\n"
-                                        "        MainNavBarView (0, 0, 390, 137)\n",
-                                        0),
-            0u)
-      << stage.describeViews();
-
-  BaseRouter::setRoot(std::make_shared<Greeting>(), true);
-  Simulation::advance(BaseRouter::kRootDissolveDuration + 0.05);
-  stage.update();
-  EXPECT_EQ(stage.describeViews(),
+TEST_F(SceneRootTest, StageShowsTheSplashThenTheTabBarInItsContainer) {
+  launch();
+  EXPECT_EQ(stage->describeViews(),
             "Window (0, 0, 390, 844)\n"
-            "  View (0, 0, 390, 844)\n"      // the container
-            "    View (0, 0, 390, 844)\n"    // its navigation controller
-            "      View (0, 0, 390, 844)\n"  // the screen
-            "        Label (0, 400, 390, 44) \"Hello\"\n"
-            "      View 'navigationBar' (0, 47, 390, 44) hidden\n");
+            "  View (0, 0, 390, 844)\n"
+            "    ImageView (17, 168.8, 356, 356)\n"
+            "    SplashProgressView (50, 733, 290, 21)\n"
+            "      View (50, 733, 20, 21)\n"
+            "    Label (141.5, 688, 107, 35) \"Loading\"\n");
+
+  settle(1.7);
+  const std::string views = stage->describeViews();
+  EXPECT_EQ(views.rfind("Window (0, 0, 390, 844)\n"
+                        "  View (0, 0, 390, 844)\n"          // the container
+                        "    View (0, 0, 390, 844)\n"        // its navigation controller
+                        "      View (0, 0, 390, 844)\n"      // the tab bar
+                        "        View (0, 0, 390, 743)\n"    // the tab screens' container
+                        "          View (0, 0, 390, 743)\n"  // the alarm screen
+                        "            MainNavBarView (0, 0, 390, 137)\n",
+                        0),
+            0u)
+      << views;
+  EXPECT_NE(views.find("      TabBarView (0, 743, 390, 101)\n"), std::string::npos) << views;
 }
 
 }  // namespace
+}  // namespace sentrova

@@ -15,6 +15,7 @@
 #include "e2e/platform/host/XScreenGrab.h"
 #include "platform/gfx/Bitmap.h"
 #include "support/ChildProcess.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -63,10 +64,19 @@ TEST(WindowHostXvfbTest, WindowShowsTheInterfaceOnAVirtualScreen) {
   // On a loaded machine the server can name its display before it takes clients.
   ASSERT_TRUE(waitForXDisplay(display, 30)) << "Xvfb takes no clients on " << display;
 
+  // A configuration server that only trickles keeps the splash screen up for more than 30 s
+  // (three attempts of 10 s), so the screenshot finds it however slowly the program starts.
+  LoopbackServer configuration;
+  configuration.trickle("/config", 10);
+  configuration.start();
+
   ChildProcess::Options options;
   options.standardError = dir.path() / "program.log";
   options.environment = {
-      "DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+      "DISPLAY=" + display,
+      "SDL_VIDEODRIVER=x11",
+      "SDL_AUDIODRIVER=dummy",
+      "SENTROVA_REMOTE_CONFIG_URL=" + configuration.url("/config"),
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1",
       "LSAN_OPTIONS=suppressions=" + std::string(SENTROVA_SOURCE_DIR) + "/scripts/lsan.supp"};
   const std::vector<std::string> args{SENTROVA_EXECUTABLE,
@@ -89,6 +99,14 @@ TEST(WindowHostXvfbTest, WindowShowsTheInterfaceOnAVirtualScreen) {
                                << " x " << shot.litHeight << "); see xvfb-window.png";
       EXPECT_NEAR(shot.litShare, 375.0 * 667 / (640 * 720), 0.01)
           << "the window is partly black; see xvfb-window.png";
+      // The splash screen: blue from top to bottom, white only in its picture, caption and bar.
+      int blue = 0;
+      for (int y = 0; y < shot.bitmap.height(); ++y)
+        for (int x = 0; x < shot.bitmap.width(); ++x) {
+          const auto p = shot.bitmap.pixel(x, y);
+          blue += p.b > 200 && p.r < 100;
+        }
+      EXPECT_GT(blue, 375 * 667 / 2) << "not the splash screen; see xvfb-window.png";
     }
     // Each stop signal ends the run as closing the window does.
     program.signal(stop);

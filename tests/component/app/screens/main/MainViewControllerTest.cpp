@@ -1,5 +1,5 @@
-// The alarm screen as the application shows it first (in its root container), driven by a
-// finger on the headless stage: choosing and previewing sounds, the first-run tips, and the
+// The alarm screen as the application shows it first (under the tab bar), driven by a finger on
+// the headless stage: choosing and previewing sounds, the first-run tips, and the
 // switch's header wired to the alarm engine.
 
 #include <gtest/gtest.h>
@@ -7,70 +7,38 @@
 #include <memory>
 #include <string>
 
-#include "navigation/ContainerViewController.h"
-#include "navigation/SceneDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/host/SimulatedDevice.h"
 #include "platform/host/Stage.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "screens/main/MainViewController.h"
 #include "services/AppDelegate.h"
 #include "services/DetectionService.h"
 #include "services/TipFlags.h"
-#include "support/SimulatedDeviceTest.h"
+#include "support/AppLaunch.h"
 
 namespace sentrova {
 namespace {
 
 namespace ui = platform::ui;
-namespace host = platform::host;
 using platform::foundation::Simulation;
 using Sound = MainViewModel::Sound;
 using Key = Defaults::Key;
 
-class MainViewControllerTest : public SimulatedDeviceTest {
+class MainViewControllerTest : public AppLaunchTest {
  protected:
   void SetUp() override {
-    SimulatedDeviceTest::SetUp();
-    for (Key key : {Key::howToTipShowed, Key::settingsTopTipShowed, Key::soundsTipShowed,
-                    Key::swipeTipShowed})
-      if (!tipsDue) storeTipShowed(key);
-  }
-  void TearDown() override {
-    stage.reset();
-    ui::Application::shared().reset();
-    SimulatedDeviceTest::TearDown();
+    AppLaunchTest::SetUp();
+    if (!tipsDue) skipTips();
   }
 
   void launch() {
-    auto& app = ui::Application::shared();
-    app.reset();
-    app.registerSceneConfiguration(AppDelegate::kSceneConfigurationName,
-                                   [] { return std::make_shared<SceneDelegate>(); });
-    auto window = app.launch(std::make_shared<ui::ApplicationDelegate>());
-    stage = std::make_unique<host::Stage>(ui::DeviceProfile::phone(), 1, window);
-    stage->update();
-    auto container =
-        std::dynamic_pointer_cast<ContainerViewController>(window->rootViewController());
-    screen = std::dynamic_pointer_cast<MainViewController>(container->rootViewController);
-    ASSERT_TRUE(screen);
+    tabBar = toTabBar();
+    ASSERT_TRUE(tabBar);
+    screen = tabBar->router->mainVC();
     settle(0.5);
-  }
-  void settle(double seconds) {
-    Simulation::advance(seconds);
-    stage->update();
-  }
-  void tap(ui::Point p) {
-    stage->finger(ui::TouchPhase::began, p);
-    settle(0.05);
-    stage->finger(ui::TouchPhase::ended, p);
-    settle(0.3);
-  }
-  // The middle of a view in window points.
-  static ui::Point middle(ui::View& view) {
-    const ui::Rect r = view.convert(view.bounds(), nullptr);
-    return {r.midX(), r.midY()};
   }
   std::shared_ptr<MainTableViewCell> row(Sound sound) {
     for (auto& cell : screen->tableView().visibleCells())
@@ -81,7 +49,7 @@ class MainViewControllerTest : public SimulatedDeviceTest {
   std::optional<Sound> stored() { return Defaults().getCodable<Sound>(Key::sound); }
 
   bool tipsDue = false;
-  std::unique_ptr<host::Stage> stage;
+  std::shared_ptr<TabBarViewController> tabBar;
   std::shared_ptr<MainViewController> screen;
 };
 
@@ -173,6 +141,9 @@ TEST_F(MainViewControllerTipsTest, TheTipsComeOneAtATimeInOrder) {
   launch();
   auto& header = screen->headerView();
   ASSERT_TRUE(header.howToTipView) << "the first appearance shows the how-to tip";
+  // Placed in the screen's full width, its text on one line.
+  EXPECT_EQ(header.howToTipView->superview()->frame().width(), 390);
+  EXPECT_LT(header.howToTipView->frame().height(), 40);
   EXPECT_FALSE(header.swipeTipView);
   EXPECT_FALSE(row(Sound::catMeow)->tipView);
 
@@ -185,8 +156,17 @@ TEST_F(MainViewControllerTipsTest, TheTipsComeOneAtATimeInOrder) {
   screen->router->back();
   settle(1);
 
-  // Back on the screen: without the tab bar around it the settings tip is skipped, so the
-  // pick-sound tip comes next.
+  // Back on the screen: the settings tip, drawn in the tab bar's view over its settings item.
+  auto& bar = screen->navBarView();
+  ASSERT_TRUE(bar.tipView);
+  EXPECT_EQ(bar.tipView->superview(), &tabBar->view());
+  EXPECT_FALSE(row(Sound::catMeow)->tipView);
+  tap(middle(*bar.tipView));
+  EXPECT_TRUE(tipShowed(Key::settingsTopTipShowed));
+  EXPECT_EQ(tabBar->viewType, TabBarViewModel::ViewType::main) << "the tip opens nothing";
+
+  // The next tip step (a tap on the chosen sound) brings the pick-sound tip.
+  tap(middle(row(Sound::dogBarking)->containerView()));
   auto cat = row(Sound::catMeow);
   ASSERT_TRUE(cat->tipView);
   EXPECT_EQ(cat->tipView->text(), "Pick the sound of your alarm");

@@ -48,7 +48,8 @@ class MainScreenStoryTest : public DataDirTest {
 };
 
 // The thumb of the switch sits at (90, 189) on the phone; its far end is 209 points further.
-constexpr const char* kArm = "wait 1\ndrag 90 189 360 189 0.4\n";
+// The splash screen leaves 1.5 s after launch, the tab bar is in place 0.2 s later.
+constexpr const char* kArm = "wait 2\ndrag 90 189 360 189 0.4\n";
 constexpr const char* kDisarm = "drag 320 189 40 189 0.4\nwait 1\n";
 
 TEST_F(MainScreenStoryTest, MotionModeSoundsTheAlarmRecordsItAndSwipingBackSilencesIt) {

@@ -1,0 +1,105 @@
+#include "screens/tabbar/TabBarViewController.h"
+
+#include "extensions/LayerExtensions.h"
+#include "extensions/ViewControllerExtensions.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/DeviceProfile.h"
+#include "platform/ui/FeedbackGenerator.h"
+#include "services/DetectionService.h"
+#include "services/SoundRecognizer.h"
+#include "views/Weakly.h"
+
+namespace sentrova {
+
+namespace ui = platform::ui;
+using ViewType = TabBarViewModel::ViewType;
+
+namespace {
+// The screen's root view: it reports the end of each of its layout passes.
+class LayoutReportingView : public ui::View {
+ public:
+  using View::View;
+  std::function<void()> didLayout;
+  void layoutSubviews() override {
+    View::layoutSubviews();
+    if (didLayout) didLayout();
+  }
+};
+}  // namespace
+
+ui::View& TabBarViewController::containerView() {
+  if (!containerView_) containerView_ = std::make_shared<ui::View>();
+  return *containerView_;
+}
+
+TabBarView& TabBarViewController::tabBarView() {
+  if (!tabBarView_) tabBarView_ = BaseView::create<TabBarView>(viewType);
+  return *tabBarView_;
+}
+
+void TabBarViewController::loadView() {
+  auto root = std::make_shared<LayoutReportingView>(ui::DeviceProfile::current().bounds());
+  root->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
+                            ui::AutoresizingMask::flexibleHeight);
+  root->didLayout = [this] { viewDidLayoutSubviews(); };
+  setView(std::move(root));
+}
+
+void TabBarViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  // The container gets its size first: the alarm screen lays out and places its tips in the
+  // frame it is given when it appears.
+  view().layoutIfNeeded();
+  embedChild(*this, router->mainVC(), containerView());
+}
+
+void TabBarViewController::setupAppearance() { clearAppearance(*this); }
+
+void TabBarViewController::setupLayout() {
+  auto& container = containerView();
+  auto& bar = tabBarView();
+  view().addSubview(containerView_);
+  view().addSubview(tabBarView_);
+  container.makeConstraints([&](ui::ConstraintMaker& make) {
+    make.left().right().top().equalToSuperview();
+    make.bottom().equalTo(bar.topAnchor());
+  });
+  bar.makeConstraints(
+      [](ui::ConstraintMaker& make) { make.left().right().bottom().equalToSuperview(); });
+}
+
+void TabBarViewController::setupBindings() {
+  tabBarView().tapped =
+      weakly(*this, [](TabBarViewController& self, ViewType type) { self.selectTab(type); });
+}
+
+void TabBarViewController::viewDidLayoutSubviews() {
+  if (tabBarView_)
+    applyShadow(tabBarView_->layer(), ui::Color::black(), kShadowAlpha, 0, 0, kShadowBlur, 0);
+}
+
+void TabBarViewController::selectTab(ViewType type) {
+  if (type == viewType) return;
+  viewType = type;
+  SoundRecognizer::shared().stopListening();
+  DetectionService::shared().stop(true, true, true, kStopSource);
+  if (ui::DeviceProfile::current().idiom == ui::InterfaceIdiom::phone) {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::Style::medium);
+    generator.prepare();
+    generator.impactOccurred();
+  }
+  if (type == ViewType::settings) {
+    Defaults().set(true, Defaults::Key::settingsTopTipShowed);
+    platform::foundation::UserDefaults::standard().synchronize();
+  }
+  embedChild(*this, router->screen(type), containerView());
+}
+
+void BaseRouter::openTabBar() {
+  auto tabBar = makeScreen<TabBarViewController>(std::make_shared<TabBarViewModel>());
+  tabBar->setPresentationStyle(BasePresentationStyle::root(true));
+  setRoot(tabBar, true);
+}
+
+}  // namespace sentrova
