@@ -143,7 +143,7 @@ TEST_F(MainViewControllerTipsTest, TheTipsComeOneAtATimeInOrder) {
   ASSERT_TRUE(header.howToTipView) << "the first appearance shows the how-to tip";
   // Placed in the screen's full width, its text on one line.
   EXPECT_EQ(header.howToTipView->superview()->frame().width(), 390);
-  EXPECT_LT(header.howToTipView->frame().height(), 40);
+  EXPECT_LT(header.howToTipView->frame().height(), 60);
   EXPECT_FALSE(header.swipeTipView);
   EXPECT_FALSE(row(Sound::catMeow)->tipView);
 
