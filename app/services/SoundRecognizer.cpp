@@ -87,15 +87,19 @@ void SoundRecognizer::requestMicrophonePermission(std::function<void(bool)> comp
   }
 }
 
-void SoundRecognizer::startListening() {
-  if (isListening()) return;
+void SoundRecognizer::startListening(std::function<void(bool listening)> answered) {
+  if (isListening()) {
+    if (answered) answered(true);
+    return;
+  }
   std::weak_ptr<SoundRecognizer> weak = weak_from_this();
-  requestMicrophonePermission([weak](bool granted) {
-    if (!granted) {
+  requestMicrophonePermission([weak, answered = std::move(answered)](bool granted) {
+    auto self = weak.lock();
+    if (!granted)
       log("Не удалось начать прослушивание. Нет доступа к микрофону.");
-      return;
-    }
-    if (auto self = weak.lock()) self->beginListening();
+    else if (self)
+      self->beginListening();
+    if (answered) answered(granted && self && self->isListening());
   });
 }
 

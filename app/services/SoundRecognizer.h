@@ -52,7 +52,9 @@ class SoundRecognizer : public std::enable_shared_from_this<SoundRecognizer> {
   void requestMicrophonePermission(std::function<void(bool)> completion);
 
   // Main thread. Asks for the microphone if needed and starts listening; no-op while listening.
-  virtual void startListening();
+  // `answered`, when given, runs on the main thread once the permission answer is in and the
+  // start was tried, with whether the recognizer listens now (at once while it already listens).
+  virtual void startListening(std::function<void(bool listening)> answered = {});
   // One buffer, on the analysis queue.
   virtual void analyze(std::shared_ptr<const platform::media::AudioPCMBuffer> buffer,
                        platform::media::AudioTime time);

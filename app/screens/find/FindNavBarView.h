@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "navigation/Navigatable.h"
+#include "platform/ui/Label.h"
+#include "views/BaseView.h"
+#include "views/Lazy.h"
+
+namespace sentrova {
+
+// The find screen's title bar: three runs of title in two colours over two lines.
+class FindNavBarView : public BaseView {
+ public:
+  FindNavBarView();
+  std::string className() const override { return "FindNavBarView"; }
+
+  Lazy<platform::ui::Label> titleLabel;
+  std::weak_ptr<Navigatable> navigator;
+
+  void setupLayout() override;
+  // Stops the listener, then goes back (no control of the bar sends it).
+  void backButtonTappedSelector();
+};
+
+}  // namespace sentrova

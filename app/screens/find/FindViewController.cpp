@@ -1,0 +1,212 @@
+#include "screens/find/FindViewController.h"
+
+#include <cmath>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/DeviceProfile.h"
+#include "screens/find/FindItemTableViewCell.h"
+#include "screens/find/FindSensitivityTableViewCell.h"
+#include "services/DetectionService.h"
+#include "services/SoundRecognizer.h"
+#include "views/BaseSeparatorTableViewCell.h"
+#include "views/BaseSpaceTableViewCell.h"
+
+namespace sentrova {
+
+namespace ui = platform::ui;
+
+namespace {
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+}  // namespace
+
+FindViewController::FindViewController(std::shared_ptr<FindViewModel> model)
+    : BaseViewController(std::move(model)),
+      link_(std::make_shared<DetectionLink>(DetectionLink{viewModel->defaults})) {}
+
+FindViewController::~FindViewController() = default;
+
+FindViewController::FindByType FindViewController::storedType() const {
+  return viewModel->defaults.getCodable<FindByType>(Defaults::Key::findByType)
+      .value_or(FindByType::clap);
+}
+
+FindNavBarView& FindViewController::navBarView() {
+  if (!navBarView_) {
+    navBarView_ = BaseView::create<FindNavBarView>();
+    navBarView_->navigator = router;
+  }
+  return *navBarView_;
+}
+
+FindHeaderView& FindViewController::headerView() {
+  if (!headerView_) headerView_ = BaseView::create<FindHeaderView>(switchItamable(storedType()));
+  return *headerView_;
+}
+
+ui::TableView& FindViewController::tableView() {
+  if (!tableView_) {
+    tableView_ = std::make_shared<ui::TableView>(ui::TableView::Style::plain);
+    auto& table = *tableView_;
+    table.separatorStyle = ui::TableView::SeparatorStyle::none;
+    auto self = std::static_pointer_cast<FindViewController>(shared_from_this());
+    table.delegate = std::shared_ptr<ui::TableViewDelegate>(self, this);
+    table.dataSource = std::shared_ptr<ui::TableViewDataSource>(self, this);
+    headerView().setFrame(
+        {0, 0, ui::DeviceProfile::current().screenSize.width, FindHeaderView::kHeight});
+    table.setTableHeaderView(headerView().shared_from_this());
+    registerCell<FindItemTableViewCell>(table);
+    registerCell<BaseSeparatorTableViewCell>(table);
+    registerCell<BaseSpaceTableViewCell>(table);
+    registerCell<FindSensitivityTableViewCell>(table);
+    table.setTableFooterView(ui::View::make({0, 0, 0, kFooterHeight}));
+  }
+  return *tableView_;
+}
+
+void FindViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  dataSource = {Sensitivity{}, Space{10}, Separator{}, Space{10},
+                Items{{FindByType::clap, FindByType::whistle}}};
+  tableView().reloadData();
+}
+
+void FindViewController::setupAppearance() { whiteAppearance(*this); }
+
+void FindViewController::setupLayout() {
+  ui::View& root = view();
+  root.addSubview(navBarView().shared_from_this());
+  root.addSubview(tableView().shared_from_this());
+  double barHeight = ui::DeviceProfile::current().safeAreaInsets.top + 90;
+  navBarView().makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().left().right().equalToSuperview();
+    make.height().equalTo(barHeight);
+  });
+  tableView().makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().equalTo(navBarView().bottomAnchor());
+    make.left().right().bottom().equalToSuperview();
+  });
+}
+
+void FindViewController::setupBindings() {
+  std::weak_ptr<DetectionLink> link = link_;
+  SoundRecognizer::shared().detected = [link](FindByType type) { soundDetected(link, type); };
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  headerView().listeningFailed = [weak] {
+    if (auto self = std::static_pointer_cast<FindViewController>(weak.lock()))
+      self->showMicrophoneAlert();
+  };
+}
+
+void FindViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  // Denied: the recognizer prints why and answers at once; undetermined: the user is asked and
+  // the answer comes on the main queue.
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  SoundRecognizer::shared().requestMicrophonePermission([weak](bool granted) {
+    if (granted) return;
+    if (auto self = std::static_pointer_cast<FindViewController>(weak.lock()))
+      self->showMicrophoneAlert();
+  });
+}
+
+void FindViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  SoundRecognizer::shared().stopListening();
+}
+
+void FindViewController::showMicrophoneAlert() {
+  auto alert = ui::AlertController::make(kAlertTitle, kAlertMessage);
+  alert->addAction({"OK", ui::AlertAction::Style::defaultStyle, [] {
+                      ui::Application::shared().open(ui::Application::openSettingsURLString);
+                    }});
+  alert->addAction({"Cancel", ui::AlertAction::Style::cancel, nullptr});
+  present(alert, true);
+}
+
+void FindViewController::soundDetected(const std::weak_ptr<DetectionLink>& link, FindByType type) {
+  auto held = link.lock();
+  if (!held) return;
+  auto chosen =
+      held->defaults.getCodable<FindByType>(Defaults::Key::findByType).value_or(FindByType::clap);
+  if (type != chosen) return;
+  SoundRecognizer::shared().stopListening();
+  DetectionService::shared().trigger();
+}
+
+void FindViewController::findTypeSelected(FindByType type, ui::TableView& table) {
+  if (type == storedType()) return;
+  viewModel->defaults.setCodable(type, Defaults::Key::findByType);
+  platform::foundation::UserDefaults::standard().synchronize();
+  headerView().setSelectedType(switchItamable(type));
+  table.reloadData();
+}
+
+void FindViewController::sensitivityChanged(float value) {
+  viewModel->defaults.set(value, Defaults::Key::findSensitivity);
+  platform::foundation::UserDefaults::standard().synchronize();
+}
+
+int FindViewController::numberOfSections(ui::TableView&) {
+  return static_cast<int>(dataSource.size());
+}
+
+int FindViewController::numberOfRows(ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(dataSource.size())) return 0;
+  const auto& s = dataSource[static_cast<std::size_t>(section)];
+  if (const auto* items = std::get_if<Items>(&s)) return static_cast<int>(items->types.size());
+  return 1;
+}
+
+double FindViewController::heightForRow(ui::TableView&, ui::IndexPath indexPath) {
+  return std::visit(
+      Overloaded{[](const Items&) { return FindItemTableViewCell::kRowHeight; },
+                 [](const Space& space) { return space.height; },
+                 [](const Separator&) { return 1.0; },
+                 [](const Sensitivity&) { return FindSensitivityTableViewCell::kRowHeight; }},
+      dataSource[static_cast<std::size_t>(indexPath.section)]);
+}
+
+std::shared_ptr<ui::TableViewCell> FindViewController::cellForRow(ui::TableView& table,
+                                                                  ui::IndexPath indexPath) {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  auto self = [weak] { return std::static_pointer_cast<FindViewController>(weak.lock()); };
+  const auto& section = dataSource[static_cast<std::size_t>(indexPath.section)];
+  if (const auto* items = std::get_if<Items>(&section)) {
+    auto type = items->types[static_cast<std::size_t>(indexPath.row)];
+    auto cell = dequeueCell<FindItemTableViewCell>(table, indexPath);
+    cell->isSelectedType = type == storedType();
+    cell->setModel(type);
+    std::weak_ptr<ui::View> weakTable = table.weak_from_this();
+    cell->tapped = [self, weakTable](FindByType tappedType) {
+      auto screen = self();
+      auto tableView = std::static_pointer_cast<ui::TableView>(weakTable.lock());
+      if (screen && tableView) screen->findTypeSelected(tappedType, *tableView);
+    };
+    return cell;
+  }
+  if (std::holds_alternative<Sensitivity>(section)) {
+    auto cell = dequeueCell<FindSensitivityTableViewCell>(table, indexPath);
+    // A stored value that is no number shows the default; one outside 0 to 1 shows clamped.
+    float stored = viewModel->defaults.get<float>(Defaults::Key::findSensitivity)
+                       .value_or(SoundRecognizer::kDefaultFindSensitivity);
+    cell->value = std::isfinite(stored) ? stored : SoundRecognizer::kDefaultFindSensitivity;
+    cell->setModel(std::any(std::string()));
+    cell->valueChanged = [self](float value) {
+      if (auto screen = self()) screen->sensitivityChanged(value);
+    };
+    return cell;
+  }
+  if (std::holds_alternative<Separator>(section))
+    return dequeueCell<BaseSeparatorTableViewCell>(table, indexPath);
+  return dequeueCell<BaseSpaceTableViewCell>(table, indexPath);
+}
+
+}  // namespace sentrova

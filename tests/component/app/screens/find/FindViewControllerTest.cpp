@@ -1,0 +1,249 @@
+// The find screen on the simulated device: the stored choices and their defaults, choosing the
+// whistle, the sensitivity row, the microphone permission on each appearance and at the switch,
+// what a recognised sound does, and how the switch follows stops of the alarm.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "screens/find/FindItemTableViewCell.h"
+#include "screens/find/FindSensitivityTableViewCell.h"
+#include "screens/find/FindViewController.h"
+#include "services/DetectionService.h"
+#include "services/SoundRecognizer.h"
+#include "support/Golden.h"
+#include "support/ScreenTest.h"
+#include "views/BubbleView.h"
+
+using namespace sentrova;
+namespace ui = platform::ui;
+namespace fd = platform::foundation;
+using platform::media::AudioSession;
+using Type = FindViewModel::FindByType;
+using Permission = AudioSession::RecordPermission;
+
+namespace {
+
+class FindScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    AudioSession::shared().reset();
+  }
+  void TearDown() override {
+    SoundRecognizer::shared().stopListening();
+    DetectionService::shared().stop(false, true, false, "test");
+    fd::Simulation::runUntilIdle();
+    AudioSession::shared().reset();
+    ScreenTest::TearDown();
+  }
+  std::shared_ptr<FindViewController> open() {
+    return show(makeScreen<FindViewController>(std::make_shared<FindViewModel>()));
+  }
+  static std::shared_ptr<FindItemTableViewCell> row(FindViewController& screen, int i) {
+    return std::dynamic_pointer_cast<FindItemTableViewCell>(screen.tableView().cellForRow({4, i}));
+  }
+  static std::shared_ptr<FindSensitivityTableViewCell> sensitivityRow(FindViewController& s) {
+    return std::dynamic_pointer_cast<FindSensitivityTableViewCell>(
+        s.tableView().cellForRow({0, 0}));
+  }
+  static std::string stored() {
+    auto data = Defaults().get<fd::Data>(Defaults::Key::findByType);
+    return data ? std::string(data->begin(), data->end()) : "<none>";
+  }
+  // Swipes the header's switch from end to end.
+  void swipe(FindViewController& screen, bool on) {
+    auto& sw = screen.headerView().switchView();
+    ui::Rect box = sw.convert(sw.bounds(), nullptr);
+    double y = box.midY();
+    if (on)
+      drag({box.minX() + 40, y}, {box.maxX() + 20, y}, 0.4);
+    else
+      drag({box.maxX() - 40, y}, {box.minX() - 20, y}, 0.4);
+    settle(1);
+  }
+  // What shows over the screen (its root ancestor, the container, presents for it).
+  ui::AlertController* alertOn(FindViewController&) {
+    return dynamic_cast<ui::AlertController*>(container->presentedViewController());
+  }
+};
+
+TEST_F(FindScreenTest, NothingStoredShowsTheClapChosenAndTheSliderAtPointFour) {
+  auto screen = open();
+  EXPECT_EQ(screen->tableView().numberOfSections(), 5);
+  std::vector<double> heights;
+  for (int s = 0; s < 5; ++s)
+    for (int r = 0; r < screen->tableView().numberOfRows(s); ++r)
+      heights.push_back(screen->tableView().rectForRow({s, r}).height());
+  EXPECT_EQ(heights, (std::vector<double>{30, 10, 1, 10, 79, 79}));
+  EXPECT_TRUE(row(*screen, 0)->isSelectedType);
+  EXPECT_TRUE(row(*screen, 0)->isRaised()) << "its picture stands over the row above";
+  EXPECT_FALSE(row(*screen, 1)->isSelectedType);
+  EXPECT_FLOAT_EQ(sensitivityRow(*screen)->sensitivitySliderView().value(), 0.4f);
+  ui::Rect card =
+      row(*screen, 1)->containerView().convert(row(*screen, 1)->containerView().bounds(), nullptr);
+  EXPECT_EQ(card, (ui::Rect{18, card.y(), 354, 59}));
+  EXPECT_EQ(screen->navBarView().frame().height(), 137);
+  EXPECT_TRUE(matchesGolden(draw(), "find_default"));
+}
+
+TEST_F(FindScreenTest, ChoosingTheWhistleStoresItOnceAndRedrawsTheHeader) {
+  auto screen = open();
+  auto file = fd::UserDefaults::standard().filePath();
+  tap(row(*screen, 0)->containerView());  // clap, already the default: nothing
+  EXPECT_FALSE(std::filesystem::exists(file));
+  tap(row(*screen, 1)->containerView());
+  EXPECT_EQ(stored(), R"({"whistle":{}})");
+  EXPECT_TRUE(row(*screen, 1)->isSelectedType);
+  EXPECT_FALSE(row(*screen, 0)->isSelectedType);
+  auto& header = screen->headerView();
+  EXPECT_NEAR(header.selectedImageView->frame().width(), 124.6, 1e-9);
+  EXPECT_EQ(header.selectedImageView->frame().height(), 98);
+  EXPECT_EQ(header.switchView().selectedSound.activatedImage, &Asset::whistleTypeActivatedFull());
+  std::filesystem::remove(file);
+  tap(row(*screen, 1)->containerView());
+  EXPECT_FALSE(std::filesystem::exists(file)) << "the stored type writes nothing";
+  EXPECT_TRUE(matchesGolden(draw(), "find_whistle"));
+}
+
+TEST_F(FindScreenTest, TheSliderStoresEachValueAndReloadsNothing) {
+  auto screen = open();
+  screen->tableView().selectRow(ui::IndexPath{4, 1});  // a reload would clear it
+  std::vector<float> seen;
+  auto cell = sensitivityRow(*screen);
+  auto& slider = cell->sensitivitySliderView();
+  slider.addTarget(
+      [&](ui::Control&) {
+        seen.push_back(Defaults().get<float>(Defaults::Key::findSensitivity).value_or(-1));
+      },
+      ui::ControlEvent::valueChanged);
+  ui::Rect track = slider.trackRect(slider.bounds());
+  ui::Rect thumb = slider.thumbRect(slider.bounds(), track, slider.value());
+  ui::Point grab = slider.convert(ui::Point{thumb.midX(), thumb.midY()}, nullptr);
+  drag(grab, {grab.x + 60, grab.y});
+  ASSERT_GT(seen.size(), 3u);
+  EXPECT_EQ(seen.back(), slider.value());
+  EXPECT_GT(slider.value(), 0.4f);
+  EXPECT_EQ(screen->tableView().indexPathForSelectedRow(), (ui::IndexPath{4, 1}));
+}
+
+TEST_F(FindScreenTest, TheMicrophoneIsCheckedAtEachAppearance) {
+  struct Case {
+    const char* name;
+    Permission now;
+    bool answer;
+    bool alert;
+  };
+  const Case cases[] = {
+      {"denied", Permission::denied, false, true},
+      {"undetermined, then refused", Permission::undetermined, false, true},
+      {"undetermined, then granted", Permission::undetermined, true, false},
+      {"granted", Permission::granted, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioSession::shared().simulatePermission(c.now, c.answer);
+    fd::LogCapture log;
+    auto screen = open();
+    EXPECT_EQ(alertOn(*screen) != nullptr, c.alert);
+    if (c.now == Permission::denied) {
+      const auto& lines = log.lines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          "Доступ к микрофону был ранее отклонён. Измените настройки устройства."),
+                lines.end());
+    }
+    if (!c.alert) continue;
+    alertOn(*screen)->performAction(1);  // Cancel
+    settle();
+    // A screen pushed over it and closed again: it appears again, and so does the alert.
+    AudioSession::shared().simulatePermission(Permission::denied, false);
+    container->nc->pushViewController(std::make_shared<ui::ViewController>(), false);
+    settle();
+    container->nc->popViewController(false);
+    settle();
+    ASSERT_NE(alertOn(*screen), nullptr);
+    EXPECT_EQ(alertOn(*screen)->title(), "Access Denied");
+    EXPECT_EQ(alertOn(*screen)->message(), "Please allow access to your microphone in settings");
+    fd::LogCapture opened;
+    alertOn(*screen)->performAction(0);  // OK: the settings link, which only logs
+    settle();
+    EXPECT_EQ(container->presentedViewController(), nullptr);
+    EXPECT_EQ(opened.lines().size(), 1u);
+  }
+}
+
+TEST_F(FindScreenTest, SwipedOnWithoutAMicrophoneTheSwitchGoesBackAndTheAlertShows) {
+  auto screen = open();
+  AudioSession::shared().simulatePermission(Permission::denied, false);
+  swipe(*screen, true);
+  EXPECT_FALSE(SoundRecognizer::shared().isListening());
+  EXPECT_FALSE(screen->headerView().switchView().isActivated);
+  ASSERT_NE(alertOn(*screen), nullptr);
+  EXPECT_EQ(alertOn(*screen)->title(), "Access Denied");
+}
+
+TEST_F(FindScreenTest, ARecognisedSoundOfTheChosenKindSetsOffTheAlarm) {
+  auto screen = open();
+  swipe(*screen, true);
+  ASSERT_TRUE(screen->headerView().switchView().isActivated);
+  ASSERT_TRUE(SoundRecognizer::shared().isListening());
+  EXPECT_TRUE(matchesGolden(draw(), "find_listening"));
+  auto& recognizer = SoundRecognizer::shared();
+  recognizer.analysisQueue().async([&] { recognizer.detected(Type::whistle); });
+  settle();
+  EXPECT_TRUE(recognizer.isListening()) << "a whistle is ignored while the clap is chosen";
+  EXPECT_FALSE(Defaults().get<std::vector<fd::Date>>(Defaults::Key::history));
+  recognizer.analysisQueue().async([&] { recognizer.detected(Type::clap); });
+  settle();
+  EXPECT_FALSE(recognizer.isListening());
+  EXPECT_TRUE(DetectionService::shared().isActivated);
+  EXPECT_EQ(Defaults().get<std::vector<fd::Date>>(Defaults::Key::history)->size(), 1u);
+  EXPECT_TRUE(screen->headerView().switchView().isActivated) << "still shows active";
+
+  fd::LogCapture log;
+  swipe(*screen, false);  // swiping off stops the alarm
+  EXPECT_FALSE(DetectionService::shared().isActivated);
+  bool logged = false;
+  for (const auto& line : log.lines())
+    logged = logged || line.find(FindHeaderView::kStopSource) != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(FindScreenTest, DisappearingStopsTheListenerAndAStopElsewhereResetsTheSwitch) {
+  auto screen = open();
+  swipe(*screen, true);
+  container->nc->pushViewController(std::make_shared<ui::ViewController>(), false);
+  settle();
+  EXPECT_FALSE(SoundRecognizer::shared().isListening());
+  EXPECT_TRUE(screen->headerView().switchView().isActivated) << "the switch keeps its look";
+  container->nc->popViewController(false);
+  settle();
+
+  // A stop with notification (a tab change, the automatic stop) puts the switch back without
+  // the switch reporting a change, so no second stop is sent.
+  fd::LogCapture log;
+  DetectionService::shared().stop(true, true, false, "tab change");
+  settle();
+  EXPECT_FALSE(screen->headerView().switchView().isActivated);
+  for (const auto& line : log.lines())
+    EXPECT_EQ(line.find(FindHeaderView::kStopSource), std::string::npos) << line;
+}
+
+TEST_F(FindScreenTest, DefaultOnTheClassicPhoneAndTheTablet) {
+  for (const auto* profile : {&ui::DeviceProfile::classic(), &ui::DeviceProfile::tablet()}) {
+    SCOPED_TRACE(profile->name);
+    ui::DeviceProfile::setCurrent(*profile);
+    auto screen = open();
+    EXPECT_EQ(screen->navBarView().frame().height(), profile->safeAreaInsets.top + 90);
+    EXPECT_TRUE(matchesGolden(draw(), "find_default_" + profile->name));
+  }
+}
+
+}  // namespace
