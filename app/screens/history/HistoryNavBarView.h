@@ -1,0 +1,20 @@
+#pragma once
+// The history tab's title bar: a two-line title, the second line in the accent colour.
+
+#include "platform/ui/Label.h"
+#include "views/BaseView.h"
+#include "views/Lazy.h"
+
+namespace sentrova {
+
+class HistoryNavBarView : public BaseView {
+ public:
+  HistoryNavBarView();
+  std::string className() const override { return "HistoryNavBarView"; }
+
+  Lazy<platform::ui::Label> titleLabel;
+
+  void setupLayout() override;
+};
+
+}  // namespace sentrova

@@ -1,0 +1,215 @@
+#include "screens/history/HistoryViewController.h"
+
+#include <algorithm>
+
+#include "extensions/ColorExtensions.h"
+#include "extensions/Fonts.h"
+#include "extensions/LayerExtensions.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/Text.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/DeviceProfile.h"
+#include "platform/ui/Touch.h"
+#include "screens/history/HistoryItemTableViewCell.h"
+#include "services/LocalizationManager.h"
+#include "services/NotificationManager.h"
+#include "views/BubbleButton.h"
+
+namespace sentrova {
+
+namespace ui = platform::ui;
+namespace fd = platform::foundation;
+
+namespace {
+std::string localized(std::string_view key) { return LocalizationManager::shared().localized(key); }
+}  // namespace
+
+void ClearAllButtonView::touchesEnded(const ui::TouchList& touches, const ui::Event* event) {
+  bool inside = !touches.empty() && bounds().contains(touches.front()->location(this));
+  if (inside)
+    WhiteButtonView::touchesEnded(touches, event);
+  else
+    touchesCancelled(touches, event);
+}
+
+HistoryViewController::HistoryViewController(std::shared_ptr<HistoryViewModel> model)
+    : BaseViewController(std::move(model)),
+      containerView([](ui::View& card) {
+        card.setBackgroundColor(colorFromHex("277DFF"));
+        card.layer().setCornerRadius(18);
+        card.setClipsToBounds(true);
+      }),
+      emptyLabel([](ui::Label& label) {
+        label.setText(localized("history_empty"));
+        label.setFont(UIFont::font(UIFont::Onest::bold, 21));
+        label.setTextColor(ui::Color::white().withAlpha(0.3));
+        label.setTextAlignment(platform::gfx::TextAlignment::center);
+      }) {}
+
+HistoryViewController::~HistoryViewController() {
+  if (observer_) fd::NotificationCenter::defaultCenter().removeObserver(*observer_);
+}
+
+HistoryNavBarView& HistoryViewController::navBarView() {
+  if (!navBarView_) navBarView_ = BaseView::create<HistoryNavBarView>();
+  return *navBarView_;
+}
+
+ui::TableView& HistoryViewController::tableView() {
+  if (!tableView_) {
+    tableView_ = std::make_shared<ui::TableView>(ui::TableView::Style::plain);
+    auto& table = *tableView_;
+    table.separatorStyle = ui::TableView::SeparatorStyle::none;
+    auto self = std::static_pointer_cast<HistoryViewController>(shared_from_this());
+    table.delegate = std::shared_ptr<ui::TableViewDelegate>(self, this);
+    table.dataSource = std::shared_ptr<ui::TableViewDataSource>(self, this);
+    registerCell<HistoryItemTableViewCell>(table);
+    table.setTableFooterView(ui::View::make({0, 0, 0, kFooterHeight}));
+    table.contentInset.bottom = kBottomInset;
+    table.setBackgroundColor(ui::Color::clear());
+  }
+  return *tableView_;
+}
+
+BubbleButton& HistoryViewController::howToUseButton() {
+  if (!howToUseButton_) {
+    howToUseButton_ = std::make_shared<BubbleButton>();
+    auto& button = *howToUseButton_;
+    button.setTitle(localized("how_to_use") + "?");
+    button.setTitleColor(colorFromHex("A1A1A1"));
+    button.titleLabel().setFont(UIFont::font(UIFont::Onest::medium, 13));
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    button.addTarget(
+        [weak](ui::Control&) {
+          if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock()))
+            self->openHowToUse();
+        },
+        ui::ControlEvent::touchUpInside);
+  }
+  return *howToUseButton_;
+}
+
+ClearAllButtonView& HistoryViewController::clearAllButton() {
+  if (!clearAllButton_) {
+    clearAllButton_ =
+        BaseView::create<ClearAllButtonView>(platform::gfx::uppercased(localized("clear_all")));
+    applyShadow(clearAllButton_->layer(), ui::Color::black(), 0.155f, 0, 4, 9, 0);
+  }
+  return *clearAllButton_;
+}
+
+void HistoryViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  reloadHistory();
+}
+
+void HistoryViewController::setupAppearance() { whiteAppearance(*this); }
+
+void HistoryViewController::setupLayout() {
+  ui::View& root = view();
+  root.addSubview(navBarView().shared_from_this());
+  root.addSubview(containerView.ptr());
+  containerView->addSubview(tableView().shared_from_this());
+  root.addSubview(howToUseButton().shared_from_this());
+  containerView->addSubview(clearAllButton().shared_from_this());
+  containerView->addSubview(emptyLabel.ptr());
+
+  double barHeight = ui::DeviceProfile::current().safeAreaInsets.top + 90;
+  navBarView().makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().left().right().equalToSuperview();
+    make.height().equalTo(barHeight);
+  });
+  containerView->makeConstraints([&](ui::ConstraintMaker& make) {
+    make.left().right().equalToSuperview().inset(18);
+    make.top().equalTo(navBarView().bottomAnchor()).offset(10);
+    make.bottom().equalToSuperview().inset(48);
+  });
+  tableView().makeConstraints([](ui::ConstraintMaker& make) { make.edges().equalToSuperview(); });
+  emptyLabel->makeConstraints([](ui::ConstraintMaker& make) { make.center().equalToSuperview(); });
+  howToUseButton().makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().equalTo(containerView->bottomAnchor()).offset(13);
+    make.height().equalTo(20);
+    make.centerX().equalToSuperview();
+  });
+  clearAllButton().makeConstraints([](ui::ConstraintMaker& make) {
+    make.left().right().equalToSuperview().inset(31);
+    make.bottom().equalToSuperview().inset(31);
+  });
+}
+
+void HistoryViewController::addObservers() {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  observer_ = fd::NotificationCenter::defaultCenter().addObserver(
+      NotificationManager<>::historyWasUpdated().name, [weak](const fd::Notification&) {
+        if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock()))
+          self->historyWasUpdatedSelector();
+      });
+}
+
+void HistoryViewController::setupBindings() {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  clearAllButton().tapped = [weak] {
+    if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock())) self->clearAll();
+  };
+}
+
+void HistoryViewController::historyWasUpdatedSelector() { reloadHistory(); }
+
+void HistoryViewController::reloadHistory() {
+  // Anything but a list of dates under "history" reads as an empty list.
+  auto dates = viewModel->storage.get<std::vector<fd::Date>>(Defaults::Key::history)
+                   .value_or(std::vector<fd::Date>{});
+  bool empty = dates.empty();
+  dataSource = {Section{std::move(dates)}};
+  tableView().reloadData();
+  clearAllButton().setHidden(empty);
+  emptyLabel->setHidden(!empty);
+}
+
+void HistoryViewController::deleteEntry(fd::Date date) {
+  auto& storage = viewModel->storage;
+  auto dates =
+      storage.get<std::vector<fd::Date>>(Defaults::Key::history).value_or(std::vector<fd::Date>{});
+  auto found = std::find(dates.begin(), dates.end(), date);
+  if (found == dates.end()) return;
+  dates.erase(found);
+  storage.set(std::move(dates), Defaults::Key::history);
+  fd::UserDefaults::standard().synchronize();
+  reloadHistory();
+}
+
+void HistoryViewController::clearAll() {
+  viewModel->storage.set(std::vector<fd::Date>{}, Defaults::Key::history);
+  fd::UserDefaults::standard().synchronize();
+  reloadHistory();
+}
+
+void HistoryViewController::openHowToUse() {
+  // SCRATCH until the guide exists
+}
+
+int HistoryViewController::numberOfSections(ui::TableView&) {
+  return static_cast<int>(dataSource.size());
+}
+
+int HistoryViewController::numberOfRows(ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(dataSource.size())) return 0;
+  return static_cast<int>(dataSource[static_cast<std::size_t>(section)].items.size());
+}
+
+std::shared_ptr<ui::TableViewCell> HistoryViewController::cellForRow(ui::TableView& table,
+                                                                     ui::IndexPath indexPath) {
+  auto cell = dequeueCell<HistoryItemTableViewCell>(table, indexPath);
+  const auto& items = dataSource[static_cast<std::size_t>(indexPath.section)].items;
+  cell->setModel(items[static_cast<std::size_t>(indexPath.row)]);
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  cell->deleteTapped = [weak](fd::Date date) {
+    if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock()))
+      self->deleteEntry(date);
+  };
+  return cell;
+}
+
+double HistoryViewController::heightForRow(ui::TableView&, ui::IndexPath) { return kRowHeight; }
+
+}  // namespace sentrova

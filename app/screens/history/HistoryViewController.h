@@ -1,0 +1,86 @@
+#pragma once
+// The history tab: every moment the alarm went off, oldest first, in a blue card with a delete
+// button per row, a button that clears the whole list, a placeholder while the list is empty,
+// and a link to the how-to-use guide. The list is read when the screen loads and again on
+// "history_was_updated", after a delete and after clearing.
+
+#include <memory>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "screens/history/HistoryNavBarView.h"
+#include "screens/history/HistoryRouter.h"
+#include "screens/history/HistoryViewModel.h"
+#include "views/BaseViewController.h"
+#include "views/Lazy.h"
+#include "views/WhiteButtonView.h"
+
+namespace sentrova {
+
+class BubbleButton;
+
+// Clear-all loses the whole history: unlike the other bubble views it counts only a release
+// on the button; a finger that slid off before lifting clears nothing.
+class ClearAllButtonView : public WhiteButtonView {
+ public:
+  using WhiteButtonView::WhiteButtonView;
+  std::string className() const override { return "ClearAllButtonView"; }
+  void touchesEnded(const platform::ui::TouchList& touches,
+                    const platform::ui::Event* event) override;
+};
+
+class HistoryViewController : public BaseViewController<HistoryViewModel, HistoryRouter>,
+                              public platform::ui::TableViewDataSource,
+                              public platform::ui::TableViewDelegate {
+ public:
+  struct Section {
+    std::vector<platform::foundation::Date> items;
+  };
+  static constexpr double kRowHeight = 41;
+  static constexpr double kFooterHeight = 50;
+  // Keeps the last row clear of the clear-all button at the end of the list.
+  static constexpr double kBottomInset = 30;
+
+  explicit HistoryViewController(std::shared_ptr<HistoryViewModel> model);
+  ~HistoryViewController() override;
+  std::string className() const override { return "HistoryViewController"; }
+
+  HistoryNavBarView& navBarView();
+  Lazy<platform::ui::View> containerView;
+  platform::ui::TableView& tableView();
+  BubbleButton& howToUseButton();
+  Lazy<platform::ui::Label> emptyLabel;
+  ClearAllButtonView& clearAllButton();
+  std::vector<Section> dataSource;
+
+  void viewDidLoad() override;
+  void setupAppearance() override;
+  void setupLayout() override;
+  void addObservers() override;
+  void setupBindings() override;
+
+  void historyWasUpdatedSelector();
+  void reloadHistory();
+  void clearAll();
+  void deleteEntry(platform::foundation::Date date);
+  void openHowToUse();
+
+  // Table.
+  int numberOfSections(platform::ui::TableView&) override;
+  int numberOfRows(platform::ui::TableView& table, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(
+      platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
+  double heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
+
+ private:
+  std::shared_ptr<HistoryNavBarView> navBarView_;
+  std::shared_ptr<platform::ui::TableView> tableView_;
+  std::shared_ptr<BubbleButton> howToUseButton_;
+  std::shared_ptr<ClearAllButtonView> clearAllButton_;
+  std::optional<platform::foundation::ObserverToken> observer_;
+};
+
+}  // namespace sentrova
