@@ -32,4 +32,12 @@ void setHeight(ui::View& view, double value) {
   view.makeConstraints([&](ui::ConstraintMaker& make) { make.height().equalTo(value); });
 }
 
+void placeBarTitle(ui::View& bar, ui::View& title) {
+  bar.addSubview(title.shared_from_this());
+  title.makeConstraints([](ui::ConstraintMaker& make) {
+    make.bottom().equalToSuperview().inset(10);
+    make.left().equalToSuperview().offset(17);
+  });
+}
+
 }  // namespace sentrova

@@ -17,5 +17,7 @@ void tapGestureSelector(platform::ui::View& view);
 // Each adds one constraint that fixes the view's width (height).
 void setWidth(platform::ui::View& view, double value);
 void setHeight(platform::ui::View& view, double value);
+// The title of the tabs' title bars: its bottom 10 above the bar's bottom, 17 from its left.
+void placeBarTitle(platform::ui::View& bar, platform::ui::View& title);
 
 }  // namespace sentrova

@@ -61,6 +61,19 @@ class BaseTableViewCell : public platform::ui::TableViewCell {
   std::optional<Model> model_;
 };
 
+// The plain list of a screen that is its own data source and delegate: no separator lines, an
+// empty footer `footerHeight` high.
+template <class Screen>
+std::shared_ptr<platform::ui::TableView> makeScreenTable(Screen& screen, double footerHeight) {
+  auto table = std::make_shared<platform::ui::TableView>(platform::ui::TableView::Style::plain);
+  table->separatorStyle = platform::ui::TableView::SeparatorStyle::none;
+  auto self = std::static_pointer_cast<Screen>(screen.shared_from_this());
+  table->delegate = std::shared_ptr<platform::ui::TableViewDelegate>(self, &screen);
+  table->dataSource = std::shared_ptr<platform::ui::TableViewDataSource>(self, &screen);
+  table->setTableFooterView(platform::ui::View::make({0, 0, 0, footerHeight}));
+  return table;
+}
+
 template <class Cell>
 void registerCell(platform::ui::TableView& table) {
   table.registerCell(Cell::kReuseIdentifier, [] { return Cell::template create<Cell>(); });

@@ -3,7 +3,7 @@
 #include "extensions/Atributted.h"
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
-#include "platform/ui/ConstraintMaker.h"
+#include "extensions/ViewExtensions.h"
 #include "services/LocalizationManager.h"
 #include "services/SoundRecognizer.h"
 
@@ -25,13 +25,7 @@ FindNavBarView::FindNavBarView()
         label.setNumberOfLines(0);
       }) {}
 
-void FindNavBarView::setupLayout() {
-  addSubview(titleLabel.ptr());
-  titleLabel->makeConstraints([](ui::ConstraintMaker& make) {
-    make.bottom().equalToSuperview().inset(10);
-    make.left().equalToSuperview().offset(17);
-  });
-}
+void FindNavBarView::setupLayout() { placeBarTitle(*this, titleLabel.get()); }
 
 void FindNavBarView::backButtonTappedSelector() {
   SoundRecognizer::shared().stopListening();

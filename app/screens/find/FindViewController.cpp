@@ -53,12 +53,8 @@ FindHeaderView& FindViewController::headerView() {
 
 ui::TableView& FindViewController::tableView() {
   if (!tableView_) {
-    tableView_ = std::make_shared<ui::TableView>(ui::TableView::Style::plain);
+    tableView_ = makeScreenTable(*this, kFooterHeight);
     auto& table = *tableView_;
-    table.separatorStyle = ui::TableView::SeparatorStyle::none;
-    auto self = std::static_pointer_cast<FindViewController>(shared_from_this());
-    table.delegate = std::shared_ptr<ui::TableViewDelegate>(self, this);
-    table.dataSource = std::shared_ptr<ui::TableViewDataSource>(self, this);
     headerView().setFrame(
         {0, 0, ui::DeviceProfile::current().screenSize.width, FindHeaderView::kHeight});
     table.setTableHeaderView(headerView().shared_from_this());
@@ -66,7 +62,6 @@ ui::TableView& FindViewController::tableView() {
     registerCell<BaseSeparatorTableViewCell>(table);
     registerCell<BaseSpaceTableViewCell>(table);
     registerCell<FindSensitivityTableViewCell>(table);
-    table.setTableFooterView(ui::View::make({0, 0, 0, kFooterHeight}));
   }
   return *tableView_;
 }

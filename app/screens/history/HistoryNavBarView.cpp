@@ -3,7 +3,7 @@
 #include "extensions/Atributted.h"
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
-#include "platform/ui/ConstraintMaker.h"
+#include "extensions/ViewExtensions.h"
 #include "services/LocalizationManager.h"
 
 namespace sentrova {
@@ -22,12 +22,6 @@ HistoryNavBarView::HistoryNavBarView()
         label.setNumberOfLines(0);
       }) {}
 
-void HistoryNavBarView::setupLayout() {
-  addSubview(titleLabel.ptr());
-  titleLabel->makeConstraints([](ui::ConstraintMaker& make) {
-    make.bottom().equalToSuperview().inset(10);
-    make.left().equalToSuperview().offset(17);
-  });
-}
+void HistoryNavBarView::setupLayout() { placeBarTitle(*this, titleLabel.get()); }
 
 }  // namespace sentrova

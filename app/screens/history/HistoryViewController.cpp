@@ -57,14 +57,9 @@ HistoryNavBarView& HistoryViewController::navBarView() {
 
 ui::TableView& HistoryViewController::tableView() {
   if (!tableView_) {
-    tableView_ = std::make_shared<ui::TableView>(ui::TableView::Style::plain);
+    tableView_ = makeScreenTable(*this, kFooterHeight);
     auto& table = *tableView_;
-    table.separatorStyle = ui::TableView::SeparatorStyle::none;
-    auto self = std::static_pointer_cast<HistoryViewController>(shared_from_this());
-    table.delegate = std::shared_ptr<ui::TableViewDelegate>(self, this);
-    table.dataSource = std::shared_ptr<ui::TableViewDataSource>(self, this);
     registerCell<HistoryItemTableViewCell>(table);
-    table.setTableFooterView(ui::View::make({0, 0, 0, kFooterHeight}));
     table.contentInset.bottom = kBottomInset;
     table.setBackgroundColor(ui::Color::clear());
   }
