@@ -26,8 +26,9 @@ FindItemTableViewCell::FindItemTableViewCell(std::string reuseIdentifier)
       regularImageView([](ui::ImageView& image) {
         image.setContentMode(ui::ContentMode::scaleAspectFill);
         image.setClipsToBounds(true);
+        // The card's radius; it meets the card's right-hand corners (the picture has the card's
+        // height).
         image.layer().setCornerRadius(17);
-        // SCRATCH per-corner radius
       }),
       selectedImageView([](ui::ImageView& image) {
         image.setContentMode(ui::ContentMode::scaleAspectFill);

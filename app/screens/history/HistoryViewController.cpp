@@ -5,6 +5,7 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/LayerExtensions.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -180,7 +181,8 @@ void HistoryViewController::clearAll() {
 }
 
 void HistoryViewController::openHowToUse() {
-  // SCRATCH until the guide exists
+  // The how-to-use guide is not built yet: the link only says so.
+  fd::log("The how-to-use guide is not available yet");
 }
 
 int HistoryViewController::numberOfSections(ui::TableView&) {
