@@ -184,14 +184,15 @@ int runHeadlessHost(const HostOptions& options, const RootFactory& makeRoot, std
     return 2;
   }
   foundation::Runtime::use(foundation::RuntimeKind::simulated);
-  // Links are recorded, not handed to a program of the machine.
+  StopSignals signals;
+  Stage stage(options.profile, options.scale.value_or(2), makeRoot());
+  // Links are recorded, not handed to a program of the machine (set once the root is made: it
+  // may have launched the application afresh).
   auto& application = ui::Application::shared();
   application.urlOpener = [&out](const std::string& url) {
     out << "open " << url << "\n" << std::flush;
     return true;
   };
-  StopSignals signals;
-  Stage stage(options.profile, options.scale.value_or(2), makeRoot());
   ScriptRunner runner(stage, options, out);
   int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed));
   application.urlOpener = nullptr;
