@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Application.h"
+#include "support/TestScene.h"
+
 namespace ui = platform::ui;
 using platform::foundation::Simulation;
 
@@ -22,17 +25,14 @@ void ScreenTest::TearDown() {
   container.reset();
   window.reset();
   renderer_.reset();
+  ui::Application::shared().reset();
   ui::DeviceProfile::setCurrent(ui::DeviceProfile::phone());
   SimulatedDeviceTest::TearDown();
 }
 
 std::shared_ptr<ui::Window> windowShowing(std::shared_ptr<ui::ViewController> screen) {
-  auto window = std::make_shared<ui::Window>();
-  window->setFrame(ui::DeviceProfile::current().bounds());
   auto nc = std::make_shared<sentrova::PresentableNavigationController>(screen);
-  window->setRootViewController(std::make_shared<sentrova::ContainerViewController>(screen, nc));
-  window->makeKeyAndVisible();
-  return window;
+  return launchTestSceneWithRoot(std::make_shared<sentrova::ContainerViewController>(screen, nc));
 }
 
 void ScreenTest::showRoot(std::shared_ptr<ui::ViewController> screen) {

@@ -22,8 +22,8 @@
 #include "platform/ui/Window.h"
 #include "support/SimulatedDeviceTest.h"
 
-// A window (the current profile's size) whose root is a test container around `screen`: the root
-// of a headless-host run.
+// The application's window (the current profile's size, in a test scene) whose root is a test
+// container around `screen`; also the root of a headless-host run. Reset the application after.
 std::shared_ptr<platform::ui::Window> windowShowing(
     std::shared_ptr<platform::ui::ViewController> screen);
 

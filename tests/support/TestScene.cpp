@@ -23,8 +23,7 @@ class Screen : public ui::ViewController {
 
 class SceneDelegate : public ui::SceneDelegateProtocol {
  public:
-  explicit SceneDelegate(std::function<void(ui::ViewController&)> build)
-      : build_(std::move(build)) {}
+  explicit SceneDelegate(std::shared_ptr<ui::ViewController> root) : root_(std::move(root)) {}
   void sceneWillConnect(ui::Scene& scene, ui::SceneSession&,
                         const ui::ConnectionOptions&) override {
     auto* windowScene = dynamic_cast<ui::WindowScene*>(&scene);
@@ -33,11 +32,11 @@ class SceneDelegate : public ui::SceneDelegateProtocol {
         std::static_pointer_cast<ui::WindowScene>(windowScene->shared_from_this()));
     // Shown first, so the screen's views find the application's window as they are built.
     window_->makeKeyAndVisible();
-    window_->setRootViewController(std::make_shared<Screen>(build_));
+    window_->setRootViewController(root_);
   }
 
  private:
-  std::function<void(ui::ViewController&)> build_;
+  std::shared_ptr<ui::ViewController> root_;
   std::shared_ptr<ui::Window> window_;
 };
 
@@ -52,10 +51,14 @@ class AppDelegate : public ui::ApplicationDelegate {
 }  // namespace
 
 std::shared_ptr<ui::Window> launchTestScene(std::function<void(ui::ViewController&)> build) {
+  return launchTestSceneWithRoot(std::make_shared<Screen>(std::move(build)));
+}
+
+std::shared_ptr<ui::Window> launchTestSceneWithRoot(std::shared_ptr<ui::ViewController> root) {
   auto& app = ui::Application::shared();
   app.reset();
   app.registerSceneConfiguration(kConfiguration,
-                                 [build] { return std::make_shared<SceneDelegate>(build); });
+                                 [root] { return std::make_shared<SceneDelegate>(root); });
   return app.launch(std::make_shared<AppDelegate>());
 }
 

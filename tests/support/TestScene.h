@@ -13,6 +13,9 @@
 
 std::shared_ptr<platform::ui::Window> launchTestScene(
     std::function<void(platform::ui::ViewController& screen)> build);
+// The same with `root` as the window's root.
+std::shared_ptr<platform::ui::Window> launchTestSceneWithRoot(
+    std::shared_ptr<platform::ui::ViewController> root);
 
 // A simulated test that resets the application when it ends.
 class TestSceneTest : public SimulatedTest {

@@ -14,6 +14,7 @@
 #include "platform/host/Hosts.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SimulatedMicrophone.h"
+#include "platform/ui/Application.h"
 #include "screens/find/FindViewController.h"
 #include "services/DetectionService.h"
 #include "services/SoundRecognizer.h"
@@ -40,6 +41,7 @@ class FindJourneyTest : public SimulatedDeviceTest {
     fd::Simulation::runUntilIdle();
     platform::media::AudioSession::shared().reset();
     platform::media::SimulatedMicrophone::reset();
+    platform::ui::Application::shared().reset();
     SimulatedDeviceTest::TearDown();
   }
   int run(const std::string& pick) {

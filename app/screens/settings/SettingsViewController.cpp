@@ -1,0 +1,320 @@
+#include "screens/settings/SettingsViewController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "extensions/ColorExtensions.h"
+#include "extensions/Fonts.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/Text.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/DeviceProfile.h"
+#include "platform/ui/WebPageViewController.h"
+#include "services/LocalizationManager.h"
+#include "views/BaseNavBarView.h"
+#include "views/BubbleButton.h"
+
+namespace sentrova {
+
+namespace ui = platform::ui;
+using Mode = SettingsViewModel;
+
+namespace {
+std::string localized(std::string_view key) { return LocalizationManager::shared().localized(key); }
+
+void styleGroupTitle(ui::Label& label, std::string_view key) {
+  label.setText(localized(key));
+  label.setFont(UIFont::font(UIFont::Onest::extraBold, 14));
+  label.setTextColor(ui::Color::black());
+  label.setTextAlignment(platform::gfx::TextAlignment::left);
+}
+
+void styleLine(ui::View& line) { line.setBackgroundColor(colorFromHex("CECECE")); }
+
+void styleColumn(ui::StackView& stack) {
+  stack.setAxis(ui::StackView::Axis::vertical);
+  stack.setSpacing(0);
+  stack.setDistribution(ui::StackView::Distribution::fill);
+}
+
+void styleLink(BubbleButton& button, std::string_view key) {
+  button.setTitle(localized(key));
+  button.titleLabel().setFont(UIFont::font(UIFont::Onest::bold, 14));
+  auto gray = colorFromHex("B0B0B0");
+  button.setTitleColor(gray);
+  button.setTitleColor(gray.withAlpha(0.7), ui::ControlState::highlighted);
+  button.setBackgroundColor(ui::Color::clear());
+}
+
+void synchronize() { platform::foundation::UserDefaults::standard().synchronize(); }
+
+// What each group shows when nothing (or nothing decodable) is stored.
+template <class M>
+M notSet();
+template <>
+Mode::ActivatedByMode notSet() {
+  return Mode::ActivatedByMode::motionDetect;
+}
+template <>
+Mode::FlashMode notSet() {
+  return Mode::FlashMode::defaultMode;
+}
+template <>
+Mode::VibrationMode notSet() {
+  return Mode::VibrationMode::defaultMode;
+}
+}  // namespace
+
+std::string SettingsViewController::privacyPolicyURL() {
+  return std::string(kWebSite) + "/privacypolicy";
+}
+std::string SettingsViewController::termsOfUseURL() {
+  return std::string(kWebSite) + "/termsofuse";
+}
+
+SettingsViewController::SettingsViewController(std::shared_ptr<SettingsViewModel> model)
+    : BaseViewController(std::move(model)),
+      sensitivityTitleLabel([](ui::Label& l) { styleGroupTitle(l, "label_sensitivity"); }),
+      separatorFirstView(styleLine),
+      activateByTitleLabel([](ui::Label& l) { styleGroupTitle(l, "label_activate_by"); }),
+      activateByStackView(styleColumn),
+      activateBySeparatorView(styleLine),
+      flashModeTitleLabel([](ui::Label& l) { styleGroupTitle(l, "label_flash_mode"); }),
+      flashModeStackView(styleColumn),
+      flashModeSeparatorView(styleLine),
+      vibrationModeTitleLabel([](ui::Label& l) { styleGroupTitle(l, "label_vibration_mode"); }),
+      vibrationModeStackView(styleColumn) {
+  scrollView = Lazy<ui::ScrollView>([](ui::ScrollView& s) { s.alwaysBounceVertical = true; });
+  containerView = Lazy<ui::View>([](ui::View& v) { v.setBackgroundColor(ui::Color::white()); });
+}
+
+SettingsViewController::~SettingsViewController() = default;
+
+BaseNavBarView& SettingsViewController::navBarView() {
+  if (!navBarView_) {
+    navBarView_ = BaseView::create<BaseNavBarView>(
+        platform::gfx::uppercased(localized("title_settings")), true);
+    navBarView_->navigator = router;
+  }
+  return *navBarView_;
+}
+
+BubbleButton& SettingsViewController::termsOfUseButton() {
+  if (!termsOfUseButton_) {
+    termsOfUseButton_ = std::make_shared<BubbleButton>();
+    styleLink(*termsOfUseButton_, "link_eula");
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    termsOfUseButton_->addTarget(
+        [weak](ui::Control&) {
+          if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
+            self->termsOfUseButtonTapped();
+        },
+        ui::ControlEvent::touchUpInside);
+  }
+  return *termsOfUseButton_;
+}
+
+BubbleButton& SettingsViewController::privacyPolicyButton() {
+  if (!privacyPolicyButton_) {
+    privacyPolicyButton_ = std::make_shared<BubbleButton>();
+    styleLink(*privacyPolicyButton_, "link_privacy_policy");
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    privacyPolicyButton_->addTarget(
+        [weak](ui::Control&) {
+          if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
+            self->privacyPolicyButtonTapped();
+        },
+        ui::ControlEvent::touchUpInside);
+  }
+  return *privacyPolicyButton_;
+}
+
+CustomSlider& SettingsViewController::sensitivitySliderView() {
+  if (!sensitivitySliderView_) {
+    sensitivitySliderView_ = std::make_shared<CustomSlider>();
+    auto& slider = *sensitivitySliderView_;
+    slider.setMinimumValue(0);
+    slider.setMaximumValue(1);
+    // A stored value that is no number shows the default; one outside the range shows clamped.
+    float stored =
+        viewModel->defaults.get<float>(Defaults::Key::sensitivity).value_or(kDefaultSensitivity);
+    slider.setValue(std::isfinite(stored) ? stored : kDefaultSensitivity);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    slider.addTarget(
+        [weak](ui::Control& control) {
+          if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
+            self->sliderValueChanged(static_cast<ui::Slider&>(control));
+        },
+        ui::ControlEvent::valueChanged);
+  }
+  return *sensitivitySliderView_;
+}
+
+ui::StackView& SettingsViewController::stackView() {
+  if (!stackView_) {
+    stackView_ = std::make_shared<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{
+        std::static_pointer_cast<ui::View>(privacyPolicyButton().shared_from_this()),
+        std::static_pointer_cast<ui::View>(termsOfUseButton().shared_from_this())});
+    stackView_->setAxis(ui::StackView::Axis::horizontal);
+    stackView_->setSpacing(20);
+    stackView_->setDistribution(ui::StackView::Distribution::fill);
+  }
+  return *stackView_;
+}
+
+void SettingsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setupOptionRows();
+}
+
+void SettingsViewController::setupAppearance() { whiteAppearance(*this); }
+
+void SettingsViewController::setupLayout() {
+  ui::View& root = view();
+  root.addSubview(navBarView().shared_from_this());
+  root.addSubview(stackView().shared_from_this());
+  root.addSubview(scrollView.ptr());
+  scrollView->addSubview(containerView.ptr());
+  for (ui::View* v : std::initializer_list<ui::View*>{
+           &sensitivityTitleLabel.get(), &separatorFirstView.get(), &sensitivitySliderView(),
+           &activateByTitleLabel.get(), &activateByStackView.get(), &activateBySeparatorView.get(),
+           &flashModeTitleLabel.get(), &flashModeStackView.get(), &flashModeSeparatorView.get(),
+           &vibrationModeTitleLabel.get(), &vibrationModeStackView.get()})
+    containerView->addSubview(v->shared_from_this());
+
+  navBarView().makeConstraints(
+      [](ui::ConstraintMaker& make) { make.top().left().right().equalToSuperview(); });
+  stackView().makeConstraints([](ui::ConstraintMaker& make) {
+    make.centerX().equalToSuperview();
+    make.bottom().equalToSuperview().inset(24);
+    make.height().equalTo(30);
+  });
+  scrollView->makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().equalTo(navBarView().bottomAnchor());
+    make.left().right().equalToSuperview();
+    make.bottom().equalTo(stackView().topAnchor());
+  });
+  containerView->makeConstraints([](ui::ConstraintMaker& make) {
+    make.top().left().right().equalToSuperview();
+    make.width().equalTo(ui::DeviceProfile::current().screenSize.width);
+  });
+  sensitivityTitleLabel->makeConstraints([](ui::ConstraintMaker& make) {
+    make.top().equalToSuperview().offset(20);
+    make.left().equalToSuperview().inset(30);
+  });
+  sensitivitySliderView().makeConstraints([&](ui::ConstraintMaker& make) {
+    make.left().equalTo(sensitivityTitleLabel->rightAnchor()).offset(17);
+    make.centerY().equalTo(sensitivityTitleLabel->centerYAnchor()).offset(4);
+    make.right().equalToSuperview().inset(30);
+  });
+  separatorFirstView->makeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().equalTo(sensitivityTitleLabel->bottomAnchor()).offset(15);
+    make.left().right().equalToSuperview().inset(30);
+    make.height().equalTo(1);
+  });
+  struct Group {
+    ui::View* above;
+    ui::Label* title;
+    ui::StackView* stack;
+    ui::View* line;  // none for the last group
+  };
+  const Group groups[] = {
+      {&separatorFirstView.get(), &activateByTitleLabel.get(), &activateByStackView.get(),
+       &activateBySeparatorView.get()},
+      {&activateBySeparatorView.get(), &flashModeTitleLabel.get(), &flashModeStackView.get(),
+       &flashModeSeparatorView.get()},
+      {&flashModeSeparatorView.get(), &vibrationModeTitleLabel.get(), &vibrationModeStackView.get(),
+       nullptr},
+  };
+  for (const Group& g : groups) {
+    g.title->makeConstraints([&](ui::ConstraintMaker& make) {
+      make.top().equalTo(g.above->bottomAnchor()).offset(15);
+      make.left().right().equalToSuperview().inset(30);
+    });
+    g.stack->makeConstraints([&](ui::ConstraintMaker& make) {
+      make.top().equalTo(g.title->bottomAnchor()).offset(11);
+      make.left().right().equalToSuperview().inset(30);
+    });
+    if (!g.line) continue;
+    g.line->makeConstraints([&](ui::ConstraintMaker& make) {
+      make.top().equalTo(g.stack->bottomAnchor()).offset(11);
+      make.left().right().equalToSuperview().inset(30);
+      make.height().equalTo(1);
+    });
+  }
+  vibrationModeStackView->makeConstraints(
+      [](ui::ConstraintMaker& make) { make.bottom().equalToSuperview().inset(50); });
+}
+
+template <class ModeType>
+void SettingsViewController::addRows(
+    ui::StackView& stack, Defaults::Key key,
+    void (SettingsViewController::*handler)(const SettingsOption&)) {
+  ModeType stored = viewModel->defaults.getCodable<ModeType>(key).value_or(notSet<ModeType>());
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  for (ModeType mode : allCases<ModeType>()) {
+    auto row = BaseView::create<SettingsStackViewItem>(SettingsOption(mode), mode == stored);
+    row->tapped = [weak, handler](const SettingsOption& item) {
+      if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
+        ((*self).*handler)(item);
+    };
+    stack.addArrangedSubview(row);
+  }
+}
+
+void SettingsViewController::setupOptionRows() {
+  addRows<Mode::ActivatedByMode>(activateByStackView.get(), Defaults::Key::activatedByMode,
+                                 &SettingsViewController::activatedByModeSelected);
+  addRows<Mode::FlashMode>(flashModeStackView.get(), Defaults::Key::flashMode,
+                           &SettingsViewController::flashModeSelected);
+  addRows<Mode::VibrationMode>(vibrationModeStackView.get(), Defaults::Key::vibrationMode,
+                               &SettingsViewController::vibrationModeSelected);
+}
+
+template <class ModeType>
+void SettingsViewController::select(const SettingsOption& item, Defaults::Key key,
+                                    ui::StackView& stack) {
+  const ModeType* chosen = std::get_if<ModeType>(&item);
+  if (!chosen) return;
+  auto& defaults = viewModel->defaults;
+  if (*chosen == defaults.getCodable<ModeType>(key).value_or(notSet<ModeType>())) return;
+  defaults.setCodable(*chosen, key);
+  synchronize();
+  for (const auto& view : stack.arrangedSubviews()) {
+    auto* row = dynamic_cast<SettingsStackViewItem*>(view.get());
+    if (!row) continue;
+    row->selected = row->item == item;
+    row->updateCheckbox();
+  }
+}
+
+void SettingsViewController::activatedByModeSelected(const SettingsOption& item) {
+  select<Mode::ActivatedByMode>(item, Defaults::Key::activatedByMode, activateByStackView.get());
+}
+
+void SettingsViewController::flashModeSelected(const SettingsOption& item) {
+  select<Mode::FlashMode>(item, Defaults::Key::flashMode, flashModeStackView.get());
+}
+
+void SettingsViewController::vibrationModeSelected(const SettingsOption& item) {
+  select<Mode::VibrationMode>(item, Defaults::Key::vibrationMode, vibrationModeStackView.get());
+}
+
+void SettingsViewController::sliderValueChanged(ui::Slider& slider) { saveSensitivity(slider); }
+
+void SettingsViewController::saveSensitivity(ui::Slider& slider) {
+  viewModel->defaults.set(slider.value(), Defaults::Key::sensitivity);
+  synchronize();
+}
+
+void SettingsViewController::privacyPolicyButtonTapped() { openLink(privacyPolicyURL()); }
+
+void SettingsViewController::termsOfUseButtonTapped() { openLink(termsOfUseURL()); }
+
+void SettingsViewController::openLink(const std::string& url) {
+  auto page = std::make_shared<ui::WebPageViewController>(url);
+  page->modalPresentationStyle = ui::ModalPresentationStyle::formSheet;
+  if (auto source = router->sourceViewController.lock()) source->present(page, true);
+}
+
+}  // namespace sentrova
