@@ -5,13 +5,13 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/LayerExtensions.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Touch.h"
 #include "screens/history/HistoryItemTableViewCell.h"
+#include "screens/howtouse/HowToUseViewController.h"
 #include "services/LocalizationManager.h"
 #include "services/NotificationManager.h"
 #include "views/BubbleButton.h"
@@ -181,8 +181,9 @@ void HistoryViewController::clearAll() {
 }
 
 void HistoryViewController::openHowToUse() {
-  // The how-to-use guide is not built yet: the link only says so.
-  fd::log("The how-to-use guide is not available yet");
+  auto screen = makeScreen<HowToUseViewController>(std::make_shared<BaseViewModel>());
+  screen->setPresentationStyle(BasePresentationStyle::push(true));
+  router->push(screen, true);
 }
 
 int HistoryViewController::numberOfSections(ui::TableView&) {

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screens/history/HistoryItemTableViewCell.h"
 #include "screens/history/HistoryViewController.h"
+#include "screens/howtouse/HowToUseViewController.h"
 #include "services/NotificationManager.h"
 #include "support/Golden.h"
 #include "support/ScreenTest.h"
@@ -162,6 +163,13 @@ TEST_F(HistoryScreenTest, TheEnginesNotificationReloadsAndATapSelectsUntilThen) 
   settle();
   EXPECT_EQ(screen->tableView().numberOfRows(0), 4);
   EXPECT_EQ(screen->tableView().indexPathForSelectedRow(), std::nullopt);
+}
+
+TEST_F(HistoryScreenTest, TheHowToLinkPushesTheGuide) {
+  auto screen = open();
+  tap(screen->howToUseButton());
+  settle();
+  EXPECT_NE(dynamic_cast<HowToUseViewController*>(container->nc->topViewController()), nullptr);
 }
 
 TEST_F(HistoryScreenTest, DefaultOnTheClassicPhoneAndTheTablet) {
