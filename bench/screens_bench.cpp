@@ -22,9 +22,9 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Font.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DeviceProfile.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
 #include "screens/history/HistoryViewController.h"
@@ -74,7 +74,7 @@ class Scene : public ui::SceneDelegateProtocol {
 // A window showing the screen in a container, and a renderer for it at pixel scale 2.
 struct Shown {
   std::shared_ptr<ui::Window> window;
-  platform::gfx::Renderer renderer{ui::DeviceProfile::phone().screenSize, 2};
+  platform::ui::Renderer renderer{ui::DeviceProfile::phone().screenSize, 2};
   explicit Shown(std::shared_ptr<ui::ViewController> screen) {
     auto nc = std::make_shared<PresentableNavigationController>(screen);
     std::shared_ptr<ui::ViewController> root =

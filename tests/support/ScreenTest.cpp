@@ -85,7 +85,7 @@ void ScreenTest::drag(ui::Point from, ui::Point to, double seconds) {
 
 const platform::gfx::Bitmap& ScreenTest::draw() {
   const auto& profile = ui::DeviceProfile::current();
-  renderer_ = std::make_unique<platform::gfx::Renderer>(profile.screenSize, 1);
+  renderer_ = std::make_unique<platform::ui::Renderer>(profile.screenSize, 1);
   window->layoutIfNeeded();
   renderer_->render(window->layer(), true);
   return renderer_->bitmap();

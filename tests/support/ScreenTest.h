@@ -16,8 +16,8 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/ui/DeviceProfile.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 #include "support/SimulatedDeviceTest.h"
@@ -55,5 +55,5 @@ class ScreenTest : public SimulatedDeviceTest {
   std::unique_ptr<platform::ui::TouchDispatcher> touches;
 
  private:
-  std::unique_ptr<platform::gfx::Renderer> renderer_;
+  std::unique_ptr<platform::ui::Renderer> renderer_;
 };
