@@ -22,13 +22,12 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowScene.h"
 #include "screens/history/HistoryViewController.h"
 #include "screens/settings/SettingsViewController.h"
+#include "tests/support/RootScene.h"
 
 namespace pf = platform::foundation;
 namespace ui = platform::ui;
@@ -51,26 +50,6 @@ void useBenchFolder() {
   pf::UserDefaults::resetStandard();
 }
 
-// The application's one window, its root a container around the screen (title bars read the
-// first window's safe area).
-class Scene : public ui::SceneDelegateProtocol {
- public:
-  explicit Scene(std::shared_ptr<ui::ViewController> root) : root_(std::move(root)) {}
-  void sceneWillConnect(ui::Scene& scene, ui::SceneSession&,
-                        const ui::ConnectionOptions&) override {
-    auto* windowScene = dynamic_cast<ui::WindowScene*>(&scene);
-    if (!windowScene) return;
-    window_ = std::make_shared<ui::Window>(
-        std::static_pointer_cast<ui::WindowScene>(windowScene->shared_from_this()));
-    window_->setRootViewController(root_);
-    window_->makeKeyAndVisible();
-  }
-
- private:
-  std::shared_ptr<ui::ViewController> root_;
-  std::shared_ptr<ui::Window> window_;
-};
-
 // A window showing the screen in a container, and a renderer for it at pixel scale 2.
 struct Shown {
   std::shared_ptr<ui::Window> window;
@@ -79,11 +58,7 @@ struct Shown {
     auto nc = std::make_shared<PresentableNavigationController>(screen);
     std::shared_ptr<ui::ViewController> root =
         std::make_shared<ContainerViewController>(screen, nc);
-    auto& app = ui::Application::shared();
-    app.reset();
-    app.registerSceneConfiguration("Default Configuration",
-                                   [root] { return std::make_shared<Scene>(root); });
-    window = app.launch(nullptr);
+    window = launchWithRoot(root);
     frame();
   }
   void frame() {
@@ -92,6 +67,14 @@ struct Shown {
     renderer.render(window->layer(), true);
   }
 };
+
+// The action's cost, its share of one frame, and its ratio to the redraw alone.
+void report(benchmark::State& state, const char* name, double actionNanos, double redrawNanos) {
+  state.counters[name] = actionNanos / 1000;
+  state.counters["redraw_only_us"] = redrawNanos / 1000;
+  state.counters["frame_share"] = actionNanos / 1000 / kFrameMicros;
+  state.counters["ratio"] = actionNanos / redrawNanos;
+}
 
 void BM_SettingsSliderValueEvent(benchmark::State& state) {
   useBenchFolder();
@@ -112,10 +95,7 @@ void BM_SettingsSliderValueEvent(benchmark::State& state) {
       shown.frame();
     });
   }
-  state.counters["event_us"] = event / 1000;
-  state.counters["redraw_only_us"] = redraw / 1000;
-  state.counters["frame_share"] = event / 1000 / kFrameMicros;
-  state.counters["ratio"] = event / redraw;
+  report(state, "event_us", event, redraw);
 }
 BENCHMARK(BM_SettingsSliderValueEvent)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -142,10 +122,7 @@ void BM_HistoryDeleteOneOfThousand(benchmark::State& state) {
       shown.frame();
     });
   }
-  state.counters["delete_us"] = remove / 1000;
-  state.counters["redraw_only_us"] = redraw / 1000;
-  state.counters["frame_share"] = remove / 1000 / kFrameMicros;
-  state.counters["ratio"] = remove / redraw;
+  report(state, "delete_us", remove, redraw);
 }
 BENCHMARK(BM_HistoryDeleteOneOfThousand)->Iterations(3)->Unit(benchmark::kMillisecond);
 
