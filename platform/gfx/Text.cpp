@@ -115,12 +115,22 @@ std::string uppercased(std::string_view utf8) {
   return out;
 }
 
+std::string capitalized(std::string_view utf8) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  u.toTitle(nullptr, icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
 void TextAttributes::merge(const TextAttributes& o) {
   if (o.font) font = o.font;
   if (o.color) color = o.color;
   if (o.underline) underline = o.underline;
   if (o.strikethrough) strikethrough = o.strikethrough;
   if (o.paragraph) paragraph = o.paragraph;
+  if (o.kern) kern = o.kern;
 }
 
 AttributedString::AttributedString(std::string_view text, const TextAttributes& attributes) {
@@ -176,6 +186,33 @@ void AttributedString::addAttributes(const TextAttributes& attributes, TextRange
 
 void AttributedString::setAttributes(const TextAttributes& attributes, TextRange range) {
   editRange(range, [&](TextAttributes& a) { a = attributes; });
+}
+
+void AttributedString::replaceCharacters(TextRange range, std::string_view text) {
+  range.location = std::min(range.location, length16_);
+  range.length = std::min(range.length, length16_ - range.location);
+  TextAttributes typing;
+  if (length16_ > 0) typing = attributesAt(range.location > 0 ? range.location - 1 : 0);
+  const AttributedString inserted(text, typing);
+  const std::size_t from = utf8Offset(range.location), to = utf8Offset(range.end());
+  std::vector<Run> out;
+  out.reserve(runs_.size() + 1);
+  for (const Run& r : runs_)
+    if (r.range.location < range.location)
+      out.push_back({{r.range.location, std::min(r.range.end(), range.location) - r.range.location},
+                     r.attributes});
+  for (const Run& r : inserted.runs_)
+    out.push_back({{r.range.location + range.location, r.range.length}, r.attributes});
+  const std::size_t after = range.location + inserted.length16_;
+  for (const Run& r : runs_)
+    if (r.range.end() > range.end()) {
+      const std::size_t start = std::max(r.range.location, range.end());
+      out.push_back({{start - range.end() + after, r.range.end() - start}, r.attributes});
+    }
+  text_.replace(from, to - from, inserted.text_);
+  length16_ = length16_ - range.length + inserted.length16_;
+  runs_ = std::move(out);
+  coalesce();
 }
 
 void AttributedString::coalesce() {
@@ -267,6 +304,11 @@ PangoLayout* buildLayout(const AttributedString& s, const TextDefaults& d, doubl
     if (at.underline.value_or(false))
       insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), a, b);
     if (at.strikethrough.value_or(false)) insert(list, pango_attr_strikethrough_new(TRUE), a, b);
+    if (at.kern && *at.kern != 0)
+      insert(list,
+             pango_attr_letter_spacing_new(
+                 static_cast<int>(std::lround(*at.kern * scale * PANGO_SCALE))),
+             a, b);
     if (at.paragraph && at.paragraph->lineHeightMultiple > 0)
       insert(list, pango_attr_line_height_new(at.paragraph->lineHeightMultiple), a, b);
   }

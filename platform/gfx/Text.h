@@ -43,6 +43,8 @@ struct TextAttributes {
   std::optional<bool> underline = std::nullopt;
   std::optional<bool> strikethrough = std::nullopt;
   std::optional<ParagraphStyle> paragraph = std::nullopt;
+  // Letter spacing: extra points after each character.
+  std::optional<double> kern = std::nullopt;
 
   // Each attribute that `other` has replaces this one's.
   void merge(const TextAttributes& other);
@@ -80,6 +82,10 @@ class AttributedString {
   void addAttributes(const TextAttributes& attributes) {
     addAttributes(attributes, {0, length16_});
   }
+  // Replaces the characters of `range` (cut at the end) by `text`, which takes the attributes of
+  // the character before the range (of the first character when the range starts the text), as
+  // typing does.
+  void replaceCharacters(TextRange range, std::string_view text);
 
   // Attributes at a UTF-16 index (empty past the end).
   TextAttributes attributesAt(std::size_t index) const;
@@ -106,6 +112,9 @@ class AttributedString {
 std::size_t utf16Length(std::string_view utf8);
 // Unicode upper-casing (language-independent rules: "ß" becomes "SS").
 std::string uppercased(std::string_view utf8);
+// Each word's first letter in title case and the rest in lower case ("НАЧАТЬ сейчас" becomes
+// "Начать Сейчас"), words as Unicode's word boundaries find them.
+std::string capitalized(std::string_view utf8);
 
 // What a text's drawer gives where the string has no attribute of its own.
 struct TextDefaults {

@@ -15,6 +15,7 @@
 #include "platform/host/StopSignals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 namespace platform::host {
@@ -60,6 +61,12 @@ class ScriptRunner {
         case Kind::views:
           out_ << stage_.describeViews() << std::flush;
           break;
+        case Kind::type:
+          type(c.text);
+          break;
+        case Kind::backspace:
+          if (auto* field = keyboardField("backspace")) field->deleteBackward();
+          break;
         default:
           device(c);
           break;
@@ -94,6 +101,28 @@ class ScriptRunner {
         foundation::Runtime::runMainOnce(left);
       }
       stage_.layout();
+    }
+  }
+
+  // The field that has the keyboard, or null with a log line naming the command.
+  ui::TextField* keyboardField(const char* command) {
+    auto* field = ui::TextField::firstResponder();
+    if (!field)
+      foundation::log("line " + std::to_string(line_) + ": no text field has the keyboard; '" +
+                      command + "' ignored");
+    return field;
+  }
+
+  // One key press per character, each through the field's filter, the run loop turning between.
+  void type(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t next = i + 1;
+      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      auto* field = keyboardField("type");
+      if (!field) return;
+      field->insertText(text.substr(i, next - i));
+      settle();
+      i = next;
     }
   }
 

@@ -26,11 +26,17 @@ struct Syntax {
 
 const std::map<std::string, Syntax, std::less<>>& commands() {
   static const auto* table = new std::map<std::string, Syntax, std::less<>>{
-      {"wait", {Kind::wait, 1}},   {"tap", {Kind::tap, 2}},
-      {"drag", {Kind::drag, 5}},   {"screenshot", {Kind::screenshot, 1}},
-      {"views", {Kind::views, 0}}, {"battery", {Kind::battery, 1}},
-      {"accel", {Kind::accel, 3}}, {"camera-brightness", {Kind::cameraBrightness, 1}},
-      {"mic", {Kind::mic, 1}},     {"permission", {Kind::permission, 2}},
+      {"wait", {Kind::wait, 1}},
+      {"tap", {Kind::tap, 2}},
+      {"drag", {Kind::drag, 5}},
+      {"screenshot", {Kind::screenshot, 1}},
+      {"views", {Kind::views, 0}},
+      {"battery", {Kind::battery, 1}},
+      {"accel", {Kind::accel, 3}},
+      {"camera-brightness", {Kind::cameraBrightness, 1}},
+      {"mic", {Kind::mic, 1}},
+      {"permission", {Kind::permission, 2}},
+      {"backspace", {Kind::backspace, 0}},
       {"quit", {Kind::quit, 0}},
   };
   return *table;
@@ -156,10 +162,21 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
       return {};
     }
     case Kind::views:
+    case Kind::backspace:
+    case Kind::type:
     case Kind::quit:
       return {};
   }
   return {};
+}
+
+// The text of a `type` line: everything after the command and the blanks that follow it.
+std::string typedText(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  at = line.find_first_of(" \t", at);
+  if (at == std::string::npos) return {};
+  at = line.find_first_not_of(" \t", at);
+  return at == std::string::npos ? std::string() : line.substr(at);
 }
 
 }  // namespace
@@ -181,6 +198,13 @@ ScriptParse parseScript(std::string_view text, const ScriptContext& context) {
     if (parts.empty() || parts[0].front() == '#') continue;
     ScriptCommand cmd;
     cmd.line = lineNumber;
+    if (parts[0] == "type") {
+      cmd.kind = Kind::type;
+      cmd.text = typedText(line);
+      if (cmd.text.empty()) return ScriptError{lineNumber, "'type' takes a text to type"};
+      out.push_back(std::move(cmd));
+      continue;
+    }
     if (auto error = parseLine(parts, context, cmd); !error.empty())
       return ScriptError{lineNumber, error};
     out.push_back(std::move(cmd));

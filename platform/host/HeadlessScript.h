@@ -4,8 +4,10 @@
 //
 //   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS | screenshot NAME | views
 //   battery unplugged|charging|full|unknown | accel X Y Z | camera-brightness V | mic FILE.wav
-//   permission camera|microphone granted|denied|undetermined | quit
+//   permission camera|microphone granted|denied|undetermined | type TEXT | backspace | quit
 //
+// `type` takes the rest of its line as the text (blanks inside it included), each character one
+// key press on the field that has the keyboard; `backspace` deletes one character there.
 // Points are window points and must lie on the screen; durations lie between 0 and a day; blank
 // lines and lines starting with '#' are skipped. A relative mic file is taken from the script's
 // folder. Messages quote at most 80 characters of a bad word, control bytes escaped.
@@ -33,6 +35,8 @@ struct ScriptCommand {
     cameraBrightness,
     mic,
     permission,
+    type,
+    backspace,
     quit
   };
   Kind kind = Kind::quit;
@@ -40,6 +44,7 @@ struct ScriptCommand {
   // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; accel: x y z; camera-brightness: value.
   std::vector<double> numbers;
   std::string name;            // screenshot file name (ends in .png)
+  std::string text;            // type
   std::filesystem::path file;  // mic
   BatteryState battery = BatteryState::unknown;
   PermissionKind permission = PermissionKind::camera;

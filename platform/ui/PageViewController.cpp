@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/DeviceProfile.h"
+#include "platform/ui/Layer.h"
 
 namespace platform::ui {
 
@@ -29,6 +30,12 @@ void PageViewController::viewDidLoad() {
   auto self = [weak] { return std::static_pointer_cast<PageViewController>(weak.lock()); };
   scroll_->willBeginDragging = [self](ScrollView&) {
     if (auto pager = self()) pager->prepareNeighbours();
+  };
+  scroll_->didScroll = [self](ScrollView&) {
+    if (auto pager = self()) pager->scrolled();
+  };
+  scroll_->didEndDragging = [self](ScrollView&, bool willDecelerate) {
+    if (auto pager = self(); pager && !willDecelerate) pager->settled();
   };
   scroll_->didEndDecelerating = [self](ScrollView&) {
     if (auto pager = self()) pager->settled();
@@ -65,6 +72,29 @@ void PageViewController::drop(const std::shared_ptr<ViewController>& page) {
   page->removeFromParent();
 }
 
+// A page starts coming in at `slot`: will-appear (while shown) before its view goes in, so that
+// the move into the window sends nothing more; `leaving` starts to leave.
+void PageViewController::comeIn(const std::shared_ptr<ViewController>& page, std::size_t slot,
+                                const std::shared_ptr<ViewController>& leaving) {
+  if (isShowing()) {
+    if (page->parent() != this) addChild(page);
+    page->beginAppearanceTransition(true, true);
+    if (leaving && leaving != page && leaving->appearanceState() == AppearanceState::appeared)
+      leaving->beginAppearanceTransition(false, true);
+  }
+  show(page, slot);
+}
+
+// A page that was coming in goes back out: will- and did-disappear, then its view goes.
+void PageViewController::turnBack(const std::shared_ptr<ViewController>& page) {
+  if (!page) return;
+  if (page->appearanceState() == AppearanceState::appearing) {
+    page->beginAppearanceTransition(false, true);
+    page->endAppearanceTransition();
+  }
+  drop(page);
+}
+
 // Puts the shown page in the middle slot with the offset on it.
 void PageViewController::place() {
   if (!scroll_) return;
@@ -78,11 +108,10 @@ void PageViewController::place() {
 
 void PageViewController::prepareNeighbours() {
   auto source = dataSource.lock();
-  if (!source || shown_.empty()) return;
+  if (!source || shown_.empty() || slide_) return;
+  swiping_ = true;
   before_ = source->viewControllerBefore(*this, *shown_.front());
   after_ = source->viewControllerAfter(*this, *shown_.front());
-  show(before_, 0);
-  show(after_, 2);
   // No neighbour on a side: the content ends there (the drag only bounces).
   Size size = scroll_->bounds().size;
   bool horizontal = orientation_ == NavigationOrientation::horizontal;
@@ -101,8 +130,27 @@ void PageViewController::prepareNeighbours() {
   }
 }
 
+// During a swipe: the neighbour on the side the content moved to comes in; one that was coming
+// from the other side turns back.
+void PageViewController::scrolled() {
+  if (!swiping_) return;
+  double length = pageLength();
+  double at = orientation_ == NavigationOrientation::horizontal ? scroll_->contentOffset().x
+                                                                : scroll_->contentOffset().y;
+  double toward = at - length;
+  std::shared_ptr<ViewController> heading;
+  if (toward > 0) heading = after_;
+  if (toward < 0) heading = before_;
+  if (!heading || heading == incoming_) return;
+  turnBack(incoming_);
+  incoming_ = heading;
+  if (auto del = delegate.lock()) del->willTransitionTo(*this, {heading});
+  comeIn(heading, heading == after_ ? 2 : 0, shown_.front());
+}
+
 void PageViewController::settled() {
-  if (settingInCode_ || shown_.empty()) return;
+  if (!swiping_ || shown_.empty()) return;
+  swiping_ = false;
   double length = pageLength();
   double at = orientation_ == NavigationOrientation::horizontal ? scroll_->contentOffset().x
                                                                 : scroll_->contentOffset().y;
@@ -111,21 +159,42 @@ void PageViewController::settled() {
   std::shared_ptr<ViewController> next;
   if (slot == 0) next = before_;
   if (slot == 2) next = after_;
-  if (next) {
-    if (auto del = delegate.lock()) del->willTransitionTo(*this, {next});
-  }
-  for (auto& page : {before_, after_})
-    if (page != next) drop(page);
+  auto incoming = std::move(incoming_);
+  incoming_.reset();
   before_.reset();
   after_.reset();
   scroll_->contentInset = {};
-  if (next) {
-    drop(previous.front());
+  if (next && next == incoming) {
     shown_ = {next};
+    previous.front()->endAppearanceTransition();
+    drop(previous.front());
+    next->endAppearanceTransition();
+  } else {
+    next.reset();
+    turnBack(incoming);
+    // The page that stayed: its leaving is reversed.
+    auto& stayed = *previous.front();
+    if (stayed.appearanceState() == AppearanceState::disappearing) {
+      stayed.beginAppearanceTransition(true, true);
+      stayed.endAppearanceTransition();
+    }
   }
   place();
   if (next)
     if (auto del = delegate.lock()) del->didFinishAnimating(*this, true, previous, true);
+}
+
+// Ends the running slide where it is going.
+void PageViewController::finishSlide() {
+  if (!slide_) return;
+  Slide slide = std::move(*slide_);
+  slide_.reset();
+  scroll_->layer().removeAnimations(AnimatableProperty::bounds);
+  slide.from->endAppearanceTransition();
+  if (shown_.empty() || shown_.front() != slide.from) drop(slide.from);
+  slide.to->endAppearanceTransition();
+  place();
+  if (slide.completion) slide.completion(true);
 }
 
 void PageViewController::setViewControllers(
@@ -133,6 +202,18 @@ void PageViewController::setViewControllers(
     bool animated, std::function<void(bool)> completion) {
   if (controllers.empty()) return;
   auto next = controllers.front();
+  finishSlide();
+  if (swiping_) {
+    // A page set in code takes over from the finger: what was coming in goes back.
+    swiping_ = false;
+    turnBack(incoming_);
+    incoming_.reset();
+    for (auto& page : {before_, after_})
+      if (page != next) drop(page);
+    before_.reset();
+    after_.reset();
+    scroll_->contentInset = {};
+  }
   auto previous = shown_;
   shown_ = {next};
   if (!isViewLoaded()) {
@@ -147,20 +228,17 @@ void PageViewController::setViewControllers(
   }
   // Slide: the new page waits in the neighbouring slot and the offset moves onto it.
   std::size_t slot = direction == NavigationDirection::forward ? 2 : 0;
-  show(next, slot);
-  settingInCode_ = true;
+  comeIn(next, slot, previous.front());
+  slide_ = Slide{previous.front(), next, std::move(completion), ++slides_};
   auto weak = std::weak_ptr<ViewController>(weak_from_this());
-  auto old = previous.front();
-  scroll_->didEndScrollingAnimation = [weak, old, completion](ScrollView& scroll) {
-    scroll.didEndScrollingAnimation = nullptr;
-    auto pager = std::static_pointer_cast<PageViewController>(weak.lock());
-    if (!pager) return;
-    pager->settingInCode_ = false;
-    if (pager->shown_.empty() || pager->shown_.front() != old) pager->drop(old);
-    pager->place();
-    if (completion) completion(true);
-  };
-  scroll_->setContentOffset(offsetOf(slot), true);
+  const unsigned token = slides_;
+  const Point target = offsetOf(slot);
+  View::animate(
+      kSlideDuration, [&] { scroll_->setContentOffset(target); },
+      [weak, token](bool) {
+        auto pager = std::static_pointer_cast<PageViewController>(weak.lock());
+        if (pager && pager->slide_ && pager->slide_->token == token) pager->finishSlide();
+      });
 }
 
 }  // namespace platform::ui

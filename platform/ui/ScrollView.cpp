@@ -55,6 +55,7 @@ void ScrollView::applyOffset(Point offset) {
   setBounds({offset, b.size});
   contentOffsetChanged();
   if (didScroll) didScroll(*this);
+  if (auto listener = delegate.lock()) listener->scrollViewDidScroll(*this);
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -101,6 +102,7 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
       dragging_ = true;
       panStartOffset_ = contentOffset();
       if (willBeginDragging) willBeginDragging(*this);
+      if (auto listener = delegate.lock()) listener->scrollViewWillBeginDragging(*this);
       [[fallthrough]];
     case GestureState::changed: {
       // Translation is measured in the superview's space: the content moves with the finger.
@@ -127,16 +129,22 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     case GestureState::failed: {
       if (!dragging_) break;
       dragging_ = false;
-      Point target = settledOffset(pan.velocity(superview()));
+      const Point velocity = pan.velocity(superview());
+      if (auto listener = delegate.lock()) listener->scrollViewWillEndDragging(*this, velocity);
+      Point target = settledOffset(velocity);
       bool moves = target != contentOffset();
       if (didEndDragging) didEndDragging(*this, moves);
+      if (auto listener = delegate.lock()) listener->scrollViewDidEndDragging(*this, moves);
       if (!moves) break;
       auto weak = std::weak_ptr<View>(shared_from_this());
       View::animate(
           kSettleDuration, [&] { applyOffset(target); },
           [weak](bool) {
-            if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
-              if (auto callback = self->didEndDecelerating) callback(*self);
+            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+            if (!self) return;
+            if (auto callback = self->didEndDecelerating) callback(*self);
+            if (auto listener = self->delegate.lock())
+              listener->scrollViewDidEndDecelerating(*self);
           });
       break;
     }

@@ -14,6 +14,22 @@
 
 namespace platform::ui {
 
+class ScrollView;
+
+// What a screen hears of a scroll view, beside the closures its owner (a pager, say) may take.
+class ScrollViewDelegate {
+ public:
+  virtual ~ScrollViewDelegate() = default;
+  // After every change of the content offset.
+  virtual void scrollViewDidScroll(ScrollView&) {}
+  virtual void scrollViewWillBeginDragging(ScrollView&) {}
+  // The finger lifts, moving at `velocity` (points per second).
+  virtual void scrollViewWillEndDragging(ScrollView&, Point /*velocity*/) {}
+  virtual void scrollViewDidEndDragging(ScrollView&, bool /*willDecelerate*/) {}
+  // Once the content has settled after a release that moved it.
+  virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+};
+
 class ScrollView : public View {
  public:
   ScrollView();
@@ -41,6 +57,8 @@ class ScrollView : public View {
   bool isDragging() const { return dragging_; }
 
   PanGestureRecognizer& panGestureRecognizer() { return *panGestureRecognizer_; }
+  // Told of the same moments as the closures below, after them.
+  std::weak_ptr<ScrollViewDelegate> delegate;
   // Called after every change of the content offset.
   std::function<void(ScrollView&)> didScroll;
   std::function<void(ScrollView&)> willBeginDragging;

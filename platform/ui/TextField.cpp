@@ -6,6 +6,7 @@
 #include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
@@ -17,12 +18,28 @@ TextField*& current() {
   return field;
 }
 
-// Number of characters (code points) of UTF-8 text.
-std::size_t characters(const std::string& text) {
-  std::size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
+constexpr const char* kBullet = "\xE2\x80\xA2";
+
+// The offset of the character that ends UTF-8 text (0 for none).
+std::size_t lastCharacterStart(const std::string& text) {
+  std::size_t end = text.empty() ? 0 : text.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
+}
+
+// One bullet per character, each with the attributes of the character it hides.
+gfx::AttributedString bullets(const gfx::AttributedString& text) {
+  gfx::AttributedString out;
+  const std::string& s = text.string();
+  std::size_t index16 = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t next = i + 1;
+    while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
+    out.append(gfx::AttributedString(kBullet, text.attributesAt(index16)));
+    index16 += gfx::utf16Length(std::string_view(s).substr(i, next - i));
+    i = next;
+  }
+  return out;
 }
 }  // namespace
 
@@ -41,7 +58,19 @@ TextField::~TextField() {
 
 void TextField::setText(std::string text) {
   text_ = std::move(text);
+  attributed_.reset();
   refresh();
+}
+
+void TextField::setAttributedText(gfx::AttributedString text) {
+  text_ = text.string();
+  attributed_ = std::move(text);
+  refresh();
+}
+
+void TextField::setTextAlignment(gfx::TextAlignment alignment) {
+  alignment_ = alignment;
+  label_->setTextAlignment(alignment);
 }
 
 void TextField::setPlaceholder(std::string placeholder) {
@@ -67,13 +96,12 @@ void TextField::refresh() {
     label_->setTextColor(Color::rgba(0.24, 0.24, 0.26, 0.3));
     return;
   }
-  std::string shown;
-  if (secure_) {
-    for (std::size_t i = 0; i < characters(text_); ++i) shown += "\xE2\x80\xA2";  // bullet
-  } else {
-    shown = text_;
-  }
-  label_->setText(shown);
+  gfx::AttributedString shown = attributed_ ? *attributed_ : gfx::AttributedString(text_);
+  if (secure_) shown = bullets(shown);
+  if (attributed_)
+    label_->setAttributedText(std::move(shown));
+  else
+    label_->setText(shown.string());
   label_->setTextColor(textColor_);
 }
 
@@ -134,29 +162,50 @@ bool TextField::endEditing(View& view) {
   return field->resignFirstResponder();
 }
 
+bool TextField::replace(gfx::TextRange range, const std::string& replacement) {
+  const std::size_t length = gfx::utf16Length(text_);
+  range.location = std::min(range.location, length);
+  range.length = std::min(range.length, length - range.location);
+  if (range.length == 0 && replacement.empty()) return false;
+  if (auto listener = delegate.lock())
+    if (!listener->shouldChangeCharacters(*this, range, replacement)) return false;
+  gfx::AttributedString edited = attributed_ ? *attributed_ : gfx::AttributedString(text_);
+  edited.replaceCharacters(range, replacement);
+  text_ = edited.string();
+  if (attributed_) attributed_ = std::move(edited);
+  refresh();
+  sendActions(ControlEvent::editingChanged);
+  return true;
+}
+
 void TextField::insertText(const std::string& typed) {
   std::string accepted;
   for (char c : typed)
     if (keyboardType != KeyboardType::numberPad || (c >= '0' && c <= '9')) accepted += c;
   if (accepted.empty()) return;
-  text_ += accepted;
-  refresh();
-  sendActions(ControlEvent::editingChanged);
+  replace({gfx::utf16Length(text_), 0}, accepted);
+}
+
+void TextField::paste(const std::string& characters) {
+  replace({gfx::utf16Length(text_), 0}, characters);
 }
 
 void TextField::deleteBackward() {
   if (text_.empty()) return;
-  std::size_t end = text_.size() - 1;
-  while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
-  text_.erase(end);
-  refresh();
-  sendActions(ControlEvent::editingChanged);
+  const std::size_t start = lastCharacterStart(text_);
+  const std::size_t length = gfx::utf16Length(text_);
+  const std::size_t last = gfx::utf16Length(std::string_view(text_).substr(start));
+  replace({length - last, last}, "");
 }
 
 void TextField::touchesEnded(const TouchList& touches, const Event* event) {
   bool inside = pointInside(touches.front()->location(this), event);
   Control::touchesEnded(touches, event);
   if (inside) becomeFirstResponder();
+}
+
+void TextField::didMoveToWindow() {
+  if (!dynamic_cast<const Window*>(rootView())) resignFirstResponder();
 }
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutEngine.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
@@ -149,6 +150,17 @@ void View::resizeSubviews(Size oldSize) {
 
 // --- Tree ----------------------------------------------------------------------------------
 
+namespace {
+bool inWindow(const View* root) { return dynamic_cast<const Window*>(root) != nullptr; }
+
+void tellMovedToWindow(View& view) {
+  view.didMoveToWindow();
+  // A copy: a hook may change the tree.
+  auto subviews = view.subviews();
+  for (auto& sub : subviews) tellMovedToWindow(*sub);
+}
+}  // namespace
+
 void View::willMoveToSuperview(View*) {}
 void View::didMoveToSuperview() {}
 void View::didAddSubview(View*) {}
@@ -237,6 +249,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
   didAddSubview(view.get());
   view->didMoveToSuperview();
   if (view->superviewChanged) view->superviewChanged(*view, oldRoot);
+  if (inWindow(oldRoot) != inWindow(view->rootView())) tellMovedToWindow(*view);
 }
 
 void View::addSubview(std::shared_ptr<View> view) {
@@ -308,6 +321,7 @@ void View::removeFromSuperview() {
   detachFromSuperview();
   didMoveToSuperview();
   if (superviewChanged) superviewChanged(*this, oldRoot);
+  if (inWindow(oldRoot) != inWindow(rootView())) tellMovedToWindow(*this);
 }
 
 // --- Coordinates ---------------------------------------------------------------------------

@@ -137,6 +137,8 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   virtual void didMoveToSuperview();
   virtual void didAddSubview(View* subview);
   virtual void willRemoveSubview(View* subview);
+  // Called on every view of a subtree that came into a window or left one, after the move.
+  virtual void didMoveToWindow() {}
   // Called after this view got another superview (or none), with the root it had before; the
   // controller that owns the view follows it into and out of windows with it.
   std::function<void(View& view, const View* oldRoot)> superviewChanged;

@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Touch.h"
 #include "support/DataDirTest.h"
 
@@ -150,6 +151,34 @@ TEST_F(HeadlessScriptRunTest, DeviceLinesReachTheSimulatedDevice) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"battery 2", "accel 1.000000", "camera 0.500000",
                                             "mic clap.wav", "permission 12"}));
+}
+
+// Records what its delegate is asked, refusing a change that would make the text longer than 3.
+class ShortFilter : public ui::TextFieldDelegate {
+ public:
+  std::vector<std::string> asked;
+  bool shouldChangeCharacters(ui::TextField& field, platform::gfx::TextRange range,
+                              const std::string& replacement) override {
+    asked.push_back(std::to_string(range.location) + "+" + std::to_string(range.length) + ":" +
+                    replacement);
+    return field.text().size() + replacement.size() - range.length <= 3;
+  }
+};
+
+TEST_F(HeadlessScriptRunTest, TypeAndBackspaceGoToTheFieldWithTheKeyboardThroughItsFilter) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect{20, 700, 200, 40});
+  auto filter = std::make_shared<ShortFilter>();
+  field->delegate = filter;
+  int changes = 0;
+  field->addTarget([&](ui::Control&) { ++changes; }, ui::ControlEvent::editingChanged);
+  root_->addSubview(field);
+  platform::foundation::LogCapture log;
+  ASSERT_EQ(run("type 9\ntap 100 720\ntype 1 2é4\nbackspace\nbackspace\n"), 0);
+  EXPECT_TRUE(log.contains("line 1: no text field has the keyboard; 'type' ignored"));
+  EXPECT_EQ(field->text(), "1");
+  EXPECT_EQ(changes, 5) << "'1', ' ', '2', then two deletions; 'é' and '4' refused";
+  EXPECT_EQ(filter->asked, (std::vector<std::string>{"0+0:1", "1+0: ", "2+0:2", "3+0:é", "3+0:4",
+                                                     "2+1:", "1+1:"}));
 }
 
 TEST_F(HeadlessScriptRunTest, ScreenshotsViewsAndQuit) {

@@ -7,12 +7,12 @@
 #include "platform/gfx/Text.h"
 
 using platform::gfx::AttributedString;
+using platform::gfx::Color;
 using platform::gfx::Font;
 using platform::gfx::TextAttributes;
 using platform::gfx::TextLayout;
 using platform::gfx::TextOptions;
 using platform::gfx::TextRange;
-using platform::gfx::Color;
 
 namespace {
 
@@ -69,6 +69,61 @@ TEST(AttributedStringTest, AddingAttributesSplitsAndMergesRuns) {
   s.addAttributes({.strikethrough = true}, {4, 10});
   EXPECT_TRUE(log.contains("passes the end"));
   EXPECT_EQ(s.runs().back().range, (TextRange{4, 2}));
+}
+
+TEST(AttributedStringTest, ReplacingCharactersKeepsTheRunsAroundAndTypesWithThePreviousOnes) {
+  const TextAttributes red{.color = Color::rgba(1, 0, 0)}, kerned{.kern = 12.0};
+  AttributedString s("ab", red);
+  s.append(AttributedString(kEmoji + "cd", kerned));  // a b 😀 c d: 6 units
+  struct Case {
+    TextRange range;
+    const char* text;
+    std::string result;
+    std::vector<TextRange> runs;  // red first, then kerned
+  };
+  for (const auto& c : {
+           Case{{6, 0}, "x", "ab" + kEmoji + "cdx", {{0, 2}, {2, 5}}},
+           Case{{0, 0}, "x", "xab" + kEmoji + "cd", {{0, 3}, {3, 4}}},
+           Case{{2, 2}, "yz", "abyzcd", {{0, 4}, {4, 2}}},  // the emoji's run: gone with it
+           Case{{1, 4}, "", "ad", {{0, 1}, {1, 1}}},
+           Case{{4, 99}, "!", "ab" + kEmoji + "!", {{0, 2}, {2, 3}}},  // cut at the end
+       }) {
+    AttributedString edited = s;
+    edited.replaceCharacters(c.range, c.text);
+    EXPECT_EQ(edited.string(), c.result) << c.text;
+    ASSERT_EQ(edited.runs().size(), c.runs.size()) << c.result;
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+      EXPECT_EQ(edited.runs()[i].range, c.runs[i]) << c.result << " run " << i;
+      EXPECT_EQ(edited.runs()[i].attributes, i == 0 ? red : kerned) << c.result << " run " << i;
+    }
+  }
+  AttributedString empty;
+  empty.replaceCharacters({0, 0}, "12");
+  EXPECT_EQ(empty.string(), "12");
+  EXPECT_EQ(empty.length(), 2u);
+}
+
+TEST(TextLayoutTest, LetterSpacingWidensTheTextByItsAmountPerCharacter) {
+  AttributedString plain("1234", withFont("Onest-ExtraBold", 23));
+  AttributedString spaced = plain;
+  spaced.addAttributes({.kern = 12.0});
+  const double narrow = TextLayout(plain).measure().width;
+  const double wide = TextLayout(spaced).measure().width;
+  // Pango spaces between the characters: three gaps of 12, give or take the rounding up.
+  EXPECT_NEAR(wide - narrow, 36, 13) << narrow << " -> " << wide;
+  EXPECT_GT(wide - narrow, 30);
+}
+
+TEST(TextTest, CapitalizingTitleCasesEachWord) {
+  struct Case {
+    const char *in, *out;
+  };
+  for (auto [in, out] : {Case{"continue", "Continue"}, Case{"CONTINUE NOW", "Continue Now"},
+                         Case{"\xD0\xB4\xD0\x90\xD0\x9B\xD0\x95\xD0\x95",   // дАЛЕЕ
+                              "\xD0\x94\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xB5"},  // Далее
+                         Case{"let's go!", "Let's Go!"}, Case{"", ""}}) {
+    EXPECT_EQ(platform::gfx::capitalized(in), out) << in;
+  }
 }
 
 TEST(TextTest, UpperCasingFollowsUnicode) {

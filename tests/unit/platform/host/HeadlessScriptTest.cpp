@@ -36,13 +36,15 @@ TEST(HeadlessScriptTest, ReadsEveryCommand) {
       "camera-brightness 0.8\n"
       "mic clap.wav\n"
       "permission microphone denied\n"
+      "type  12 ab\n"
+      "backspace\n"
       "quit",
       context);
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed))
       << std::get<ScriptError>(parsed).message;
   const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 13u);
   EXPECT_EQ(c[0].kind, Kind::wait);
   EXPECT_EQ(c[0].line, 2);
   EXPECT_EQ(c[0].numbers, std::vector<double>{1.5});
@@ -57,7 +59,10 @@ TEST(HeadlessScriptTest, ReadsEveryCommand) {
   EXPECT_EQ(c[8].file, dir / "clap.wav");
   EXPECT_EQ(c[9].permission, PermissionKind::microphone);
   EXPECT_EQ(c[9].answer, PermissionAnswer::denied);
-  EXPECT_EQ(c[10].kind, Kind::quit);
+  EXPECT_EQ(c[10].kind, Kind::type);
+  EXPECT_EQ(c[10].text, "12 ab") << "the rest of the line, blanks inside kept";
+  EXPECT_EQ(c[11].kind, Kind::backspace);
+  EXPECT_EQ(c[12].kind, Kind::quit);
 }
 
 TEST(HeadlessScriptTest, BadLinesNameTheLineAndTheFault) {
@@ -86,6 +91,9 @@ TEST(HeadlessScriptTest, BadLinesNameTheLineAndTheFault) {
            Case{"mic sound.mp3", "is not a .wav file"},
            Case{"mic absent.wav", "does not exist"},
            Case{"screenshot ../x", "may hold only letters"},
+           Case{"type", "'type' takes a text to type"},
+           Case{"type   ", "'type' takes a text to type"},
+           Case{"backspace 2", "'backspace' takes 0 arguments, got 1"},
        }) {
     auto parsed = parseScript(std::string("wait 0\n") + line + "\nquit\n", context);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << line;

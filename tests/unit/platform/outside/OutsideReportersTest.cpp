@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/outside/AttributionReporter.h"
 #include "platform/outside/JsonLinesAnalyticsReporter.h"
+#include "platform/outside/StoreReviewController.h"
 #include "support/TempDir.h"
 
 namespace platform::outside {
@@ -65,3 +66,13 @@ TEST(AttributionReporter, StartsWithOrWithoutAConfiguration) {
 
 }  // namespace
 }  // namespace platform::outside
+
+TEST(StoreReviewController, RecordsEachRequestInOneLineAndShowsNothing) {
+  platform::foundation::LogCapture log;
+  const int before = platform::outside::StoreReviewController::requestCount();
+  platform::outside::StoreReviewController::requestReview();
+  platform::outside::StoreReviewController::requestReview();
+  EXPECT_EQ(platform::outside::StoreReviewController::requestCount(), before + 2);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>(
+                             2, "Store review: requested (nothing is shown on this platform)")));
+}
