@@ -24,7 +24,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/host/SimulatedDevice.h"
+#include "platform/host/SimulatedDevices.h"
 #include "platform/media/NullAudioOutput.h"
 #include "platform/media/V4l2Camera.h"
 #include "services/AudioPlayerService.h"
@@ -157,7 +157,7 @@ double armedSeconds() {
 // Arms `mode` on the simulated sensors and measures the CPU used over the armed time.
 void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::ActivatedByMode mode) {
   useScratchSettings();
-  auto device = host::SimulatedDevice::install();
+  auto device = host::SimulatedDevices::install();
   media::AudioOutput::use(std::make_shared<media::NullAudioOutput>());
   sentrova::Defaults().setCodable(mode, sentrova::Defaults::Key::activatedByMode);
   sentrova::Defaults().set(0.0f, sentrova::Defaults::Key::sensitivity);  // nothing fires

@@ -25,7 +25,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/media/AudioBackend.h"
 #include "platform/media/Resampler.h"
 #include "platform/media/SimulatedMicrophone.h"
 #include "platform/media/StreamAnalyzer.h"
@@ -139,7 +138,7 @@ class SimulatedListening {
  public:
   SimulatedListening() {
     platform::foundation::Runtime::use(platform::foundation::RuntimeKind::simulated);
-    AudioBackend::use(AudioBackend::Kind::simulated);
+    MicrophoneEngine::use(std::make_shared<SimulatedMicrophoneBackend>());
     platform::foundation::Paths::setDataDir(scratch_);
   }
   ~SimulatedListening() {

@@ -2,34 +2,31 @@
 
 #include <atomic>
 
-#include "platform/device/IioAccelerometer.h"
-#include "platform/device/SimulatedAccelerometer.h"
+#include "platform/foundation/BackendSlot.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Runtime.h"
 
 namespace platform::device {
 
 namespace {
-std::mutex sourceMutex;
-std::shared_ptr<AccelerometerSource>& sourceSlot() {
-  static auto* slot = new std::shared_ptr<AccelerometerSource>();
+
+class NoAccelerometer : public AccelerometerSource {
+ public:
+  bool isAvailable() override { return false; }
+  std::optional<Acceleration> read() override { return std::nullopt; }
+};
+
+foundation::BackendSlot<AccelerometerSource>& slot() {
+  static auto* slot = new foundation::BackendSlot<AccelerometerSource>(
+      "Accelerometer", [] { return std::make_shared<NoAccelerometer>(); });
   return *slot;
 }
+
 }  // namespace
 
-std::shared_ptr<AccelerometerSource> Accelerometer::source() {
-  std::lock_guard lock(sourceMutex);
-  auto& slot = sourceSlot();
-  if (!slot && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
-    slot = std::make_shared<SimulatedAccelerometer>();
-  }
-  if (!slot) slot = std::make_shared<IioAccelerometer>();
-  return slot;
-}
+std::shared_ptr<AccelerometerSource> Accelerometer::source() { return slot().get(); }
 
 void Accelerometer::use(std::shared_ptr<AccelerometerSource> source) {
-  std::lock_guard lock(sourceMutex);
-  sourceSlot() = std::move(source);
+  slot().install(std::move(source));
 }
 
 // One run of updates: each tick reads a sample, hands it to the handler, then schedules the

@@ -1,8 +1,8 @@
 #pragma once
 // The accelerometer, as a motion manager: each instance samples the device's acceleration (in g)
 // at its update interval and hands every sample to a handler on the queue it was given. The
-// device itself is a source shared by every instance: the IIO sensor on Linux, or the simulated
-// device's fed samples.
+// device itself is a source shared by every instance, installed by the host: the IIO sensor on
+// Linux, or the simulated device's fed samples. Without one there is no accelerometer.
 
 #include <functional>
 #include <memory>
@@ -34,8 +34,7 @@ class AccelerometerSource {
 
 class Accelerometer {
  public:
-  // The device's sensor; the first use picks the Linux sensor (the simulated one under the
-  // simulated runtime).
+  // The device's sensor, as installed (nullptr: none).
   static std::shared_ptr<AccelerometerSource> source();
   static void use(std::shared_ptr<AccelerometerSource> source);
 

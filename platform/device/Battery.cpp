@@ -1,12 +1,26 @@
 #include "platform/device/Battery.h"
 
-#include "platform/device/SimulatedBattery.h"
-#include "platform/device/SysfsBattery.h"
+#include "platform/foundation/BackendSlot.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Runtime.h"
 
 namespace platform::device {
+
+namespace {
+
+class NoBattery : public BatterySource {
+ public:
+  BatteryState read() override { return BatteryState::unknown; }
+  bool isAvailable() override { return false; }
+};
+
+foundation::BackendSlot<BatterySource>& slot() {
+  static auto* slot = new foundation::BackendSlot<BatterySource>(
+      "Battery", [] { return std::make_shared<NoBattery>(); });
+  return *slot;
+}
+
+}  // namespace
 
 Battery& Battery::shared() {
   static auto* instance = new Battery();
@@ -14,23 +28,17 @@ Battery& Battery::shared() {
 }
 
 void Battery::use(std::shared_ptr<BatterySource> source) {
+  slot().install(std::move(source));
   auto& battery = shared();
+  auto installed = battery.source();
   {
     std::lock_guard lock(battery.mutex_);
-    battery.source_ = std::move(source);
-    battery.last_ = battery.monitoring_ ? battery.source_->read() : BatteryState::unknown;
+    battery.last_ = battery.monitoring_ ? installed->read() : BatteryState::unknown;
   }
   battery.updatePolling();
 }
 
-std::shared_ptr<BatterySource> Battery::source() const {
-  std::lock_guard lock(mutex_);
-  if (!source_ && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
-    source_ = std::make_shared<SimulatedBattery>();
-  }
-  if (!source_) source_ = std::make_shared<SysfsBattery>();
-  return source_;
-}
+std::shared_ptr<BatterySource> Battery::source() const { return slot().get(); }
 
 void Battery::setMonitoringEnabled(bool enabled) {
   auto src = source();

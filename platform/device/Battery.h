@@ -2,8 +2,9 @@
 // The device's battery state, as the platform reports it once monitoring is enabled: unknown
 // while monitoring is off. A change of state is posted on the main thread as the notification
 // `Battery::kStateDidChangeNotification` through the default notification centre. The state
-// comes from a source: sysfs power supplies on Linux (polled once a second while monitoring),
-// or the simulated device (which pushes its changes).
+// comes from the source the host installed: sysfs power supplies on Linux (polled once a second
+// while monitoring), or the simulated device (which pushes its changes). Without one there is
+// no battery: unknown and not available.
 
 #include <memory>
 #include <mutex>
@@ -32,7 +33,7 @@ class Battery {
   static constexpr double kPollInterval = 1.0;
 
   static Battery& shared();
-  // First use: sysfs (the simulated battery under the simulated runtime).
+  // Installs the source (nullptr: none).
   static void use(std::shared_ptr<BatterySource> source);
 
   void setMonitoringEnabled(bool enabled);
@@ -50,7 +51,6 @@ class Battery {
   void updatePolling();
 
   mutable std::mutex mutex_;
-  mutable std::shared_ptr<BatterySource> source_;
   bool monitoring_ = false;
   BatteryState last_ = BatteryState::unknown;
   std::shared_ptr<foundation::Timer> poll_;

@@ -1,12 +1,23 @@
 #include "platform/device/HapticEngine.h"
 
-#include <atomic>
+#include "platform/foundation/BackendSlot.h"
 
 namespace platform::device {
 
 namespace {
-std::atomic<bool> simulatedSupport{false};
+
+class NoHaptics : public HapticsBackend {
+ public:
+  bool supportsHaptics() override { return false; }
+};
+
+foundation::BackendSlot<HapticsBackend>& slot() {
+  static auto* slot = new foundation::BackendSlot<HapticsBackend>(
+      "Haptics", [] { return std::make_shared<NoHaptics>(); });
+  return *slot;
 }
+
+}  // namespace
 
 bool HapticPatternPlayer::start(double) {
   std::lock_guard lock(mutex_);
@@ -30,9 +41,11 @@ int HapticPatternPlayer::stopCount() const {
   return stops_;
 }
 
-bool HapticEngine::supportsHaptics() { return simulatedSupport.load(); }
+void HapticEngine::use(std::shared_ptr<HapticsBackend> backend) {
+  slot().install(std::move(backend));
+}
 
-void HapticEngine::setSimulatedSupport(bool supported) { simulatedSupport.store(supported); }
+bool HapticEngine::supportsHaptics() { return slot().get()->supportsHaptics(); }
 
 std::shared_ptr<HapticEngine> HapticEngine::make() {
   if (!supportsHaptics()) return nullptr;

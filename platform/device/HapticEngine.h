@@ -1,7 +1,8 @@
 #pragma once
-// The haptic engine. This platform has no haptic hardware: `supportsHaptics()` is false and no
-// engine can be made. A simulated device may declare support (`setSimulatedSupport(true)`); its
-// engine then records what it is asked to do instead of vibrating.
+// The haptic engine. Whether there is haptic hardware is the installed backend's answer: Linux
+// machines have none (nothing is installed, `supportsHaptics()` is false and no engine can be
+// made); the simulated device may declare support, and its engines record what they are asked
+// to do instead of vibrating.
 
 #include <filesystem>
 #include <memory>
@@ -28,10 +29,17 @@ class HapticPatternPlayer {
   int stops_ = 0;
 };
 
+class HapticsBackend {
+ public:
+  virtual ~HapticsBackend() = default;
+  virtual bool supportsHaptics() = 0;
+};
+
 class HapticEngine {
  public:
+  // Installs the backend (nullptr: none).
+  static void use(std::shared_ptr<HapticsBackend> backend);
   static bool supportsHaptics();
-  static void setSimulatedSupport(bool supported);
   // A new engine, or nullptr when the hardware has no haptics.
   static std::shared_ptr<HapticEngine> make();
 

@@ -1,36 +1,42 @@
 #include "platform/device/TrackingAuthorization.h"
 
 #include <atomic>
-#include <mutex>
 
+#include "platform/foundation/BackendSlot.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace platform::device {
 
 namespace {
-std::mutex answerMutex;
-std::optional<TrackingAuthorizationStatus> scripted;
+
+class NoTracking : public TrackingBackend {
+ public:
+  TrackingAuthorizationStatus answer() override { return TrackingAuthorizationStatus::denied; }
+};
+
+foundation::BackendSlot<TrackingBackend>& slot() {
+  static auto* slot = new foundation::BackendSlot<TrackingBackend>(
+      "Tracking", [] { return std::make_shared<NoTracking>(); });
+  return *slot;
+}
+
 std::atomic<int> requests{0};
+
 }  // namespace
+
+void TrackingAuthorization::use(std::shared_ptr<TrackingBackend> backend) {
+  slot().install(std::move(backend));
+}
 
 void TrackingAuthorization::requestTrackingAuthorization(
     std::function<void(TrackingAuthorizationStatus)> completion) {
   requests.fetch_add(1);
-  TrackingAuthorizationStatus answer;
-  {
-    std::lock_guard lock(answerMutex);
-    answer = scripted.value_or(TrackingAuthorizationStatus::denied);
-  }
+  const TrackingAuthorizationStatus answer = slot().get()->answer();
   foundation::DispatchQueue::global().async([completion = std::move(completion), answer] {
     if (completion) completion(answer);
   });
 }
 
 int TrackingAuthorization::requestCount() { return requests.load(); }
-
-void TrackingAuthorization::setSimulatedAnswer(std::optional<TrackingAuthorizationStatus> answer) {
-  std::lock_guard lock(answerMutex);
-  scripted = answer;
-}
 
 }  // namespace platform::device

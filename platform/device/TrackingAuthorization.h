@@ -1,22 +1,28 @@
 #pragma once
-// Permission to track the user across other companies' applications. This platform has no
-// tracking: a request is answered "denied", on a global queue. A simulated device may script
-// another answer.
+// Permission to track the user across other companies' applications, answered on a global
+// queue by the installed backend. Linux has no tracking (nothing is installed): every request is
+// answered "denied". The simulated device may script another answer.
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace platform::device {
 
 enum class TrackingAuthorizationStatus { notDetermined, restricted, denied, authorized };
 
+class TrackingBackend {
+ public:
+  virtual ~TrackingBackend() = default;
+  virtual TrackingAuthorizationStatus answer() = 0;
+};
+
 class TrackingAuthorization {
  public:
+  // Installs the backend (nullptr: none).
+  static void use(std::shared_ptr<TrackingBackend> backend);
   static void requestTrackingAuthorization(
       std::function<void(TrackingAuthorizationStatus)> completion);
   static int requestCount();
-  // Scripted answer of a simulated device; nullopt restores the platform's own ("denied").
-  static void setSimulatedAnswer(std::optional<TrackingAuthorizationStatus> answer);
 };
 
 }  // namespace platform::device

@@ -11,7 +11,8 @@
 #include "platform/gfx/Font.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/Hosts.h"
-#include "platform/host/SimulatedDevice.h"
+#include "platform/host/LinuxDevices.h"
+#include "platform/host/SimulatedDevices.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Window.h"
 
@@ -36,8 +37,13 @@ int applicationMain(int argc, char** argv,
   if (foundation::UserDefaults::standardLoadError()) return 1;
   gfx::registerResourceFonts();
   ui::DeviceProfile::setCurrent(options.profile);
-  std::shared_ptr<SimulatedDevice> simulatedDevice;
-  if (options.device == DeviceKind::simulated) simulatedDevice = SimulatedDevice::install();
+  // The whole set of device backends, chosen once here.
+  std::shared_ptr<SimulatedDevices> simulatedDevices;
+  if (options.device == DeviceKind::simulated) {
+    simulatedDevices = SimulatedDevices::install();
+  } else {
+    LinuxDevices::install();
+  }
   RootFactory makeRoot = [&]() -> std::shared_ptr<ui::View> {
     auto window = ui::Application::shared().launch(makeDelegate ? makeDelegate() : nullptr);
     if (!window) {

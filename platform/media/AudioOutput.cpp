@@ -2,40 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/foundation/BackendSlot.h"
 #include "platform/foundation/Clock.h"
-#include "platform/media/AudioBackend.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/NullAudioOutput.h"
-#include "platform/media/SdlAudioOutput.h"
-#include "platform/media/SimulatedAudioOutput.h"
 
 namespace platform::media {
 
 namespace {
-std::mutex currentMutex;
-std::shared_ptr<AudioOutput>& currentSlot() {
-  static auto* slot = new std::shared_ptr<AudioOutput>();
+foundation::BackendSlot<AudioOutput>& slot() {
+  static auto* slot = new foundation::BackendSlot<AudioOutput>(
+      "Audio output", [] { return std::make_shared<NullAudioOutput>(); });
   return *slot;
 }
 }  // namespace
 
-std::shared_ptr<AudioOutput> AudioOutput::current() {
-  std::lock_guard lock(currentMutex);
-  auto& slot = currentSlot();
-  if (!slot && AudioBackend::kind() == AudioBackend::Kind::simulated) {
-    slot = std::make_shared<SimulatedAudioOutput>();
-  }
-  if (!slot) {
-    slot = SdlAudioOutput::open();
-    if (!slot) slot = std::make_shared<NullAudioOutput>();
-  }
-  return slot;
-}
+std::shared_ptr<AudioOutput> AudioOutput::current() { return slot().get(); }
 
-void AudioOutput::use(std::shared_ptr<AudioOutput> output) {
-  std::lock_guard lock(currentMutex);
-  currentSlot() = std::move(output);
-}
+void AudioOutput::use(std::shared_ptr<AudioOutput> output) { slot().install(std::move(output)); }
 
 void AudioOutput::start(std::shared_ptr<AudioVoice> voice) {
   {

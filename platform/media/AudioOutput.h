@@ -1,7 +1,7 @@
 #pragma once
 // Where sounds go: the audio device (SDL2), a null sink that consumes samples at the real rate
 // when there is no device, or the simulated device's recording sink. One output is current for
-// the process; the first use picks the device, falling back to the null sink.
+// the process, installed by the host; until then the null sink.
 
 #include <memory>
 #include <mutex>
@@ -14,12 +14,11 @@ namespace platform::media {
 
 class AudioOutput {
  public:
-  // The current output; created on first use: the audio device, else the null sink (the
-  // simulated device's speaker when the audio backend is the simulated one). While the audio
-  // session does not allow playback, outputs play silence.
+  // The current output: the one installed, else the null sink. While the audio session does
+  // not allow playback, outputs play silence.
   static std::shared_ptr<AudioOutput> current();
-  // Makes `output` current (the simulated device, tests, benchmarks). Voices already started
-  // stay with the output they were started on.
+  // Makes `output` current (the hosts at start, tests, benchmarks; nullptr: none). Voices
+  // already started stay with the output they were started on.
   static void use(std::shared_ptr<AudioOutput> output);
 
   virtual ~AudioOutput() = default;

@@ -1,8 +1,7 @@
 #include "platform/media/AudioSession.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/media/AudioBackend.h"
-#include "platform/media/SdlMicrophone.h"
+#include "platform/media/MicrophoneEngine.h"
 
 namespace platform::media {
 
@@ -52,31 +51,13 @@ bool AudioSession::allowsRecording() const {
 }
 
 AudioSession::RecordPermission AudioSession::recordPermission() const {
-  if (AudioBackend::kind() == AudioBackend::Kind::machine) {
-    return SdlMicrophone::captureDeviceOpens() ? RecordPermission::granted
-                                               : RecordPermission::denied;
-  }
-  std::lock_guard lock(mutex_);
-  return simulatedPermission_;
+  return MicrophoneEngine::backend()->recordPermission();
 }
 
 void AudioSession::requestRecordPermission(std::function<void(bool)> completion) {
-  bool answer;
-  if (AudioBackend::kind() == AudioBackend::Kind::machine) {
-    answer = SdlMicrophone::captureDeviceOpens();
-  } else {
-    std::lock_guard lock(mutex_);
-    answer = simulatedAnswer_;
-    simulatedPermission_ = answer ? RecordPermission::granted : RecordPermission::denied;
-  }
+  const bool answer = MicrophoneEngine::backend()->requestRecordPermission();
   foundation::DispatchQueue::global().async(
       [completion = std::move(completion), answer] { completion(answer); });
-}
-
-void AudioSession::simulatePermission(RecordPermission now, bool answer) {
-  std::lock_guard lock(mutex_);
-  simulatedPermission_ = now;
-  simulatedAnswer_ = answer;
 }
 
 void AudioSession::simulateFailure(std::optional<std::string> error) {
@@ -89,8 +70,6 @@ void AudioSession::reset() {
   category_ = Category::ambient;
   options_ = noCategoryOptions;
   active_ = false;
-  simulatedPermission_ = RecordPermission::granted;
-  simulatedAnswer_ = true;
   failure_.reset();
 }
 

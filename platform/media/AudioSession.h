@@ -3,8 +3,9 @@
 // what the application does with audio now (play, record or both). The player sets playback
 // before it plays; the microphone's user sets record before it listens. Thread-safe.
 //
-// Record permission: on the machine it is granted when the capture device opens and denied
-// otherwise; the simulated backend answers what a test scripted (granted by default).
+// Record permission is the installed microphone backend's: on the machine it is granted when the
+// capture device opens and denied otherwise; the simulated microphone answers what a test
+// scripted; without a microphone it is denied.
 
 #include <functional>
 #include <mutex>
@@ -38,11 +39,9 @@ class AudioSession {
   // Asks the user (simulated: the scripted answer); `completion` runs later on a global queue.
   void requestRecordPermission(std::function<void(bool)> completion);
 
-  // Simulated backend and tests: the permission now, the answer a request gets, and an error
-  // that the next category or activation change fails with.
-  void simulatePermission(RecordPermission now, bool answer);
+  // Tests: an error that the next category or activation change fails with.
   void simulateFailure(std::optional<std::string> error);
-  void reset();  // the initial state: ambient, inactive, granted, no failure
+  void reset();  // the initial state: ambient, inactive, no failure
 
  private:
   AudioSession() = default;
@@ -51,8 +50,6 @@ class AudioSession {
   Category category_ = Category::ambient;
   unsigned options_ = noCategoryOptions;
   bool active_ = false;
-  RecordPermission simulatedPermission_ = RecordPermission::granted;
-  bool simulatedAnswer_ = true;
   std::optional<std::string> failure_;
 };
 

@@ -1,34 +1,40 @@
 #include "platform/media/Camera.h"
 
+#include "platform/foundation/BackendSlot.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Runtime.h"
-#include "platform/media/SimulatedCamera.h"
-#include "platform/media/V4l2Camera.h"
 
 namespace platform::media {
 
 namespace {
-std::mutex sourceMutex;
-std::shared_ptr<CameraSource>& sourceSlot() {
-  static auto* slot = new std::shared_ptr<CameraSource>();
+
+// No camera: nothing to be refused, no device to open.
+class NoCamera : public CameraSource {
+ public:
+  AuthorizationStatus authorizationStatus() override { return AuthorizationStatus::authorized; }
+  void requestAccess(std::function<void(bool)> completion) override {
+    foundation::DispatchQueue::global().async(
+        [completion = std::move(completion)] { completion(true); });
+  }
+  std::pair<std::string, std::string> defaultDevice() override { return {}; }
+  bool hasTorch(const std::string&) override { return false; }
+  std::unique_ptr<CameraStream> open(const std::string&, std::string& error) override {
+    error = "There is no camera";
+    return nullptr;
+  }
+};
+
+foundation::BackendSlot<CameraSource>& slot() {
+  static auto* slot = new foundation::BackendSlot<CameraSource>(
+      "Camera", [] { return std::make_shared<NoCamera>(); });
   return *slot;
 }
+
 }  // namespace
 
-std::shared_ptr<CameraSource> Camera::source() {
-  std::lock_guard lock(sourceMutex);
-  auto& slot = sourceSlot();
-  if (!slot && foundation::Runtime::kind() == foundation::RuntimeKind::simulated) {
-    slot = std::make_shared<SimulatedCamera>();
-  }
-  if (!slot) slot = std::make_shared<V4l2Camera>();
-  return slot;
-}
+std::shared_ptr<CameraSource> Camera::source() { return slot().get(); }
 
-void Camera::use(std::shared_ptr<CameraSource> source) {
-  std::lock_guard lock(sourceMutex);
-  sourceSlot() = std::move(source);
-}
+void Camera::use(std::shared_ptr<CameraSource> source) { slot().install(std::move(source)); }
 
 AuthorizationStatus Camera::authorizationStatus() { return source()->authorizationStatus(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The camera: access permission, the default video capture device and its configuration. The
-// device comes from a source: V4L2 on Linux (permission from whether the device can be
-// opened), or the simulated device (scripted answers, fed frames). Frames are taken through a
-// CaptureSession.
+// device comes from the source the host installed: V4L2 on Linux (permission from whether the
+// device can be opened), or the simulated device (scripted answers, fed frames). Without one
+// there is no camera. Frames are taken through a CaptureSession.
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +48,7 @@ class CameraSource {
 
 class Camera {
  public:
-  // First use: V4L2 (the simulated camera under the simulated runtime).
+  // The installed source (nullptr: none).
   static std::shared_ptr<CameraSource> source();
   static void use(std::shared_ptr<CameraSource> source);
 

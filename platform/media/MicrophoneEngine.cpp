@@ -1,17 +1,45 @@
 #include "platform/media/MicrophoneEngine.h"
 
-#include "platform/media/AudioBackend.h"
-#include "platform/media/SdlMicrophone.h"
-#include "platform/media/SimulatedMicrophone.h"
+#include "platform/foundation/BackendSlot.h"
 
 namespace platform::media {
 
-std::shared_ptr<MicrophoneEngine> MicrophoneEngine::make() {
-  if (AudioBackend::kind() == AudioBackend::Kind::simulated) {
-    return std::make_shared<SimulatedMicrophone>();
+namespace {
+
+class NoMicrophoneEngine : public MicrophoneEngine {
+ public:
+  AudioFormat inputFormat() override { return {0, 0}; }
+  std::optional<std::string> start() override { return "There is no microphone"; }
+  void stop() override {}
+  bool isRunning() const override { return false; }
+};
+
+class NoMicrophone : public MicrophoneBackend {
+ public:
+  std::shared_ptr<MicrophoneEngine> makeEngine() override {
+    return std::make_shared<NoMicrophoneEngine>();
   }
-  return std::make_shared<SdlMicrophone>();
+  AudioSession::RecordPermission recordPermission() override {
+    return AudioSession::RecordPermission::denied;
+  }
+  bool requestRecordPermission() override { return false; }
+};
+
+foundation::BackendSlot<MicrophoneBackend>& slot() {
+  static auto* slot = new foundation::BackendSlot<MicrophoneBackend>(
+      "Microphone", [] { return std::make_shared<NoMicrophone>(); });
+  return *slot;
 }
+
+}  // namespace
+
+void MicrophoneEngine::use(std::shared_ptr<MicrophoneBackend> backend) {
+  slot().install(std::move(backend));
+}
+
+std::shared_ptr<MicrophoneBackend> MicrophoneEngine::backend() { return slot().get(); }
+
+std::shared_ptr<MicrophoneEngine> MicrophoneEngine::make() { return backend()->makeEngine(); }
 
 bool MicrophoneEngine::installTap(std::uint32_t bufferSize, TapBlock block) {
   std::lock_guard lock(tapMutex_);

@@ -3,6 +3,9 @@
 // fixed number of frames, and start/stop. The tap runs on the audio thread; it should hand the
 // buffer on and return at once. After removeTap() returns, the tap is no longer running and is
 // not called again.
+//
+// Engines and the record permission come from the microphone backend the host installed: the
+// machine's capture device or the simulated microphone. Without one there is no microphone.
 
 #include <cstdint>
 #include <functional>
@@ -12,14 +15,29 @@
 #include <string>
 
 #include "platform/media/AudioPCMBuffer.h"
+#include "platform/media/AudioSession.h"
 
 namespace platform::media {
+
+class MicrophoneEngine;
+
+class MicrophoneBackend {
+ public:
+  virtual ~MicrophoneBackend() = default;
+  virtual std::shared_ptr<MicrophoneEngine> makeEngine() = 0;
+  virtual AudioSession::RecordPermission recordPermission() = 0;
+  // Asks the user; returns the answer (the permission follows it).
+  virtual bool requestRecordPermission() = 0;
+};
 
 class MicrophoneEngine {
  public:
   using TapBlock = std::function<void(std::shared_ptr<const AudioPCMBuffer>, AudioTime)>;
 
-  // The machine's microphone or the simulated one, per AudioBackend.
+  // Installs the backend (nullptr: none).
+  static void use(std::shared_ptr<MicrophoneBackend> backend);
+  static std::shared_ptr<MicrophoneBackend> backend();
+  // A new engine of the installed backend.
   static std::shared_ptr<MicrophoneEngine> make();
 
   virtual ~MicrophoneEngine() = default;

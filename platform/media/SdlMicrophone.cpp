@@ -116,4 +116,15 @@ void SdlMicrophone::capture(const float* interleaved, int frames) {
   }
 }
 
+std::shared_ptr<MicrophoneEngine> SdlMicrophoneBackend::makeEngine() {
+  return std::make_shared<SdlMicrophone>();
+}
+
+AudioSession::RecordPermission SdlMicrophoneBackend::recordPermission() {
+  return SdlMicrophone::captureDeviceOpens() ? AudioSession::RecordPermission::granted
+                                             : AudioSession::RecordPermission::denied;
+}
+
+bool SdlMicrophoneBackend::requestRecordPermission() { return SdlMicrophone::captureDeviceOpens(); }
+
 }  // namespace platform::media

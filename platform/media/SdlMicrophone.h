@@ -39,4 +39,12 @@ class SdlMicrophone : public MicrophoneEngine {
   std::int64_t sampleTime_ = 0;
 };
 
+// The machine's microphone: record permission is whether the capture device opens.
+class SdlMicrophoneBackend : public MicrophoneBackend {
+ public:
+  std::shared_ptr<MicrophoneEngine> makeEngine() override;
+  AudioSession::RecordPermission recordPermission() override;
+  bool requestRecordPermission() override;
+};
+
 }  // namespace platform::media

@@ -12,9 +12,11 @@ namespace platform::media {
 namespace {
 
 struct Input {
-  std::mutex mutex;
+  std::mutex mutex;  // guards the four below
   AudioFormat format{48000, 1};
   std::deque<float> samples;  // interleaved
+  AudioSession::RecordPermission permission = AudioSession::RecordPermission::granted;
+  bool answer = true;
 };
 
 Input& input() {
@@ -59,6 +61,15 @@ void SimulatedMicrophone::reset() {
   std::lock_guard lock(in.mutex);
   in.format = {48000, 1};
   in.samples.clear();
+  in.permission = AudioSession::RecordPermission::granted;
+  in.answer = true;
+}
+
+void SimulatedMicrophone::setRecordPermission(AudioSession::RecordPermission now, bool answer) {
+  auto& in = input();
+  std::lock_guard lock(in.mutex);
+  in.permission = now;
+  in.answer = answer;
 }
 
 AudioFormat SimulatedMicrophone::inputFormat() {
@@ -120,6 +131,24 @@ void SimulatedMicrophone::tick(std::uint64_t run) {
   sampleTime_ += size;
   deliver(std::move(buffer), time);
   scheduleNext(run);
+}
+
+std::shared_ptr<MicrophoneEngine> SimulatedMicrophoneBackend::makeEngine() {
+  return std::make_shared<SimulatedMicrophone>();
+}
+
+AudioSession::RecordPermission SimulatedMicrophoneBackend::recordPermission() {
+  auto& in = input();
+  std::lock_guard lock(in.mutex);
+  return in.permission;
+}
+
+bool SimulatedMicrophoneBackend::requestRecordPermission() {
+  auto& in = input();
+  std::lock_guard lock(in.mutex);
+  in.permission =
+      in.answer ? AudioSession::RecordPermission::granted : AudioSession::RecordPermission::denied;
+  return in.answer;
 }
 
 }  // namespace platform::media

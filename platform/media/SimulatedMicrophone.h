@@ -2,7 +2,8 @@
 // The simulated microphone: one input shared by every simulated engine, fed with audio from WAV
 // files or code. A running engine delivers a buffer every buffer period of the runtime's clock
 // (virtual time on the simulated runtime), from a serial queue standing for the audio thread;
-// once the fed audio is used up it delivers silence, as a quiet room would.
+// once the fed audio is used up it delivers silence, as a quiet room would. Its record
+// permission is scripted (granted, and a request answered yes, until a test says otherwise).
 
 #include <atomic>
 #include <cstdint>
@@ -25,7 +26,9 @@ class SimulatedMicrophone : public MicrophoneEngine,
   static void feed(const std::vector<float>& interleaved);
   static void feedWav(const std::string& path);  // sets the format; throws WavError
   static std::size_t pendingFrames();
-  static void reset();  // 48 kHz mono, nothing fed
+  // The permission now and the answer a request gets.
+  static void setRecordPermission(AudioSession::RecordPermission now, bool answer);
+  static void reset();  // 48 kHz mono, nothing fed, permission granted
 
   AudioFormat inputFormat() override;
   std::optional<std::string> start() override;
@@ -39,6 +42,14 @@ class SimulatedMicrophone : public MicrophoneEngine,
   std::shared_ptr<foundation::DispatchQueue> queue_;
   std::atomic<std::uint64_t> run_{0};  // odd while running
   std::int64_t sampleTime_ = 0;        // queue only
+};
+
+// The simulated microphone as the platform's microphone.
+class SimulatedMicrophoneBackend : public MicrophoneBackend {
+ public:
+  std::shared_ptr<MicrophoneEngine> makeEngine() override;
+  AudioSession::RecordPermission recordPermission() override;
+  bool requestRecordPermission() override;
 };
 
 }  // namespace platform::media

@@ -4,21 +4,21 @@
 
 #include <memory>
 
-#include "platform/host/SimulatedDevice.h"
+#include "platform/host/SimulatedDevices.h"
 #include "support/DataDirTest.h"
 
 class SimulatedDeviceTest : public SimulatedTest {
  protected:
   void SetUp() override {
     SimulatedTest::SetUp();
-    device_ = platform::host::SimulatedDevice::install();
+    device_ = platform::host::SimulatedDevices::install();
   }
   void TearDown() override {
     device_.reset();
     SimulatedTest::TearDown();
   }
-  platform::host::SimulatedDevice& device() { return *device_; }
+  platform::host::SimulatedDevices& device() { return *device_; }
 
  private:
-  std::shared_ptr<platform::host::SimulatedDevice> device_;
+  std::shared_ptr<platform::host::SimulatedDevices> device_;
 };

@@ -1,11 +1,13 @@
 // The entry of both test programs: the unit/component/e2e binary runs on the simulated
-// runtime, the threaded binary on the real one. Either way no test writes into the user's own
+// runtime, the threaded binary on the real one. Either way the tests run on the simulated
+// device (a test may install a fresh one of its own), and no test writes into the user's own
 // folders: the whole run gets a temporary data folder.
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Runtime.h"
+#include "platform/host/SimulatedDevices.h"
 #include "support/TempDir.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
 #else
   Runtime::use(RuntimeKind::simulated);
 #endif
+  const auto devices = platform::host::SimulatedDevices::install();
   ::testing::InitGoogleTest(&argc, argv);
   TempDir dataDir("sentrova-run");
   platform::foundation::Paths::setDataDir(dataDir.path());

@@ -18,7 +18,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/media/AudioBackend.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SimulatedMicrophone.h"
 #include "platform/media/SoundClassifierModel.h"
@@ -93,16 +92,14 @@ int run(int argc, char** argv) {
 
   foundation::UserDefaults::useMemoryOnlyStandard();
   foundation::Runtime::use(foundation::RuntimeKind::simulated);
-  media::AudioBackend::use(media::AudioBackend::Kind::simulated);
+  media::MicrophoneEngine::use(std::make_shared<media::SimulatedMicrophoneBackend>());
   std::optional<foundation::LogCapture> quiet;
   if (!verbose) quiet.emplace(false);
   if (sensitivity) {
     sentrova::Defaults().set(*sensitivity, sentrova::Defaults::Key::findSensitivity);
   }
 
-  media::AudioSession::shared().simulatePermission(media::AudioSession::RecordPermission::granted,
-                                                   true);
-  media::SimulatedMicrophone::reset();
+  media::SimulatedMicrophone::reset();  // permission granted
   media::SimulatedMicrophone::setFormat({wav.sampleRate, wav.channelCount});
   media::SimulatedMicrophone::feed(wav.samples);
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace platform::foundation::detail {
@@ -37,8 +38,10 @@ class QueueImpl final : public DispatchQueue {
 // Seconds to nanoseconds, clamped to [0, about a century]; NaN counts as 0.
 std::int64_t toNanos(double seconds);
 
-// The runtime's monotonic clock in nanoseconds (virtual on the simulated runtime).
+// The runtime's monotonic clock in nanoseconds and its wall clock (virtual on the simulated
+// runtime).
 std::int64_t nowNanos();
+Date wallClockNow();
 
 // Schedules a job on a queue at an absolute time of the runtime's monotonic clock.
 void submitAt(DispatchQueue& queue, std::int64_t dueNanos, Job job);

@@ -210,7 +210,7 @@ TEST_F(SoundRecognizerTest, PermissionDecidesWhetherListeningStarts) {
   for (const auto& c : cases) {
     recognizer->stopListening();
     log.clear();
-    AudioSession::shared().simulatePermission(c.now, c.answer);
+    SimulatedMicrophone::setRecordPermission(c.now, c.answer);
     recognizer->startListening();
     Simulation::runUntilIdle();
     EXPECT_EQ(log.lines(), c.lines);

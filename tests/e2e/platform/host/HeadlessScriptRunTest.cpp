@@ -13,8 +13,8 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/Hosts.h"
-#include "platform/host/SimulatedDevice.h"
 #include "platform/host/SimulatedDeviceHooks.h"
+#include "platform/host/SimulatedDevices.h"
 #include "platform/media/WavFile.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
@@ -268,7 +268,7 @@ TEST_F(HeadlessScriptRunTest, AScreenshotReplacesALinkNotItsTarget) {
 }
 
 TEST_F(HeadlessScriptRunTest, AMicFileOfAnImpossibleRateIsRefusedInOneLine) {
-  auto device = host::SimulatedDevice::install();
+  auto device = host::SimulatedDevices::install();
   platform::media::WavFile wav;
   wav.sampleRate = 1;
   wav.channelCount = 1;

@@ -12,7 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/host/SimulatedDevice.h"
+#include "platform/host/SimulatedDevices.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/NullAudioOutput.h"
 #include "platform/media/SdlAudioOutput.h"
@@ -53,17 +53,17 @@ class EngineThreadedTest : public DataDirTest {
   void SetUp() override {
     DataDirTest::SetUp();
     foundation::UserDefaults::resetStandard();
-    device_ = host::SimulatedDevice::install();
+    device_ = host::SimulatedDevices::install();
   }
   void TearDown() override {
     drain();
     device_.reset();
     DataDirTest::TearDown();
   }
-  host::SimulatedDevice& device() { return *device_; }
+  host::SimulatedDevices& device() { return *device_; }
 
  private:
-  std::shared_ptr<host::SimulatedDevice> device_;
+  std::shared_ptr<host::SimulatedDevices> device_;
 };
 
 }  // namespace

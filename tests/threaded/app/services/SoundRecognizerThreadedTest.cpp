@@ -6,9 +6,9 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/media/AudioBackend.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/MicrophoneEngine.h"
+#include "platform/media/SimulatedMicrophone.h"
 #include "platform/media/WavFile.h"
 #include "services/SoundRecognizer.h"
 
@@ -58,7 +58,7 @@ class SoundRecognizerThreaded : public testing::Test {
  protected:
   // A recognizer whose caller stops listening on every report, as the find screen does.
   void SetUp() override {
-    AudioBackend::use(AudioBackend::Kind::simulated);
+    MicrophoneEngine::use(std::make_shared<SimulatedMicrophoneBackend>());
     AudioSession::shared().reset();
     clip = WavFile::read(kClapClip).samples;
     mic = std::make_shared<BurstMicrophone>();

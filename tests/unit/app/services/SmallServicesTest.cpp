@@ -4,6 +4,8 @@
 
 #include "platform/device/HapticEngine.h"
 #include "platform/device/NetworkPathMonitor.h"
+#include "platform/device/SimulatedHaptics.h"
+#include "platform/device/SimulatedTracking.h"
 #include "platform/device/SystemSound.h"
 #include "platform/device/Torch.h"
 #include "platform/device/TrackingAuthorization.h"
@@ -40,6 +42,7 @@ class VibratorTest : public SimulatedTest {
  protected:
   void SetUp() override {
     SimulatedTest::SetUp();
+    HapticEngine::use(haptics);
     SystemSound::resetRecord();
     write(files.path() / "pulse.ahap", R"({"Version":1,"Pattern":[
         {"ParameterCurve":{"ParameterID":"HapticIntensityControl","Time":0,
@@ -52,11 +55,13 @@ class VibratorTest : public SimulatedTest {
           R"({"Pattern":[{"Event":{"Time":0,"EventType":"AudioCustom","EventDuration":1}}]})");
   }
   void TearDown() override {
-    HapticEngine::setSimulatedSupport(false);
+    HapticEngine::use(std::make_shared<platform::device::SimulatedHaptics>());
     SimulatedTest::TearDown();
   }
   std::size_t vibrations() const { return SystemSound::playCount(SystemSound::kVibrate); }
 
+  std::shared_ptr<platform::device::SimulatedHaptics> haptics =
+      std::make_shared<platform::device::SimulatedHaptics>();
   TempDir files;
   Bundle bundle{files.path()};
 };
@@ -99,7 +104,7 @@ TEST_F(VibratorTest, WithoutHapticHardwareHapticsDoNothing) {
 }
 
 TEST_F(VibratorTest, ALoopedPatternRestartsAtItsFirstEventDuration) {
-  HapticEngine::setSimulatedSupport(true);
+  haptics->setSupported(true);
   Vibrator vibrator(&bundle);
   ASSERT_TRUE(vibrator.hapticEngine());
   EXPECT_EQ(vibrator.hapticEngine()->startCount(), 0);  // started only before playing
@@ -118,7 +123,7 @@ TEST_F(VibratorTest, ALoopedPatternRestartsAtItsFirstEventDuration) {
 }
 
 TEST_F(VibratorTest, PatternsThatCannotLoopAndPlayingOnce) {
-  HapticEngine::setSimulatedSupport(true);
+  haptics->setSupported(true);
   Vibrator vibrator(&bundle);
   for (const char* name : {"taps", "audio", "missing"}) {
     vibrator.playHaptic(name, true);
@@ -236,6 +241,8 @@ TEST_F(SimulatedTest, CameraPermissionIsAskedOnlyWhileUndetermined) {
 TEST_F(SimulatedTest, TrackingIsAskedOneSecondLaterAndAnsweredNotAuthorised) {
   using platform::device::TrackingAuthorization;
   using platform::device::TrackingAuthorizationStatus;
+  auto tracking = std::make_shared<platform::device::SimulatedTracking>();
+  TrackingAuthorization::use(tracking);
   const int before = TrackingAuthorization::requestCount();
   AppTrackingTransparencyService service;
   std::vector<bool> answers;
@@ -247,15 +254,15 @@ TEST_F(SimulatedTest, TrackingIsAskedOneSecondLaterAndAnsweredNotAuthorised) {
   EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_FALSE(service.isAuthorized());
 
-  TrackingAuthorization::setSimulatedAnswer(TrackingAuthorizationStatus::authorized);
+  tracking->setAnswer(TrackingAuthorizationStatus::authorized);
   service.requestTracking();
   Simulation::advance(1.0);
   EXPECT_TRUE(service.isAuthorized());
-  TrackingAuthorization::setSimulatedAnswer(TrackingAuthorizationStatus::restricted);
+  tracking->setAnswer(TrackingAuthorizationStatus::restricted);
   service.requestTracking();
   Simulation::advance(1.0);
   EXPECT_FALSE(service.isAuthorized());
-  TrackingAuthorization::setSimulatedAnswer(std::nullopt);
+  TrackingAuthorization::use(std::make_shared<platform::device::SimulatedTracking>());
 }
 
 }  // namespace

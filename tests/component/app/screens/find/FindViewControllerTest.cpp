@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/SimulatedMicrophone.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "screens/find/FindItemTableViewCell.h"
@@ -26,6 +27,7 @@ using namespace sentrova;
 namespace ui = platform::ui;
 namespace fd = platform::foundation;
 using platform::media::AudioSession;
+using platform::media::SimulatedMicrophone;
 using Type = FindViewModel::FindByType;
 using Permission = AudioSession::RecordPermission;
 
@@ -36,12 +38,14 @@ class FindScreenTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     AudioSession::shared().reset();
+    SimulatedMicrophone::reset();
   }
   void TearDown() override {
     SoundRecognizer::shared().stopListening();
     DetectionService::shared().stop(false, true, false, "test");
     fd::Simulation::runUntilIdle();
     AudioSession::shared().reset();
+    SimulatedMicrophone::reset();
     ScreenTest::TearDown();
   }
   std::shared_ptr<FindViewController> open() {
@@ -149,7 +153,7 @@ TEST_F(FindScreenTest, TheMicrophoneIsCheckedAtEachAppearance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AudioSession::shared().simulatePermission(c.now, c.answer);
+    SimulatedMicrophone::setRecordPermission(c.now, c.answer);
     fd::LogCapture log;
     auto screen = open();
     EXPECT_EQ(alertOn(*screen) != nullptr, c.alert);
@@ -163,7 +167,7 @@ TEST_F(FindScreenTest, TheMicrophoneIsCheckedAtEachAppearance) {
     alertOn(*screen)->performAction(1);  // Cancel
     settle();
     // A screen pushed over it and closed again: it appears again, and so does the alert.
-    AudioSession::shared().simulatePermission(Permission::denied, false);
+    SimulatedMicrophone::setRecordPermission(Permission::denied, false);
     container->nc->pushViewController(std::make_shared<ui::ViewController>(), false);
     settle();
     container->nc->popViewController(false);
@@ -181,7 +185,7 @@ TEST_F(FindScreenTest, TheMicrophoneIsCheckedAtEachAppearance) {
 
 TEST_F(FindScreenTest, SwipedOnWithoutAMicrophoneTheSwitchGoesBackAndTheAlertShows) {
   auto screen = open();
-  AudioSession::shared().simulatePermission(Permission::denied, false);
+  SimulatedMicrophone::setRecordPermission(Permission::denied, false);
   swipe(*screen, true);
   EXPECT_FALSE(SoundRecognizer::shared().isListening());
   EXPECT_FALSE(screen->headerView().switchView().isActivated);

@@ -9,7 +9,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/host/SimulatedDevice.h"
+#include "platform/host/SimulatedDevices.h"
 #include "platform/host/Stage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"

@@ -11,9 +11,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Font.h"
-#include "platform/host/SimulatedDevice.h"
-#include "platform/media/AudioBackend.h"
+#include "platform/host/SimulatedDevices.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/SimulatedMicrophone.h"
 #include "screens/find/FindViewController.h"
 #include "services/DetectionService.h"
 #include "services/SoundRecognizer.h"
@@ -45,9 +45,9 @@ class FindDetectionThreaded : public DataDirTest {
   void SetUp() override {
     DataDirTest::SetUp();
     platform::gfx::registerResourceFonts();
-    platform::media::AudioBackend::use(platform::media::AudioBackend::Kind::simulated);
     platform::media::AudioSession::shared().reset();
-    device_ = platform::host::SimulatedDevice::install();
+    platform::media::SimulatedMicrophone::reset();
+    device_ = platform::host::SimulatedDevices::install();
   }
   void TearDown() override {
     SoundRecognizer::shared().stopListening();
@@ -65,7 +65,7 @@ class FindDetectionThreaded : public DataDirTest {
   }
 
  private:
-  std::shared_ptr<platform::host::SimulatedDevice> device_;
+  std::shared_ptr<platform::host::SimulatedDevices> device_;
 };
 
 TEST_F(FindDetectionThreaded, AClapOnTheAnalysisQueueSetsOffTheAlarmOnce) {

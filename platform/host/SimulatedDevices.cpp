@@ -1,30 +1,33 @@
-#include "platform/host/SimulatedDevice.h"
+#include "platform/host/SimulatedDevices.h"
 
 #include <algorithm>
 
 #include "platform/device/Brightness.h"
+#include "platform/device/HapticEngine.h"
+#include "platform/device/TrackingAuthorization.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/SimulatedDeviceHooks.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MicrophoneEngine.h"
 #include "platform/media/SimulatedMicrophone.h"
 #include "platform/media/WavFile.h"
 
 namespace platform::host {
 
-SimulatedDevice::SimulatedDevice()
+SimulatedDevices::SimulatedDevices()
     : audio_(std::make_shared<media::SimulatedAudioOutput>()),
       battery_(std::make_shared<device::SimulatedBattery>()),
       accelerometer_(std::make_shared<device::SimulatedAccelerometer>()),
-      camera_(std::make_shared<media::SimulatedCamera>()) {}
+      camera_(std::make_shared<media::SimulatedCamera>()),
+      microphone_(std::make_shared<media::SimulatedMicrophoneBackend>()),
+      haptics_(std::make_shared<device::SimulatedHaptics>()),
+      tracking_(std::make_shared<device::SimulatedTracking>()) {}
 
-std::shared_ptr<SimulatedDevice> SimulatedDevice::install() {
-  auto device = std::make_shared<SimulatedDevice>();
-  media::AudioOutput::use(device->audio_);
-  device::Battery::use(device->battery_);
-  device::Accelerometer::use(device->accelerometer_);
-  media::Camera::use(device->camera_);
-  std::weak_ptr<SimulatedDevice> weak = device;
+std::shared_ptr<SimulatedDevices> SimulatedDevices::install() {
+  auto device = std::make_shared<SimulatedDevices>();
+  device->installBackends();
+  std::weak_ptr<SimulatedDevices> weak = device;
   device->brightnessObserver_ = device::Brightness::shared().addObserver([weak](double value) {
     if (auto self = weak.lock()) {
       std::lock_guard lock(self->mutex_);
@@ -35,7 +38,17 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::install() {
   return device;
 }
 
-void SimulatedDevice::connectHooks() {
+void SimulatedDevices::installBackends() {
+  media::AudioOutput::use(audio_);
+  media::MicrophoneEngine::use(microphone_);
+  media::Camera::use(camera_);
+  device::Battery::use(battery_);
+  device::Accelerometer::use(accelerometer_);
+  device::HapticEngine::use(haptics_);
+  device::TrackingAuthorization::use(tracking_);
+}
+
+void SimulatedDevices::connectHooks() {
   auto& hooks = SimulatedDeviceHooks::shared();
   std::weak_ptr<device::SimulatedBattery> battery = battery_;
   hooks.battery = [battery](BatteryState state) {
@@ -73,14 +86,14 @@ void SimulatedDevice::connectHooks() {
   hooks.permission = [camera](PermissionKind kind, PermissionAnswer answer) {
     if (kind == PermissionKind::microphone) {
       using Permission = media::AudioSession::RecordPermission;
-      auto& session = media::AudioSession::shared();
+      using media::SimulatedMicrophone;
       switch (answer) {
         case PermissionAnswer::undetermined:
-          return session.simulatePermission(Permission::undetermined, true);
+          return SimulatedMicrophone::setRecordPermission(Permission::undetermined, true);
         case PermissionAnswer::denied:
-          return session.simulatePermission(Permission::denied, false);
+          return SimulatedMicrophone::setRecordPermission(Permission::denied, false);
         case PermissionAnswer::granted:
-          return session.simulatePermission(Permission::granted, true);
+          return SimulatedMicrophone::setRecordPermission(Permission::granted, true);
       }
     }
     auto c = camera.lock();
@@ -98,7 +111,7 @@ void SimulatedDevice::connectHooks() {
   };
 }
 
-SimulatedDevice::~SimulatedDevice() {
+SimulatedDevices::~SimulatedDevices() {
   device::Brightness::shared().removeObserver(brightnessObserver_);
   auto& hooks = SimulatedDeviceHooks::shared();
   hooks.battery = nullptr;
@@ -108,7 +121,7 @@ SimulatedDevice::~SimulatedDevice() {
   hooks.permission = nullptr;
 }
 
-std::vector<BrightnessChange> SimulatedDevice::brightnessChanges() const {
+std::vector<BrightnessChange> SimulatedDevices::brightnessChanges() const {
   std::lock_guard lock(mutex_);
   return brightness_;
 }

@@ -1,0 +1,261 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/detail/Executor.h"
+
+namespace platform::foundation::detail {
+
+namespace {
+
+std::int64_t steadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::chrono::steady_clock::time_point steadyPoint(std::int64_t nanos) {
+  return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanos));
+}
+
+// The main queue is pumped by the host thread; everything else runs on a pool of detached
+// threads that live for the whole process.
+class MainLoop {
+ public:
+  static MainLoop& shared() {
+    static auto* loop = new MainLoop;
+    return *loop;
+  }
+
+  void submit(Entry entry) {
+    {
+      std::lock_guard lock(mutex_);
+      agenda_.push(std::move(entry));
+    }
+    wake_.notify_all();
+  }
+
+  void runOnce(double maxWaitSeconds) {
+    std::vector<Entry> ready;
+    std::vector<Entry> cancelled;  // released after the lock
+    {
+      std::unique_lock lock(mutex_);
+      const std::int64_t deadline = steadyNanos() + toNanos(maxWaitSeconds);
+      for (;;) {
+        // A cancelled job is nothing to wake up for.
+        while (!agenda_.empty() && agenda_.front().job.cancelled()) {
+          cancelled.push_back(agenda_.pop());
+        }
+        const std::int64_t now = steadyNanos();
+        if (stop_ || agenda_.dueBy(now) || now >= deadline) break;
+        const std::int64_t wake =
+            agenda_.empty() ? deadline : std::min(deadline, agenda_.nextDue());
+        wake_.wait_until(lock, steadyPoint(wake));
+      }
+      // Only what is due now: work these blocks schedule for now runs on the next turn.
+      const std::int64_t now = steadyNanos();
+      while (agenda_.dueBy(now)) ready.push_back(agenda_.pop());
+    }
+    for (auto& entry : ready) runOn(*entry.queue, entry.job);
+  }
+
+  // True once after stop() was called.
+  bool takeStop() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(stop_, false);
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  Agenda agenda_;
+  bool stop_ = false;
+};
+
+class ThreadPool {
+ public:
+  static ThreadPool& shared() {
+    static auto* pool = new ThreadPool;
+    return *pool;
+  }
+
+  void submit(Entry entry) {
+    {
+      std::lock_guard lock(mutex_);
+      if (threads_ == 0) start();
+      agenda_.push(std::move(entry));
+      growIfBusy();
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  // A few threads to start with; more when every thread is busy (a job may block on I/O or
+  // wait for another job), up to a limit. Called with mutex_ held.
+  void start() {
+    std::atexit([] { ThreadPool::shared().quiesce(); });
+    const int count = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+    for (int i = 0; i < count; ++i) spawn();
+  }
+  void spawn() {
+    ++threads_;
+    ++waiting_;  // counted as waiting until it has started, so a burst starts one thread
+    std::thread([this] { work(); }).detach();
+  }
+  void growIfBusy() {
+    static constexpr int kMostThreads = 64;
+    if (waiting_ == 0 && threads_ < kMostThreads && agenda_.dueBy(steadyNanos())) spawn();
+  }
+
+  // At exit no new job starts, and running ones get a moment to finish before static objects
+  // are destroyed under them. The wait is short, so a job that blocks cannot hang the exit.
+  void quiesce() {
+    std::unique_lock lock(mutex_);
+    exiting_ = true;
+    const int own = tPoolThread ? 1 : 0;  // exit called from a job
+    quiet_.wait_for(lock, std::chrono::milliseconds(200), [&] { return active_ <= own; });
+  }
+
+  void work() {
+    tPoolThread = true;
+    std::unique_lock lock(mutex_);
+    --waiting_;
+    for (;;) {
+      if (exiting_ || agenda_.empty()) {
+        ++waiting_;
+        wake_.wait(lock);
+        --waiting_;
+        continue;
+      }
+      const std::int64_t due = agenda_.nextDue();
+      if (due > steadyNanos()) {
+        ++waiting_;
+        wake_.wait_until(lock, steadyPoint(due));
+        --waiting_;
+        continue;
+      }
+      Entry entry = agenda_.pop();
+      // Someone else takes over watching what is left.
+      if (!agenda_.empty()) {
+        wake_.notify_one();
+        growIfBusy();
+      }
+      if (entry.kind == Entry::Kind::toStrand) {
+        // Moved into the strand under the pool's lock, so a serial queue's jobs keep the
+        // (due, submission) order of the agenda.
+        toStrand(std::move(entry));
+        continue;
+      }
+      ++active_;
+      lock.unlock();
+      if (entry.kind == Entry::Kind::drain) {
+        drain(*entry.queue);
+      } else {
+        runOn(*entry.queue, entry.job);
+      }
+      entry = Entry{};  // release the block outside the lock
+      lock.lock();
+      --active_;
+      if (exiting_) quiet_.notify_all();
+    }
+  }
+
+  // Called with mutex_ held.
+  void toStrand(Entry entry) {
+    QueueImpl& queue = *entry.queue;
+    bool startDrain = false;
+    {
+      std::lock_guard strandLock(queue.strandMutex);
+      queue.strand.push_back(std::move(entry.job));
+      if (!queue.draining) startDrain = queue.draining = true;
+    }
+    if (startDrain) {
+      Entry drainEntry;
+      drainEntry.due = steadyNanos();
+      drainEntry.kind = Entry::Kind::drain;
+      drainEntry.queue = entry.queue;
+      drainEntry.keep = std::move(entry.keep);
+      agenda_.push(std::move(drainEntry));
+    }
+  }
+
+  // Runs a serial queue's ready jobs one at a time, in order.
+  void drain(QueueImpl& queue) {
+    for (;;) {
+      Job job;
+      {
+        if (exiting_.load()) return;  // stays marked draining: nothing restarts it
+        std::lock_guard lock(queue.strandMutex);
+        if (queue.strand.empty()) {
+          queue.draining = false;
+          return;
+        }
+        job = std::move(queue.strand.front());
+        queue.strand.pop_front();
+      }
+      runOn(queue, job);
+    }
+  }
+
+  static inline thread_local bool tPoolThread = false;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable quiet_;
+  Agenda agenda_;
+  int threads_ = 0;                   // started so far
+  int waiting_ = 0;                   // threads waiting for work
+  int active_ = 0;                    // jobs running now
+  std::atomic<bool> exiting_{false};  // set once, at exit, under mutex_
+};
+
+class RealExecutor final : public Executor {
+ public:
+  static RealExecutor& shared() {
+    static auto* executor = new RealExecutor;
+    return *executor;
+  }
+
+  std::int64_t now() override { return steadyNanos(); }
+
+  Date date() override {
+    const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+    // Subtract the epoch offset in integers so the date keeps sub-microsecond precision.
+    constexpr auto kOffsetNanos = static_cast<long long>(Date::kUnixEpochOffset) * 1'000'000'000LL;
+    return Date{static_cast<double>(since1970 - kOffsetNanos) / kNanosPerSecond};
+  }
+
+  void submit(Entry entry) override {
+    if (entry.queue == &DispatchQueue::main()) {
+      MainLoop::shared().submit(std::move(entry));
+    } else {
+      if (entry.queue->isSerial()) entry.kind = Entry::Kind::toStrand;
+      ThreadPool::shared().submit(std::move(entry));
+    }
+  }
+
+  void runMainOnce(double maxWaitSeconds) override { MainLoop::shared().runOnce(maxWaitSeconds); }
+  void stopMain() override { MainLoop::shared().stop(); }
+  bool takeStop() override { return MainLoop::shared().takeStop(); }
+};
+
+}  // namespace
+
+Executor& realExecutor() { return RealExecutor::shared(); }
+
+}  // namespace platform::foundation::detail
