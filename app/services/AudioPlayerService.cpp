@@ -54,6 +54,10 @@ void AudioPlayerService::play(std::string_view name, std::string_view withExtens
   // by find-my-phone must be heard, so every play makes sure the session plays back.
   if (!AudioSession::shared().allowsPlayback()) setPlaybackSession();
   player->play();
+  // Another thread may have replaced or stopped this player before it started (alarms set off
+  // on several queues at once, a stop from the tab bar): then nothing owns it, and it stops here
+  // rather than play on for good.
+  if (audioPlayer() != player) player->stop();
 }
 
 void AudioPlayerService::audioPlayerDidFinishPlaying(AudioPlayer& player, bool) {

@@ -13,13 +13,17 @@ using foundation::Clock;
 void SimulatedAudioOutput::start(std::shared_ptr<AudioVoice> voice) {
   const double now = Clock::monotonic();
   voice->markFirstSample(now);
+  const bool audible = AudioSession::shared().allowsPlayback();
   {
     std::lock_guard lock(mutex_);
-    entries_.push_back(
-        Entry{PlayedSound{voice->file().path().filename().string(), now, voice->file().duration(),
-                          voice->numberOfLoops(), voice->volume(),
-                          AudioSession::shared().allowsPlayback(), std::nullopt, std::nullopt},
-              voice});
+    // A voice stopped on another thread before it got here (stop() cancels it before it looks
+    // for the voice's entry) is recorded as stopped at once.
+    std::optional<double> stoppedAt;
+    if (voice->isCancelled()) stoppedAt = now;
+    entries_.push_back(Entry{
+        PlayedSound{voice->file().path().filename().string(), now, voice->file().duration(),
+                    voice->numberOfLoops(), voice->volume(), audible, std::nullopt, stoppedAt},
+        voice});
   }
   const double total = voice->totalDuration();
   if (std::isinf(total)) return;
