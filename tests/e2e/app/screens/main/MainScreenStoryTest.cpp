@@ -4,46 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/foundation/UserDefaults.h"
 #include "support/DataDirTest.h"
+#include "support/HeadlessProgram.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace fd = platform::foundation;
 
 class MainScreenStoryTest : public DataDirTest {
  protected:
-  // Runs the program on the script; returns what it printed.
+  void SetUp() override {
+    DataDirTest::SetUp();
+    app.folder = dataDir();
+  }
+  // Runs the program on the script; returns what it logged.
   std::string run(const std::string& script) {
-    const fs::path file = dataDir() / "story.txt";
-    std::ofstream(file) << script;
-    const std::string command = std::string(SENTROVA_EXECUTABLE) + " --headless --script " +
-                                file.string() + " --data-dir " + (dataDir() / "app").string() +
-                                " --screenshots " + (dataDir() / "shots").string() + " 2>&1";
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-      std::array<char, 4096> buffer{};
-      while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-      status = ::pclose(pipe);
-    }
-    return output;
+    const auto result = app.run(script);
+    status = result.status;
+    return result.err + result.out;
   }
-  fd::UserDefaults settings() {
-    return fd::UserDefaults(dataDir() / "app" / "config" / "settings.json");
-  }
+  fd::UserDefaults settings() { return app.settings(); }
   static int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
+    return HeadlessProgram::count(text, what);
   }
 
+  HeadlessProgram app{SENTROVA_EXECUTABLE};
   int status = -1;
 };
 
@@ -64,16 +52,12 @@ TEST_F(MainScreenStoryTest, MotionModeSoundsTheAlarmRecordsItAndSwipingBackSilen
   EXPECT_EQ(history->size(), 1u);
   EXPECT_NE(out.find("Stopping DetectionService from source: main stateActivationStatusChanged"),
             std::string::npos);
-  EXPECT_TRUE(fs::exists(dataDir() / "shots" / "alarm.png"));
+  EXPECT_TRUE(app.screenshot("alarm"));
 }
 
 TEST_F(MainScreenStoryTest, ChargingModeSoundsTheAlarmWhenUnplugged) {
-  {
-    // Chosen in the settings screen once it exists; stored here for now.
-    fd::UserDefaults store(dataDir() / "app" / "config" / "settings.json");
-    store.set("activatedByMode", fd::dataFromString(R"({"chargingRemote":{}})"));
-    ASSERT_TRUE(store.synchronize());
-  }
+  // Chosen in the settings screen once it exists; stored here for now.
+  app.seed({{"activatedByMode", fd::dataFromString(R"({"chargingRemote":{}})")}});
   const std::string out = run("battery charging\n" + std::string(kArm) +
                               "wait 4\nbattery unplugged\nwait 3\n" + kDisarm + "quit\n");
   ASSERT_EQ(status, 0) << out;
