@@ -1,39 +1,9 @@
 #include "screens/tabbar/TabBarRouter.h"
 
-#include "platform/ui/ConstraintMaker.h"
-#include "platform/ui/Label.h"
-
 namespace sentrova {
 
 namespace ui = platform::ui;
 using ViewType = TabBarViewModel::ViewType;
-
-namespace {
-
-// Stands in for a tab whose screen is not part of the program yet: a white page naming the tab.
-class PendingTabViewController : public BaseViewController<BaseViewModel> {
- public:
-  PendingTabViewController(std::shared_ptr<BaseViewModel> model, ViewType type)
-      : BaseViewController(std::move(model)), type_(type) {}
-  std::string className() const override { return "PendingTabViewController"; }
-  void setupAppearance() override { whiteAppearance(*this); }
-  void setupLayout() override {
-    auto label = std::make_shared<ui::Label>();
-    label->setText(std::string(caseName(type_)));
-    view().addSubview(label);
-    label->makeConstraints([](ui::ConstraintMaker& make) { make.center().equalToSuperview(); });
-  }
-
- private:
-  ViewType type_;
-};
-
-// The one place that makes the history, find and settings screens.
-std::shared_ptr<ui::ViewController> makeTabScreen(ViewType type) {
-  return makeScreen<PendingTabViewController>(std::make_shared<BaseViewModel>(), type);
-}
-
-}  // namespace
 
 std::shared_ptr<MainViewController> TabBarRouter::mainVC() {
   if (!mainVC_)
@@ -41,18 +11,22 @@ std::shared_ptr<MainViewController> TabBarRouter::mainVC() {
   return mainVC_;
 }
 
-std::shared_ptr<ui::ViewController> TabBarRouter::historyVC() {
-  if (!historyVC_) historyVC_ = makeTabScreen(ViewType::history);
+std::shared_ptr<HistoryViewController> TabBarRouter::historyVC() {
+  if (!historyVC_)
+    historyVC_ = makeScreen<HistoryViewController>(std::make_shared<HistoryViewModel>(Defaults()));
   return historyVC_;
 }
 
-std::shared_ptr<ui::ViewController> TabBarRouter::findVC() {
-  if (!findVC_) findVC_ = makeTabScreen(ViewType::find);
+std::shared_ptr<FindViewController> TabBarRouter::findVC() {
+  if (!findVC_)
+    findVC_ = makeScreen<FindViewController>(std::make_shared<FindViewModel>(Defaults()));
   return findVC_;
 }
 
-std::shared_ptr<ui::ViewController> TabBarRouter::settingsVC() {
-  if (!settingsVC_) settingsVC_ = makeTabScreen(ViewType::settings);
+std::shared_ptr<SettingsViewController> TabBarRouter::settingsVC() {
+  if (!settingsVC_)
+    settingsVC_ =
+        makeScreen<SettingsViewController>(std::make_shared<SettingsViewModel>(Defaults()));
   return settingsVC_;
 }
 

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "navigation/BaseRouter.h"
+#include "screens/find/FindViewController.h"
+#include "screens/history/HistoryViewController.h"
 #include "screens/main/MainViewController.h"
+#include "screens/settings/SettingsViewController.h"
 #include "screens/tabbar/TabBarViewModel.h"
 
 namespace sentrova {
@@ -15,15 +18,17 @@ class TabBarRouter : public BaseRouter {
   using BaseRouter::BaseRouter;
 
   std::shared_ptr<MainViewController> mainVC();
-  std::shared_ptr<platform::ui::ViewController> historyVC();
-  std::shared_ptr<platform::ui::ViewController> findVC();
-  std::shared_ptr<platform::ui::ViewController> settingsVC();
+  std::shared_ptr<HistoryViewController> historyVC();
+  std::shared_ptr<FindViewController> findVC();
+  std::shared_ptr<SettingsViewController> settingsVC();
   // The screen of a tab, by the accessors above.
   std::shared_ptr<platform::ui::ViewController> screen(TabBarViewModel::ViewType type);
 
  private:
   std::shared_ptr<MainViewController> mainVC_;
-  std::shared_ptr<platform::ui::ViewController> historyVC_, findVC_, settingsVC_;
+  std::shared_ptr<HistoryViewController> historyVC_;
+  std::shared_ptr<FindViewController> findVC_;
+  std::shared_ptr<SettingsViewController> settingsVC_;
 };
 
 }  // namespace sentrova

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/WavFile.h"
 #include "support/DataDirTest.h"
 #include "support/HeadlessProgram.h"
 
@@ -16,8 +17,28 @@ class ApplicationTest : public DataDirTest {
     DataDirTest::SetUp();
     app.folder = dataDir();
   }
+  // A later launch: the onboarding and the first-run tips are behind the user.
+  void laterLaunch() {
+    app.seed({{"onboardingWasShowen", true},
+              {"howToTipShowed", true},
+              {"settingsTopTipShowed", true},
+              {"soundsTipShowed", true},
+              {"swipeTipShowed", true}});
+  }
+  std::size_t historySize() {
+    return app.settings()
+        .value<std::vector<fd::Date>>("history")
+        .value_or(std::vector<fd::Date>{})
+        .size();
+  }
+
   HeadlessProgram app{SENTROVA_EXECUTABLE};
 };
+
+// On the phone: the tab items' centres at y 776 (x 49, 146, 244, 341); the switch of the alarm
+// and find screens from x 18 to 372 at y 189.
+constexpr const char* kSwipeOn = "drag 90 189 385 189 0.5\n";
+constexpr const char* kSwipeOff = "drag 320 189 40 189 0.4\n";
 
 TEST_F(ApplicationTest, FirstLaunchShowsTheSplashThenTheTabBarAndReportsFirstOpenOnce) {
   const auto run = app.run("wait 0.5\nviews\nwait 1.2\nviews\nquit\n");
@@ -42,16 +63,11 @@ TEST_F(ApplicationTest, FirstLaunchShowsTheSplashThenTheTabBarAndReportsFirstOpe
 }
 
 TEST_F(ApplicationTest, LaterLaunchDissolvesIntoTheTabBarAndVisitsEachTab) {
-  // A later launch: the onboarding and the first-run tips are behind the user.
-  app.seed({{"onboardingWasShowen", true},
-            {"howToTipShowed", true},
-            {"settingsTopTipShowed", true},
-            {"soundsTipShowed", true},
-            {"swipeTipShowed", true}});
+  laterLaunch();
   const auto run = app.run(
       "wait 1.45\nviews\nwait 0.1\nviews\nwait 0.05\nscreenshot half\nwait 0.1\nscreenshot "
       "in\nwait 0.8\nscreenshot later\n"
-      "tap 146 790\nviews\ntap 244 790\nviews\ntap 341 790\nviews\ntap 49 790\nviews\nquit\n");
+      "tap 146 776\nviews\ntap 244 776\nviews\ntap 341 776\nviews\ntap 49 776\nviews\nquit\n");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("is not built yet"), std::string::npos) << "straight to the tab bar";
   const auto dumps = HeadlessProgram::viewDumps(run.out);
@@ -64,11 +80,55 @@ TEST_F(ApplicationTest, LaterLaunchDissolvesIntoTheTabBarAndVisitsEachTab) {
   EXPECT_GT(half->compare(*later, 8).differingPixels, 1000);
   EXPECT_EQ(in->compare(*later, 0).differingPixels, 0);
   // Each tab in turn, and back to the alarm screen.
-  EXPECT_NE(dumps[2].find("\"history\""), std::string::npos) << dumps[2];
-  EXPECT_NE(dumps[3].find("\"find\""), std::string::npos) << dumps[3];
-  EXPECT_NE(dumps[4].find("\"settings\""), std::string::npos) << dumps[4];
+  EXPECT_NE(dumps[2].find("HistoryNavBarView"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[3].find("FindNavBarView"), std::string::npos) << dumps[3];
+  EXPECT_NE(dumps[4].find("\"SETTINGS\""), std::string::npos) << dumps[4];
   EXPECT_EQ(
       HeadlessProgram::count(run.err, "Stopping DetectionService from source: tab bar changed"), 4);
+}
+
+TEST_F(ApplicationTest, AClapOnTheFindTabSetsOffTheAlarmAndTheHistoryShowsIt) {
+  laterLaunch();
+  const std::string clap = std::string(SENTROVA_TEST_DIR) + "/fixtures/sound/clap_16k.wav";
+  // The listener keeps the microphone's format of its start: a moment of silence at the
+  // recording's rate first, as from a microphone of that rate.
+  const std::string silence = (dataDir() / "silence_16k.wav").string();
+  platform::media::WavFile{16000, 1, std::vector<float>(1600, 0.0f)}.write16(silence);
+  const auto run =
+      app.run("wait 2\ntap 244 776\nwait 0.5\nmic " + silence + "\n" + kSwipeOn + "wait 1\nmic " +
+              clap + "\nwait 3\ntap 146 776\nwait 0.5\nviews\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(HeadlessProgram::count(run.err, "play Dog_Barking"), 1) << run.err;
+  EXPECT_EQ(historySize(), 1u);
+  EXPECT_NE(run.err.find("Stopping DetectionService from source: tab bar changed"),
+            std::string::npos)
+      << "leaving the tab stops the alarm";
+  EXPECT_EQ(HeadlessProgram::count(run.out, "HistoryItemTableViewCell"), 1) << run.out;
+}
+
+TEST_F(ApplicationTest, ChoicesInTheSettingsSurviveARestartAndArmTheirMode) {
+  laterLaunch();
+  // The settings tab: the trigger "Charger removal" at y 220, the sensitivity slider at y 143.
+  const auto first = app.run(
+      "wait 2\ntap 341 776\nwait 0.5\ntap 195 220\ntap 200 143\nwait 1\nscreenshot chosen\nquit\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(app.settings().value<fd::Data>("activatedByMode"),
+            fd::dataFromString(R"({"chargingRemote":{}})"));
+  const auto sensitivity = app.settings().value<float>("sensitivity");
+  ASSERT_TRUE(sensitivity);
+
+  const auto second = app.run(
+      "wait 1.45\nviews\nwait 0.3\ntap 341 776\nwait 1\nscreenshot again\n"
+      "tap 49 776\nbattery charging\nwait 0.5\n" +
+      std::string(kSwipeOn) + "wait 4\nbattery unplugged\nwait 3\n" + kSwipeOff + "wait 1\nquit\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err.find("is not built yet"), std::string::npos) << "straight to the tab bar";
+  auto chosen = app.screenshot("chosen"), again = app.screenshot("again");
+  ASSERT_TRUE(chosen && again);
+  EXPECT_EQ(again->compare(*chosen, 8).differingPixels, 0) << "both choices shown as left";
+  EXPECT_EQ(app.settings().value<float>("sensitivity"), sensitivity);
+  EXPECT_EQ(HeadlessProgram::count(second.err, "play Dog_Barking"), 1) << second.err;
+  EXPECT_EQ(historySize(), 1u);
 }
 
 }  // namespace

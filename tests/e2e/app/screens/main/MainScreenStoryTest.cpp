@@ -44,7 +44,7 @@ TEST_F(MainScreenStoryTest, MotionModeSoundsTheAlarmRecordsItAndSwipingBackSilen
   const std::string out = run(std::string(kArm) +
                               "wait 4\naccel 1.5 1.5 1.5\nwait 0.5\naccel 0 0 1\nwait 3\n"
                               "screenshot alarm\n" +
-                              kDisarm + "quit\n");
+                              kDisarm + "tap 146 776\nwait 0.5\nviews\nquit\n");
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(count(out, "play Dog_Barking"), 1) << out;
   const auto history = settings().value<std::vector<fd::Date>>("history");
@@ -53,6 +53,7 @@ TEST_F(MainScreenStoryTest, MotionModeSoundsTheAlarmRecordsItAndSwipingBackSilen
   EXPECT_NE(out.find("Stopping DetectionService from source: main stateActivationStatusChanged"),
             std::string::npos);
   EXPECT_TRUE(app.screenshot("alarm"));
+  EXPECT_EQ(count(out, "HistoryItemTableViewCell"), 1) << "the history tab shows the alarm";
 }
 
 TEST_F(MainScreenStoryTest, ChargingModeSoundsTheAlarmWhenUnplugged) {
