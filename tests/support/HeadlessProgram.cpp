@@ -18,10 +18,10 @@ ProcessRun HeadlessProgram::run(const std::string& script) const {
                                "SENTROVA_DATA_DIR",
                                "SENTROVA_ATTRIBUTION_TOKEN"};
   env.insert(env.end(), environment.begin(), environment.end());
-  return runProcess(
-      {program, "--headless", "--script", file.string(), "--profile", profile, "--data-dir",
-       dataDir().string(), "--screenshots", (folder / "shots").string()},
-      env, 300);
+  return runProcess({program, "--headless", "--script", file.string(), "--profile", profile,
+                     "--scale", std::to_string(scale), "--data-dir", dataDir().string(),
+                     "--screenshots", (folder / "shots").string()},
+                    env, 300);
 }
 
 fd::UserDefaults HeadlessProgram::settings() const {

@@ -21,6 +21,7 @@ struct HeadlessProgram {
   std::string program;
   std::filesystem::path folder;  // set before the first run
   std::string profile = "phone";
+  int scale = 2;  // pixels per point of the screenshots
   // "NAME=value" entries added to the program's environment.
   std::vector<std::string> environment;
 
