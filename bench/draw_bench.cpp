@@ -10,11 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/foundation/Runtime.h"
-#include "platform/gfx/Image.h"
-#include "platform/gfx/Text.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include "BusyScreen.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 
@@ -22,46 +18,6 @@ namespace gfx = platform::gfx;
 namespace ui = platform::ui;
 
 namespace {
-
-// 50 cards, each a view with a rounded background, a shadow, an image view and two labels.
-struct BusyScreen {
-  std::shared_ptr<ui::View> root = std::make_shared<ui::View>();
-
-  BusyScreen() {
-    platform::foundation::Runtime::use(platform::foundation::RuntimeKind::simulated);
-    auto image = gfx::Image::fromFile(std::filesystem::path(SENTROVA_SOURCE_DIR) / "tests" /
-                                      "golden" / "bell.svg");
-    root->setFrame({0, 0, 390, 844});
-    root->setBackgroundColor(ui::Color::white(0.95));
-    for (int i = 0; i < 50; ++i) {
-      auto card = std::make_shared<ui::View>();
-      card->setFrame({12.0 + (i % 2) * 186, 56.0 + (i / 2) * 31, 180, 50});
-      card->setBackgroundColor(ui::Color::white());
-      card->layer().setCornerRadius(12);
-      card->layer().setShadowColor(ui::Color::black());
-      card->layer().setShadowOpacity(0.155);
-      card->layer().setShadowOffset({0, 4});
-      card->layer().setShadowRadius(4.5);
-      auto picture = std::make_shared<ui::ImageView>(image);
-      picture->setContentMode(ui::ContentMode::scaleAspectFit);
-      picture->setFrame({8, 8, 34, 34});
-      card->addSubview(picture);
-      auto title = std::make_shared<ui::Label>();
-      title->setText("Alarm " + std::to_string(i));
-      title->setFont(gfx::Font::named("Onest-Bold", 15));
-      title->setFrame({50, 6, 124, 20});
-      card->addSubview(title);
-      auto detail = std::make_shared<ui::Label>();
-      detail->setText("Motion detected at 07:4" + std::to_string(i % 10));
-      detail->setFont(gfx::Font::named("Onest-Regular", 11));
-      detail->setTextColor(ui::Color::white(0.45));
-      detail->setFrame({50, 26, 124, 16});
-      card->addSubview(detail);
-      root->addSubview(card);
-    }
-    root->layoutIfNeeded();
-  }
-};
 
 double secondsPerFrame(ui::Renderer& renderer, ui::Layer& root, bool force, int frames) {
   auto start = std::chrono::steady_clock::now();

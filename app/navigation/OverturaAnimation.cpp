@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
 namespace sentrova {
 
 namespace ui = platform::ui;
+namespace fd = platform::foundation;
 
 namespace {
 // A transition without the controller or view it animates is a programming error: stop.
@@ -49,12 +52,24 @@ void OverturaAnimation::animateTransition(ui::TransitionContext& transition) {
   prepare(running_->context);
   std::weak_ptr<Running> weak = running_;
   // The platform keeps this animator and its transition until the transition completes.
-  auto completion = [this, weak](bool) {
+  auto report = [this, weak] {
     auto running = weak.lock();
     if (!running) return;
     finish(running->context);
     if (running_ == running) running_.reset();
     running->platform->completeTransition(!running->platform->transitionWasCancelled());
+  };
+  // The transition lasts its animation's delay and duration even when the animation block
+  // itself moves nothing (an animation cut short reports at once) (the flip starts animations of
+  // its own and leaves the block empty).
+  const double delay = options.kind == AnimationOptions::Kind::normal ? 0 : options.delay;
+  const double ends = fd::Clock::monotonic() + delay + options.duration;
+  auto completion = [report, ends](bool finished) {
+    const double left = ends - fd::Clock::monotonic();
+    if (finished && left > 0)
+      fd::DispatchQueue::main().asyncAfter(left, report);
+    else
+      report();
   };
   auto run = [this, running = running_.get()] { animate(running->context); };
   if (options.kind == AnimationOptions::Kind::normal)

@@ -1,5 +1,7 @@
 #include "navigation/TransitionType.h"
 
+#include "navigation/FlipHorizontalAnimation.h"
+
 namespace sentrova {
 
 std::shared_ptr<OverturaAnimation> TransitionType::animation() const {
@@ -19,6 +21,8 @@ std::shared_ptr<OverturaAnimation> TransitionType::animation() const {
       return std::make_shared<CoverVerticalAnimation>(normal);
     case Kind::coverVerticalFromTop:
       return std::make_shared<CoverVerticalFromTopAnimation>(normal);
+    case Kind::flipHorizontal:
+      return std::make_shared<FlipHorizontalAnimation>(normal);
   }
   return nullptr;
 }

@@ -16,7 +16,8 @@ class TransitionType {
     custom,
     crossDissolve,
     coverVertical,
-    coverVerticalFromTop
+    coverVerticalFromTop,
+    flipHorizontal
   };
 
   static TransitionType coverHorizontalFromRight(double duration) {
@@ -39,6 +40,7 @@ class TransitionType {
   static TransitionType crossDissolve() { return {Kind::crossDissolve, kDuration}; }
   static TransitionType coverVertical() { return {Kind::coverVertical, kDuration}; }
   static TransitionType coverVerticalFromTop() { return {Kind::coverVerticalFromTop, kDuration}; }
+  static TransitionType flipHorizontal() { return {Kind::flipHorizontal, kDuration}; }
 
   Kind kind() const { return kind_; }
   std::shared_ptr<OverturaAnimation> animation() const;

@@ -64,6 +64,9 @@ std::vector<double> componentsOf(const LayerState& s, AnimatableProperty propert
               s.backgroundColor.alpha};
     case AnimatableProperty::translationX:
       return {s.transform.tx};
+    case AnimatableProperty::transform3D:
+      return {s.transform3D.m34, s.transform3D.angle, s.transform3D.axisX, s.transform3D.axisY,
+              s.transform3D.axisZ};
   }
   return {};
 }
@@ -97,6 +100,13 @@ void addComponents(LayerState& s, AnimatableProperty property, const std::vector
       break;
     case AnimatableProperty::translationX:
       s.transform.tx += v[0];
+      break;
+    case AnimatableProperty::transform3D:
+      s.transform3D.m34 += v[0];
+      s.transform3D.angle += v[1];
+      s.transform3D.axisX += v[2];
+      s.transform3D.axisY += v[3];
+      s.transform3D.axisZ += v[4];
       break;
   }
 }
@@ -144,6 +154,22 @@ void Layer::setFrame(Rect frame) {
 
 void Layer::setTransform(const AffineTransform& transform) {
   setAnimatable(AnimatableProperty::transform, &LayerState::transform, transform);
+}
+
+void Layer::setTransform3D(const gfx::Transform3D& transform) {
+  setAnimatable(AnimatableProperty::transform3D, &LayerState::transform3D, transform);
+}
+
+void Layer::setZPosition(double z) {
+  if (zPosition_ == z) return;
+  zPosition_ = z;
+  if (superlayer_) superlayer_->changed();
+}
+
+void Layer::setBackdropBlurRadius(double radius) {
+  if (backdropBlurRadius_ == radius) return;
+  backdropBlurRadius_ = radius;
+  changed();
 }
 
 void Layer::setOpacity(double opacity) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Transform3D.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/LayerAnimation.h"
@@ -49,6 +50,9 @@ struct LayerState {
   Rect bounds;
   Point position;
   AffineTransform transform;
+  // Applied about the anchor before `transform`; a non-identity one is drawn through its
+  // projective mapping (hit testing ignores it).
+  gfx::Transform3D transform3D;
   double opacity = 1;
   Color backgroundColor = Color::clear();
 
@@ -76,6 +80,15 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setFrame(Rect frame);
   AffineTransform transform() const { return state_.transform; }
   void setTransform(const AffineTransform& transform);
+  gfx::Transform3D transform3D() const { return state_.transform3D; }
+  void setTransform3D(const gfx::Transform3D& transform);
+  // Orders siblings: higher ones are drawn later (on top); equal ones keep their order.
+  double zPosition() const { return zPosition_; }
+  void setZPosition(double z);
+  // Above 0: what is already painted beneath the layer shows blurred through it (radius = the
+  // blur's standard deviation in points, as for shadows), under its own content.
+  double backdropBlurRadius() const { return backdropBlurRadius_; }
+  void setBackdropBlurRadius(double radius);
 
   // Appearance.
   double opacity() const { return state_.opacity; }
@@ -172,6 +185,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   bool hidden_ = false;
   double cornerRadius_ = 0;
   bool masksToBounds_ = false;
+  double zPosition_ = 0;
+  double backdropBlurRadius_ = 0;
   double borderWidth_ = 0;
   Color borderColor_ = Color::black();
   Color shadowColor_ = Color::black();

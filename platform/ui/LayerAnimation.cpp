@@ -18,6 +18,8 @@ std::size_t componentCount(AnimatableProperty property) {
     case AnimatableProperty::opacity:
     case AnimatableProperty::translationX:
       return 1;
+    case AnimatableProperty::transform3D:
+      return 5;
   }
   return 1;
 }
@@ -36,6 +38,8 @@ const char* propertyName(AnimatableProperty property) {
       return "backgroundColor";
     case AnimatableProperty::translationX:
       return "transform.translation.x";
+    case AnimatableProperty::transform3D:
+      return "transform3D";
   }
   return "?";
 }

@@ -24,11 +24,12 @@ enum class AnimatableProperty {
   transform,
   opacity,
   backgroundColor,
-  translationX
+  translationX,
+  transform3D
 };
 
 // Number of components of a property's value (position 2, bounds 4, transform 6, opacity 1,
-// colour 4, translation 1).
+// colour 4, translation 1, 3-D transform 5: perspective, angle and axis).
 std::size_t componentCount(AnimatableProperty property);
 const char* propertyName(AnimatableProperty property);
 

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Projective.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Path.h"
@@ -19,34 +20,123 @@ namespace platform::ui {
 namespace {
 
 using gfx::Context;
+using gfx::Homography;
 
-// Three box blurs approximate a Gaussian of standard deviation sigma (in pixels), in place on
-// an A8 surface.
-void blurAlpha(cairo_surface_t* surface, double sigma) {
+// Three box blurs approximate a Gaussian of standard deviation sigma (in pixels), in place on an
+// image surface of `channels` bytes a pixel (1 for A8 masks, 4 for premultiplied ARGB32). Beyond
+// the edges a shadow mask reads as transparent; a backdrop repeats its outermost pixels.
+enum class BlurEdges { transparent, repeated };
+
+void boxBlur(cairo_surface_t* surface, double sigma, int channels, BlurEdges edges) {
   if (sigma < 0.5) return;
   cairo_surface_flush(surface);
-  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  int stride = cairo_image_surface_get_stride(surface);
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
-  int box = static_cast<int>(std::lround(std::sqrt(4 * sigma * sigma + 1)));
-  int r = std::max(1, box / 2);
-  std::vector<unsigned char> line(std::max(w, h));
+  const int box = static_cast<int>(std::lround(std::sqrt(4 * sigma * sigma + 1)));
+  const int r = std::max(1, box / 2), span = 2 * r + 1;
+  std::vector<unsigned char> line(static_cast<std::size_t>(std::max(w, h) * channels));
   auto pass = [&](unsigned char* base, int count, int step) {
-    // Running sum over a window of 2r+1 samples, edges reading as transparent.
-    int sum = 0, span = 2 * r + 1;
-    for (int i = 0; i < count; ++i) line[i] = base[i * step];
-    for (int i = 0; i < std::min(r, count); ++i) sum += line[i];
-    for (int i = 0; i < count; ++i) {
-      if (i + r < count) sum += line[i + r];
-      if (i - r - 1 >= 0) sum -= line[i - r - 1];
-      base[i * step] = static_cast<unsigned char>((sum + span / 2) / span);
+    for (int i = 0; i < count; ++i)
+      for (int c = 0; c < channels; ++c) line[i * channels + c] = base[i * step + c];
+    auto at = [&](int i, int c) -> int {
+      if (i < 0 || i >= count) {
+        if (edges == BlurEdges::transparent) return 0;
+        i = std::clamp(i, 0, count - 1);
+      }
+      return line[i * channels + c];
+    };
+    // Running sum over a window of 2r+1 samples centred on each one.
+    for (int c = 0; c < channels; ++c) {
+      int sum = 0;
+      for (int i = -r; i <= r; ++i) sum += at(i, c);
+      for (int i = 0; i < count; ++i) {
+        base[i * step + c] = static_cast<unsigned char>((sum + span / 2) / span);
+        sum += at(i + r + 1, c) - at(i - r, c);
+      }
     }
   };
   for (int k = 0; k < 3; ++k) {
-    for (int y = 0; y < h; ++y) pass(data + y * stride, w, 1);
-    for (int x = 0; x < w; ++x) pass(data + x, h, stride);
+    for (int y = 0; y < h; ++y) pass(data + y * stride, w, channels);
+    for (int x = 0; x < w; ++x) pass(data + x * channels, h, stride);
   }
   cairo_surface_mark_dirty(surface);
+}
+
+void blurAlpha(cairo_surface_t* surface, double sigma) {
+  boxBlur(surface, sigma, 1, BlurEdges::transparent);
+}
+
+// Each pixel of `copy` = the mean of a factor x factor block of `frame` starting at (x0, y0),
+// the block cut at x1 and y1 (blocks at the far edges average what lies inside).
+void downscale(cairo_surface_t* frame, int x0, int y0, int x1, int y1, int factor,
+               cairo_surface_t* copy) {
+  const unsigned char* src = cairo_image_surface_get_data(frame);
+  const int srcStride = cairo_image_surface_get_stride(frame);
+  unsigned char* dst = cairo_image_surface_get_data(copy);
+  const int dstStride = cairo_image_surface_get_stride(copy);
+  const int w = cairo_image_surface_get_width(copy), h = cairo_image_surface_get_height(copy);
+  for (int j = 0; j < h; ++j) {
+    const int ya = y0 + j * factor, yb = std::min(ya + factor, y1);
+    for (int i = 0; i < w; ++i) {
+      const int xa = x0 + i * factor, xb = std::min(xa + factor, x1);
+      int sum[4] = {0, 0, 0, 0};
+      for (int y = ya; y < yb; ++y)
+        for (int x = xa; x < xb; ++x)
+          for (int c = 0; c < 4; ++c) sum[c] += src[y * srcStride + x * 4 + c];
+      const int n = std::max(1, (yb - ya) * (xb - xa));
+      for (int c = 0; c < 4; ++c)
+        dst[j * dstStride + i * 4 + c] = static_cast<unsigned char>((sum[c] + n / 2) / n);
+    }
+  }
+  cairo_surface_mark_dirty(copy);
+}
+
+// What is already painted under the layer in the frame, blurred, clipped to its rounded bounds.
+// It reads the frame itself (not an opacity group being drawn), so a fading layer still blurs.
+// Large radii blur a copy at a lower resolution, which looks the same at a fraction of the cost.
+void drawBackdrop(Context& ctx, const Layer& layer, const LayerState& s) {
+  cairo_t* cr = ctx.cairo();
+  cairo_surface_t* frame = cairo_get_target(cr);
+  if (cairo_surface_get_type(frame) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  const double sigma = layer.backdropBlurRadius() * ctx.scale();
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (auto [x, y] : {std::pair{s.bounds.minX(), s.bounds.minY()},
+                      {s.bounds.maxX(), s.bounds.minY()},
+                      {s.bounds.minX(), s.bounds.maxY()},
+                      {s.bounds.maxX(), s.bounds.maxY()}}) {
+    cairo_user_to_device(cr, &x, &y);
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+  }
+  // Content just outside the layer bleeds in, as it would under a real blur.
+  const double margin = std::ceil(3 * sigma);
+  const int fw = cairo_image_surface_get_width(frame), fh = cairo_image_surface_get_height(frame);
+  const int x0 = std::clamp(static_cast<int>(std::floor(minX - margin)), 0, fw);
+  const int y0 = std::clamp(static_cast<int>(std::floor(minY - margin)), 0, fh);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(maxX + margin)), 0, fw);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(maxY + margin)), 0, fh);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int factor = std::clamp(static_cast<int>(sigma / 4), 1, 4);
+  const int w = (x1 - x0 + factor - 1) / factor, h = (y1 - y0 + factor - 1) / factor;
+  cairo_surface_flush(frame);
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  downscale(frame, x0, y0, x1, y1, factor, copy);
+  boxBlur(copy, sigma / factor, 4, BlurEdges::repeated);
+
+  Context::Saved saved(ctx);
+  ctx.clipToRoundedRect(s.bounds, layer.cornerRadius());
+  cairo_identity_matrix(cr);
+  cairo_translate(cr, x0, y0);
+  cairo_scale(cr, factor, factor);
+  cairo_set_source_surface(cr, copy, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_surface_destroy(copy);
 }
 
 // Shadow masks of plain shapes, shared between layers of the same shape and kept across frames.
@@ -177,6 +267,7 @@ void drawGradient(Context& ctx, const GradientLayer& g, const LayerState& s, dou
 // Background, gradient, content, sublayers and border, in the layer's bounds space.
 void drawBody(Context& ctx, Layer& layer, const LayerState& s, double time) {
   double radius = layer.cornerRadius();
+  if (layer.backdropBlurRadius() > 0) drawBackdrop(ctx, layer, s);
   if (s.backgroundColor.alpha > 0) ctx.fillRoundedRect(s.bounds, radius, s.backgroundColor);
   if (auto* g = dynamic_cast<GradientLayer*>(&layer)) drawGradient(ctx, *g, s, radius);
   {
@@ -187,10 +278,51 @@ void drawBody(Context& ctx, Layer& layer, const LayerState& s, double time) {
       layer.drawInContext(ctx);
     }
     layer.clearNeedsDisplay();
-    for (const auto& sub : layer.sublayers()) drawLayerTree(ctx, *sub, time);
+    // Siblings in z order; equal ones keep their order.
+    std::vector<Layer*> order;
+    order.reserve(layer.sublayers().size());
+    for (const auto& sub : layer.sublayers()) order.push_back(sub.get());
+    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
+      return a->zPosition() < b->zPosition();
+    });
+    for (Layer* sub : order) drawLayerTree(ctx, *sub, time);
   }
   if (layer.borderWidth() > 0 && layer.borderColor().alpha > 0)
     ctx.strokeRoundedRect(s.bounds, radius, layer.borderWidth(), layer.borderColor());
+}
+
+// A layer turned in 3-D: drawn flat into an image of its bounds, then painted through its
+// projective mapping.
+void drawProjected(Context& ctx, Layer& layer, const LayerState& s, double time) {
+  const double scale = ctx.scale();
+  const int pw = std::max(1, static_cast<int>(std::ceil(s.bounds.width() * scale)));
+  const int ph = std::max(1, static_cast<int>(std::ceil(s.bounds.height() * scale)));
+  cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_t* fc = cairo_create(flat);
+  cairo_scale(fc, scale, scale);
+  cairo_translate(fc, -s.bounds.x(), -s.bounds.y());
+  {
+    Context flatCtx(fc, scale);
+    if (hasShadow(layer)) drawShadow(flatCtx, layer, s, time);
+    drawBody(flatCtx, layer, s, time);
+  }
+  cairo_destroy(fc);
+
+  // Image pixel -> point about the anchor -> 3-D -> affine transform -> superlayer -> device.
+  const Homography toAnchor{
+      1 / scale, 0, -s.bounds.width() / 2, 0, 1 / scale, -s.bounds.height() / 2, 0, 0, 1};
+  const auto m = s.transform3D.matrix();
+  const Homography turn{m[0][0], m[1][0], m[3][0], m[0][1], m[1][1],
+                        m[3][1], m[0][3], m[1][3], m[3][3]};
+  const auto& t = s.transform;
+  const Homography place{t.a, t.c, t.tx + s.position.x, t.b, t.d, t.ty + s.position.y, 0, 0, 1};
+  cairo_matrix_t c;
+  cairo_get_matrix(ctx.cairo(), &c);
+  const Homography device{c.xx, c.xy, c.x0, c.yx, c.yy, c.y0, 0, 0, 1};
+  gfx::paintProjected(ctx.cairo(), flat,
+                      gfx::multiply(device, gfx::multiply(place, gfx::multiply(turn, toAnchor))),
+                      s.opacity);
+  cairo_surface_destroy(flat);
 }
 
 }  // namespace
@@ -199,6 +331,7 @@ void drawLayerTree(Context& ctx, Layer& layer, double time) {
   if (layer.isHidden()) return;
   LayerState s = layer.presentationAt(time);
   if (s.opacity <= 0.001) return;
+  if (!s.transform3D.isIdentity()) return drawProjected(ctx, layer, s, time);
   cairo_t* cr = ctx.cairo();
   Context::Saved saved(ctx);
   ctx.translate(s.position.x, s.position.y);

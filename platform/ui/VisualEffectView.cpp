@@ -3,6 +3,7 @@
 namespace platform::ui {
 
 VisualEffectView::VisualEffectView(std::optional<BlurEffect> effect) : effect_(effect) {
+  layer().setBackdropBlurRadius(effect_ ? effect_->radius : 0);
   tint_ = std::make_shared<View>();
   tint_->name = "tint";
   tint_->setUserInteractionEnabled(false);

@@ -69,7 +69,9 @@ void TestContentScreen::setupLayout() {
     return;
   }
   // The small presentations have no room for buttons.
-  if (title == "popUp" || title == "popUpTap" || title == "passthrough" || title == "alert") return;
+  if (title == "popUp" || title == "popUpTap" || title == "passthrough" || title == "alert" ||
+      title == "flip")
+    return;
   buttonAt(0, "push", [](TestContentScreen& s) {
     auto next = makeScreen<TestContentScreen>("pushed");
     s.router->present(next, Style::push(true));
@@ -85,7 +87,7 @@ PresentationTestScreen::PresentationTestScreen()
 const std::vector<std::string>& PresentationTestScreen::buttonTitles() {
   static const std::vector<std::string> titles = {
       "popUp",         "popUpTap",         "sheet",       "sheetMoveUp", "sheetBlur", "push",
-      "modalLikePush", "modalLikePushNav", "passthrough", "alert"};
+      "modalLikePush", "modalLikePushNav", "passthrough", "alert",       "flip"};
   return titles;
 }
 
@@ -131,6 +133,11 @@ void PresentationTestScreen::tapped(std::size_t index) {
   } else if (name == "modalLikePushNav") {
     router->present(std::make_shared<PresentableNavigationController>(content),
                     Style::modalLikePush());
+  } else if (name == "flip") {
+    content->ownPresenter = std::make_shared<Overtura>(PresentationType::custom(
+        ModalSize::custom(240), ModalSize::custom(240), ModalCenterPosition::center()));
+    content->ownPresenter->transitionType = TransitionType::flipHorizontal();
+    router->present(content, Style::overtura());
   } else if (name == "passthrough" || name == "alert") {
     content->ownPresenter = std::make_shared<Overtura>(
         name == "alert" ? PresentationType::alert()

@@ -161,6 +161,39 @@ TEST_F(PresentationScriptTest, PassthroughChromeLetsTapsReachTheScreenBelow) {
   EXPECT_NE(presented(), nullptr);
 }
 
+TEST_F(PresentationScriptTest, BlurredSheetOnEachDevice) {
+  for (const auto& profile : ui::DeviceProfile::all()) {
+    SCOPED_TRACE(profile.name);
+    open(profile);
+    run(tapOn(button("sheetBlur")) + "wait 0.5\nscreenshot blurred\n");
+    ASSERT_NE(presented(), nullptr);
+    EXPECT_EQ(shown().y(), profile.screenSize.height - 300);
+    EXPECT_TRUE(matchesGolden(*shot("blurred"), "overtura_sheet_blurred_" + profile.name));
+  }
+}
+
+TEST_F(PresentationScriptTest, FlipTurnsInPlaceBothWays) {
+  const ui::Rect final{75, 302, 240, 240};
+  run(tapOn(button("flip")) + "wait 0.3\nscreenshot flip_in\n");
+  ASSERT_NE(presented(), nullptr);
+  EXPECT_EQ(shown(), final) << "it turns where it ends, not off-screen";
+  EXPECT_TRUE(matchesGolden(*shot("flip_in"), "overtura_flip_presenting"));
+  run("wait 0.35\n");
+  EXPECT_EQ(shown(), final);
+  EXPECT_TRUE(presented()->view().layer().presentation().transform3D.isIdentity());
+
+  auto shownScreen = nav().presentedViewControllerPtr();
+  shownScreen->dismiss(true);
+  run("wait 0.3\nscreenshot flip_out\n");
+  EXPECT_NE(shownScreen->view().superview(), nullptr) << "still turning away at 0.3 s";
+  EXPECT_FALSE(shownScreen->view().layer().presentation().transform3D.isIdentity());
+  EXPECT_EQ(shownScreen->view().layer().presentation().frame(), final);
+  EXPECT_TRUE(matchesGolden(*shot("flip_out"), "overtura_flip_dismissing"));
+  run("wait 0.3\n");
+  EXPECT_EQ(shownScreen->view().frame(), final) << "left where it was";
+  EXPECT_EQ(presented(), nullptr) << "the transition ended at 0.4 s";
+}
+
 TEST_F(PresentationScriptTest, AlertScreenshot) {
   run(tapOn(button("alert")) + "wait 0.5\nscreenshot alert\n");
   EXPECT_EQ(shown(), (ui::Rect{60, 332, 270, 180}));
