@@ -42,7 +42,7 @@ void TabBarViewController::loadView() {
   auto root = std::make_shared<LayoutReportingView>(ui::DeviceProfile::current().bounds());
   root->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
                             ui::AutoresizingMask::flexibleHeight);
-  root->didLayout = [this] { viewDidLayoutSubviews(); };
+  root->didLayout = weakly(*this, [](TabBarViewController& self) { self.viewDidLayoutSubviews(); });
   setView(std::move(root));
 }
 
@@ -93,7 +93,12 @@ void TabBarViewController::selectTab(ViewType type) {
     Defaults().set(true, Defaults::Key::settingsTopTipShowed);
     platform::foundation::UserDefaults::standard().synchronize();
   }
-  embedChild(*this, router->screen(type), containerView());
+  auto screen = router->screen(type);
+  embedChild(*this, screen, containerView());
+  // The screens beneath stay in the container as they were left; covered by the opaque screen
+  // on top, they are hidden so that a frame does not draw every tab ever shown.
+  for (const auto& view : containerView().subviews())
+    view->setHidden(view.get() != &screen->view());
 }
 
 void BaseRouter::openTabBar() {

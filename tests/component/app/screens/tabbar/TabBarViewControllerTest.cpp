@@ -97,6 +97,8 @@ TEST_F(TabBarViewControllerTest, EachChangeStopsTheAlarmOnceAndAScreenChosenAgai
   EXPECT_EQ(tabBar->router->mainVC(), main);
   EXPECT_EQ(&main->view(), front()) << "brought back, not built again";
   EXPECT_EQ(tabBar->containerView().subviews().size(), 2u) << "the history stays beneath";
+  EXPECT_TRUE(history->view().isHidden()) << "covered, so not drawn";
+  EXPECT_FALSE(main->view().isHidden());
   EXPECT_EQ(main->appearanceState(), ui::AppearanceState::appeared);
   EXPECT_EQ(count(log, stopLine), 2);
   EXPECT_EQ(impacts(), 2);
