@@ -46,12 +46,13 @@ TEST(WindowHostXvfbTest, WindowShowsTheInterfaceOnAVirtualScreen) {
   TempDir dir("sentrova-xvfb");
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  // Xvfb picks a free display and writes its number to the pipe.
+  // Xvfb picks a free display and writes its number to the pipe. Without -noreset it resets when
+  // its last client leaves, and a program starting meanwhile finds no display.
   ChildProcess::Options serverOptions;
   serverOptions.standardError = dir.path() / "xvfb.log";
   serverOptions.keepFd = fds[1];
   ChildProcess xvfb({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                     "640x720x24", "-nolisten", "tcp"},
+                     "640x720x24", "-nolisten", "tcp", "-noreset"},
                     serverOptions);
   ::close(fds[1]);
   std::string number;
