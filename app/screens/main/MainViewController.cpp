@@ -6,6 +6,7 @@
 #include "screens/howtouse/HowToUseViewController.h"
 #include "screens/main/MainFindTableViewCell.h"
 #include "screens/main/SettingsTabAnchoring.h"
+#include "screens/timer/TimerViewController.h"
 #include "services/AudioPlayerService.h"
 #include "services/DetectionService.h"
 #include "services/FlashlightManager.h"
@@ -78,6 +79,8 @@ void MainViewController::setupBindings() {
   navBarView().settingsButtonTappedByTip = [] {};
   headerView().howToUseButtonTapped =
       weakly(*this, [](MainViewController& self) { self.openHowToUse(); });
+  DetectionService::shared().setNeedShowTimerPopUp(
+      weakly(*this, [](MainViewController& self) { self.presentTimer(); }));
   AudioPlayerService::shared().setFinishedForMain(
       weakly(*this, [](MainViewController& self) { self.previewFinished(); }));
 }
@@ -140,6 +143,12 @@ void MainViewController::openHowToUse() {
   auto screen = makeScreen<HowToUseViewController>(std::make_shared<BaseViewModel>());
   screen->setPresentationStyle(BasePresentationStyle::push(true));
   router->push(screen, true);
+}
+
+void MainViewController::presentTimer() {
+  router->present(makeScreen<TimerViewController>(std::make_shared<BaseViewModel>()),
+                  BasePresentationStyle::popUp(true, TimerViewController::kSide,
+                                               TimerViewController::kSide, false, false));
 }
 
 void MainViewController::selected(Sound sound) { soundSelected(sound); }

@@ -1,7 +1,8 @@
 #pragma once
 // The alarm tab: the main title bar over a table whose header holds the slide-to-arm switch and
-// whose rows list the ten alarm sounds with their previews. Loading it installs its closure for
-// the end of a preview on the sound player. It stores the chosen sound, stops a running alarm
+// whose rows list the ten alarm sounds with their previews. Loading it installs two closures on
+// the services: the arming countdown (shown when the engine starts arming) and the end of a
+// preview. It stores the chosen sound, stops a running alarm
 // before changing the sound or a preview, asks for the camera permission each time it appears, and
 // leads a new user through four tips, one at a time, each until its flag is set.
 
@@ -58,6 +59,7 @@ class MainViewController : public BaseViewController<MainViewModel, MainRouter>,
 
   // Routes.
   void openHowToUse();
+  void presentTimer();
 
   // The sound rows.
   void selected(MainViewModel::Sound sound) override;

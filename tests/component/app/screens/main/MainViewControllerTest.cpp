@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/host/SimulatedDevices.h"
@@ -14,10 +15,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "screens/main/MainViewController.h"
+#include "screens/timer/TimerViewController.h"
 #include "services/AppDelegate.h"
 #include "services/DetectionService.h"
 #include "services/TipFlags.h"
 #include "support/AppLaunch.h"
+#include "support/Golden.h"
 
 namespace sentrova {
 namespace {
@@ -186,6 +189,75 @@ TEST_F(MainViewControllerTipsTest, TheTipsComeOneAtATimeInOrder) {
   settle(0.5);
   EXPECT_TRUE(tipShowed(Key::swipeTipShowed));
   EXPECT_EQ(header.swipeTipView->state(), ui::TooltipView::State::dismissed);
+}
+
+// The countdown the engine asks for when it starts arming: a 145-point card centred over a faint
+// dim, up until its third tick whatever the user does, then leaving with the platform's slide.
+TEST_F(MainViewControllerTest, TheCountdownClosesItselfAtItsThirdTickWhateverHappens) {
+  launch();
+  screen->presentTimer();
+  const double start = platform::foundation::Clock::monotonic();
+  auto at = [&](double seconds) {
+    settle(start + seconds - platform::foundation::Clock::monotonic());
+  };
+  std::shared_ptr<TimerViewController> timer;
+  for (auto shown = window->rootViewController(); shown && !timer;
+       shown = shown->presentedViewControllerPtr())
+    timer = std::dynamic_pointer_cast<TimerViewController>(shown);
+  ASSERT_TRUE(timer) << "shown at once";
+  ASSERT_TRUE(timer->animationView->animation()) << "timer.json is in the resources";
+  EXPECT_TRUE(timer->animationView->isAnimationPlaying());
+  EXPECT_EQ(timer->containerView->layer().cornerRadius(), 24);
+  at(0.5);
+  EXPECT_EQ(timer->view().convert(timer->view().bounds(), nullptr),
+            (ui::Rect{122.5, 349.5, 145, 145}));
+  EXPECT_TRUE(matchesGolden(stage->bitmap(), "countdown_0_5"));
+
+  tap({20, 20});
+  DetectionService::shared().stop(true, true, false, "elsewhere");
+  at(2.5);
+  EXPECT_TRUE(matchesGolden(stage->bitmap(), "countdown_2_5"));
+  at(2.99);
+  EXPECT_TRUE(timer->presentingViewController()) << "still up before 3 s";
+  EXPECT_FALSE(timer->isBeingDismissed());
+  EXPECT_EQ(timer->currentValue, 1);
+  at(3.05);
+  EXPECT_TRUE(timer->isBeingDismissed()) << "leaving from 3.0 s";
+  settle(1);
+  EXPECT_FALSE(timer->presentingViewController()) << "gone";
+}
+
+// The alarm screen's states on the phone: a sound chosen, a preview playing, the switch held half
+// way, and the guide with its back tip.
+TEST_F(MainViewControllerTest, GoldenStatesOfTheAlarmScreen) {
+  launch();
+  auto& table = screen->tableView();
+  table.scrollToRow({3, 7}, false);
+  settle(0.1);
+  tap(middle(row(Sound::piano)->containerView()));
+  settle(0.5);
+  EXPECT_TRUE(matchesGolden(stage->bitmap(), "main_piano_chosen"));
+  table.setContentOffset({0, 0});
+  settle(0.1);
+
+  tap(middle(row(Sound::hello)->playImageView.get()));
+  settle(0.1);
+  EXPECT_TRUE(matchesGolden(stage->bitmap(), "main_preview_playing"));
+
+  const ui::Point thumb = middle(screen->headerView().switchView().swipeView.get());
+  stage->finger(ui::TouchPhase::began, thumb);
+  settle(0.02);
+  for (double dx : {30.0, 60.0, 90.0}) {
+    stage->finger(ui::TouchPhase::moved, {thumb.x + dx, thumb.y});
+    settle(0.02);
+  }
+  EXPECT_TRUE(matchesGolden(stage->bitmap(), "main_switch_mid_drag"));
+  stage->finger(ui::TouchPhase::ended, {thumb.x + 90, thumb.y});
+  settle(0.5);
+
+  screen->openHowToUse();
+  settle(1);
+  EXPECT_TRUE(matchesGolden(stage->bitmap(), "howto_back_tip"));
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ TEST_F(MainScreenStoryTest, ChargingModeSoundsTheAlarmWhenUnplugged) {
 }
 
 TEST_F(MainScreenStoryTest, AnotherSoundChosenWhileArmedResetsTheSwitch) {
-  // Arm, then tap the bells row: the alarm stops with the row's source and the switch goes back.
-  const std::string out = run(std::string(kArm) + "wait 1\ntap 150 560\nwait 1\nviews\nquit\n");
+  // Arm, then (the countdown gone: it takes every tap while it is up) tap the bells row: the alarm
+  // stops with the row's source and the switch goes back.
+  const std::string out = run(std::string(kArm) + "wait 4\ntap 150 560\nwait 1\nviews\nquit\n");
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Stopping DetectionService from source: MainTableViewCellDelegate selected"),
             std::string::npos)
