@@ -13,7 +13,12 @@ turn, a network is trained without any window in which it is heard, calibrated o
 validation scenes of the other sources, and scored on the held-out one. --folds K holds them
 out K folds at a time instead (each source still scored by a network that never heard it). --test scores the
 shipped model (or --model PATH) on the two test banks (never used in training or calibration)
-and on the validation scenes. --only NAME runs one fold; --epochs N sets the folds' training length.
+and on the validation scenes; --val on the validation scenes only (to choose between trained
+networks without looking at the test banks); --curve the validation recall at other false-alarm
+budgets than one per hour (with --test: the test banks' recall at those offsets, to see how
+far off they are, not to choose anything). --only NAME runs one fold; --epochs N sets the
+folds' training length; --hard A.snsc,B.snsc trains the folds as train.py does with those
+mining networks.
 
 Run corpus.py first; nice -n 19, OMP_NUM_THREADS=2.
 """
@@ -71,13 +76,22 @@ def negative_line(group, net, bias, frames):
             f"({hours * 60:.0f} min)"), (clap, whistle)
 
 
-def fold(corpus, held, epochs, mean, std):
+def fold(corpus, held, epochs, mean, std, hard=None):
     """Trains without any window in which a group of `held` is heard, calibrates without them,
-    scores each of them."""
-    pool = corpus["pool"]
-    mask = np.array([not (h & held) for h in pool["heard"]])
-    net = M.train(pool["feats"], pool["labels"], mask, mean, std, epochs, seed=11,
-                  log=lambda s: None)
+    scores each of them. With hard (model files, as train.py --hard), the training recipe of
+    train.py with the hard negatives of other categories than the held-out ones (the mining
+    networks themselves heard every group)."""
+    if hard:
+        import train as T
+        feats, labels, mask, weights = T.training_set(corpus, T.CLEAR_DB, hard, T.HARD_COUNT,
+                                                      T.HARD_WEIGHT, frozenset(held))
+        net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=T.WIDTH,
+                      sample_weights=weights, log=lambda s: None)
+    else:
+        pool = corpus["pool"]
+        mask = np.array([not (h & held) for h in pool["heard"]])
+        net = M.train(pool["feats"], pool["labels"], mask, mean, std, epochs, seed=11,
+                      log=lambda s: None)
     negatives, hours = calibration_set(net, corpus["val"], held)
     bias = M.calibrate(negatives, hours)
     lines = [f"fold without {', '.join(sorted(held))} (trained on {mask.sum()} windows, "
@@ -99,18 +113,22 @@ def folds(corpus, count):
     return [set(order[i::count]) for i in range(count)]
 
 
-def test(corpus, path=MODEL):
-    _, params = F.load_model(path)
-    net = M.from_params(params)
-    bias = np.zeros(3)
-    lines = ["Shipped model, test banks (never heard, never used to choose anything):"]
-    for part in ("test", "val"):
-        if part == "val":
-            lines.append("Shipped model, validation scenes (the calibration's own data):")
+def test(corpus, path=MODEL, parts=("test", "val")):
+    return report(corpus, M.from_params(F.load_model(path)[1]), np.zeros(3), path, parts)
+
+
+def report(corpus, net, bias, name, parts=("test", "val")):
+    """Recall and delay of every target source, false alarms of every negative category, of a
+    network with these offsets on the test banks and/or the validation scenes."""
+    lines = []
+    for part in parts:
+        lines.append(f"{name}, " + ("test banks (never heard, never used to choose anything):"
+                                    if part == "test" else
+                                    "validation scenes (the calibration's own data):"))
         allres = {"clap": [], "whistle": []}
-        for name, clips in corpus[part]["target"].items():
-            line, res = target_line(name, net, bias, clips)
-            allres[label_of(name)] += res
+        for source, clips in corpus[part]["target"].items():
+            line, res = target_line(source, net, bias, clips)
+            allres[label_of(source)] += res
             lines.append("  " + line)
         for label, res in allres.items():
             if res:
@@ -118,6 +136,27 @@ def test(corpus, path=MODEL):
         for group, frames in corpus[part]["negative"].items():
             lines.append("  " + negative_line(group, net, bias, frames)[0])
     print("\n".join(lines), flush=True)
+    return lines
+
+
+def curve(corpus, net, name, budgets=(0.5, 1, 3, 10, 30, 100), part="val"):
+    """Recall on the validation (or test-bank) clips with the offsets calibrated to other
+    false-alarm budgets (alarms per hour over the validation negatives): how far apart the
+    classes are, whatever the operating point."""
+    negatives, hours = calibration_set(net, corpus["val"])
+    clips = {source: M.scored(net, c) for source, c in corpus[part]["target"].items()}
+    lines = [f"{name}: {'validation' if part == 'val' else 'test-bank'} recall at other "
+             "false-alarm budgets (per hour, per label, on the validation negatives)"]
+    for budget in budgets:
+        bias = M.calibrate(negatives, hours, budget=budget, safety=1.0)
+        recall = {}
+        for source, scored in clips.items():
+            label = label_of(source)
+            recall.setdefault(label, []).extend(
+                M.target_results(scored, bias, LABEL_INDEX[label]))
+        lines.append(f"  budget {budget:5.1f}/h: " + ", ".join(
+            f"{label} {np.mean([r[0] for r in res]):.3f}" for label, res in recall.items()))
+        print(lines[-1], flush=True)
     return lines
 
 
@@ -157,15 +196,22 @@ def main():
         bench_clips()
         return
     corpus = load_corpus()
-    out = os.path.join(HERE, "cache", "evaluation.txt" if "--test" in sys.argv else "loso.txt")
+    mode = next((m for m in ("--curve", "--test", "--val") if m in sys.argv), None)
+    out = os.path.join(HERE, "cache", {"--test": "evaluation.txt", "--val": "validation.txt",
+                                       "--curve": "curve.txt", None: "loso.txt"}[mode])
     if "--out" in sys.argv:
         out = sys.argv[sys.argv.index("--out") + 1]
-    if "--test" in sys.argv:
+    if "--curve" in sys.argv:
         path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
-        lines = test(corpus, path)
+        lines = curve(corpus, M.from_params(F.load_model(path)[1]), path,
+                      part="test" if "--test" in sys.argv else "val")
+    elif "--test" in sys.argv or "--val" in sys.argv:
+        path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
+        lines = test(corpus, path, ("val",) if "--val" in sys.argv else ("test", "val"))
     else:
         epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else 4
         count = int(sys.argv[sys.argv.index("--folds") + 1]) if "--folds" in sys.argv else 0
+        hard = sys.argv[sys.argv.index("--hard") + 1] if "--hard" in sys.argv else None
         mean, std = standardisation(corpus["pool"])
         held = folds(corpus, count) if count else [{g} for g in sorted(folds(corpus, 1)[0])]
         if "--only" in sys.argv:
@@ -173,7 +219,7 @@ def main():
         lines = [f"Leave-one-source-out, {epochs} epochs per fold:"]
         for h in held:
             start = time.time()
-            lines += ["  " + line for line in fold(corpus, h, epochs, mean, std)]
+            lines += ["  " + line for line in fold(corpus, h, epochs, mean, std, hard)]
             print("\n".join(lines[-len(h) - 1:]), f"({time.time() - start:.0f} s)", flush=True)
             with open(out, "w") as f:
                 f.write("\n".join(lines) + "\n")

@@ -15,26 +15,40 @@ from features import FRAME, FRAME_HOP, HOP, SAMPLE_RATE, WINDOW
 
 CERTAIN = 0.999999  # the recognizer's clap level
 WHISTLE = 0.8       # the recognizer's whistle level
-MERGE = 2.0         # reports closer than this count as one alarm (the find screen stops at one)
+MERGE = 2.0         # reports within this of an alarm add none (the find screen stops at one)
 THREADS = int(os.environ.get("OMP_NUM_THREADS", "2"))
 torch.set_num_threads(THREADS)
-POSITIONS_PER_WINDOW = F.frame_count() - F.CONTEXT + 1
 FRAMES_PER_HOP = HOP // FRAME_HOP
 
 
 class Net(nn.Module):
-    def __init__(self, mean, std, h1=64, h2=64, h3=64):
+    def __init__(self, mean, std, h1=64, h2=64, h3=64, front=0):
         super().__init__()
         self.register_buffer("mean", torch.tensor(mean, dtype=torch.float32))
         self.register_buffer("std", torch.tensor(std, dtype=torch.float32))
-        self.c1 = nn.Conv1d(F.MELS, h1, F.CONTEXT)
+        self.front = front
+        inputs = F.MELS
+        self.span = F.CONTEXT
+        if front:  # (experimental) a 3x3 convolution over time and mel bands, bands pooled in
+            # twos, beside the frames themselves (the frame in the middle of its three)
+            self.c0 = nn.Conv2d(1, front, 3, padding=(0, 1))
+            inputs += front * (F.MELS // 2)
+            self.span += 2
+        self.c1 = nn.Conv1d(inputs, h1, F.CONTEXT)
         self.c2 = nn.Conv1d(h1, h2, 1)
         self.d3 = nn.Linear(2 * h2, h3)
         self.d4 = nn.Linear(h3, len(F.LABELS))
+        self.per_window = F.frame_count() - self.span + 1
 
     def positions(self, frames):
-        """(B, T, mels) log-mel frames -> (B, h2, T - context + 1)."""
-        x = ((frames - self.mean) / self.std).transpose(1, 2)
+        """(B, T, mels) log-mel frames -> (B, h2, T - span + 1)."""
+        x = (frames - self.mean) / self.std
+        if self.front:
+            y = torch.relu(self.c0(x[:, None]))  # (B, front, T - 2, mels)
+            y = nn.functional.max_pool2d(y, (1, 2))
+            x = torch.cat([x[:, 1:-1], y.permute(0, 2, 1, 3).reshape(y.shape[0], y.shape[2], -1)],
+                          dim=2)
+        x = x.transpose(1, 2)
         return torch.relu(self.c2(torch.relu(self.c1(x))))
 
     def head(self, h):
@@ -49,8 +63,8 @@ class Net(nn.Module):
         starting at sample HOP*w sees frames FRAMES_PER_HOP*w onwards."""
         with torch.no_grad():
             h = self.positions(torch.from_numpy(np.asarray(frames, np.float32))[None])
-            mx = nn.functional.max_pool1d(h, POSITIONS_PER_WINDOW, FRAMES_PER_HOP)
-            mean = nn.functional.avg_pool1d(h, POSITIONS_PER_WINDOW, FRAMES_PER_HOP)
+            mx = nn.functional.max_pool1d(h, self.per_window, FRAMES_PER_HOP)
+            mean = nn.functional.avg_pool1d(h, self.per_window, FRAMES_PER_HOP)
             pooled = torch.cat([mx, mean], dim=1)[0].T
             return self.d4(torch.relu(self.d3(pooled))).numpy().astype(np.float64)
 
@@ -88,20 +102,24 @@ def report_times(ends):
     return np.ceil(ends * 3 / 1024.0) * 1024 / 48000.0
 
 
-def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print):
-    """Adam on class-balanced cross-entropy over the windows selected by mask."""
+def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print,
+          sample_weights=None, front=0):
+    """Adam on class-balanced cross-entropy over the windows selected by mask; a window with a
+    sample weight w counts w times (hard negatives)."""
     torch.manual_seed(seed)
     rng = np.random.default_rng(seed)
     idx = np.nonzero(mask)[0]
     y = labels[idx]
     counts = np.bincount(y, minlength=len(F.LABELS))
     weights = torch.tensor(len(y) / (len(F.LABELS) * np.maximum(counts, 1)), dtype=torch.float32)
-    net = Net(mean, std, width, width, width)
+    if sample_weights is None:
+        sample_weights = np.ones(len(labels), np.float32)
+    net = Net(mean, std, width, width, width, front)
     opt = torch.optim.Adam(net.parameters(), lr=3e-3, weight_decay=1e-5)
     batch = 256
     steps = epochs * (len(idx) // batch)
     sched = torch.optim.lr_scheduler.OneCycleLR(opt, 3e-3, total_steps=max(1, steps))
-    loss_fn = nn.CrossEntropyLoss(weight=weights)
+    loss_fn = nn.CrossEntropyLoss(weight=weights, reduction="none")
     for epoch in range(epochs):
         order = idx[rng.permutation(len(idx))]
         total = 0.0
@@ -109,7 +127,8 @@ def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print
             b = np.sort(order[i:i + batch])
             xb = torch.from_numpy(pool_feats[b].astype(np.float32))
             yb = torch.from_numpy(labels[b])
-            loss = loss_fn(net(xb), yb)
+            wb = torch.from_numpy(sample_weights[b].astype(np.float32))
+            loss = (loss_fn(net(xb), yb) * wb).sum() / (weights[yb] * wb).sum()
             opt.zero_grad()
             loss.backward()
             opt.step()
@@ -136,10 +155,14 @@ def decide(z, bias):
 
 
 def alarms(times):
-    """Reports merged: a report less than MERGE s after the previous one adds no alarm."""
-    if len(times) == 0:
-        return 0
-    return 1 + int(np.sum(np.diff(times) >= MERGE))
+    """Reports counted as alarms: a report less than MERGE s after the last alarm adds none (the
+    find screen stops at its first report); reports every 0.1 s for a minute are 30 alarms, not
+    one."""
+    count, last = 0, -np.inf
+    for t in times:
+        if t - last >= MERGE:
+            count, last = count + 1, t
+    return count
 
 
 def false_alarms(streams, bias, label):
@@ -163,7 +186,7 @@ def calibrate(negatives, hours, budget=1.0, safety=0.5):
                     lo = mid
                 else:
                     hi = mid
-            bias[label] = lo
+            bias[label] = lo - 0.01  # clear of the edge, where float32 rounding in the file flips
     return bias
 
 

@@ -3,13 +3,21 @@
 offsets on the validation scenes against the false-alarm budget, and writes
 resources/MySoundClassifier24.snsc plus the test fixture of the C++ runtime.
 
-Run render_sources.py and corpus.py first; nice -n 19, OMP_NUM_THREADS=2. Deterministic for
-given package versions (fixed seeds).
+Options: --epochs N, --width N (channels of every hidden layer), --out PATH (write the model
+there instead, without the fixture), --clear DB (clap windows train as claps only where the
+clap stands out this much; 0 keeps all), --hard A.snsc,B.snsc (add the hard negatives that
+each of these networks, earlier rounds first, takes most for a clap or a whistle in the mining
+streams of mine.py), --hard-count N (per label and network), --hard-weight W, --front C
+(experimental 2-D front end of C channels: figures only, the model file cannot hold it yet).
+
+Run render_sources.py, corpus.py (and mine.py for --hard) first; nice -n 19,
+OMP_NUM_THREADS=2. Deterministic for given package versions (fixed seeds).
 """
 import json
 import os
 import pickle
 import sys
+import time
 import wave
 
 import numpy as np
@@ -26,6 +34,9 @@ FIXTURES = os.path.join(ROOT, "tests", "fixtures", "sound")
 CERTAIN = M.CERTAIN
 EPOCHS = 12
 WIDTH = 96  # channels of every hidden layer
+CLEAR_DB = 18.0  # clap windows train as claps only where the clap stands out this much
+HARD_COUNT = 6000  # hard negatives per label (clap, whistle) mined with --hard MODEL
+HARD_WEIGHT = 4.0  # each counts this many times in the loss
 
 
 def write_wav(path, x):
@@ -72,19 +83,80 @@ def make_fixture(p, claps):
     print("fixture:", [(w["end"], round(w["probabilities"][0], 7)) for w in windows])
 
 
+def option(name, default, kind=str):
+    return kind(sys.argv[sys.argv.index(name) + 1]) if name in sys.argv else default
+
+
+def prominence_db(feats):
+    """How far the loudest frame of each window stands above its quieter frames (the 10th
+    percentile of frame energies), in dB: a clap masked by a louder background stands out
+    little."""
+    e = np.log(np.exp(feats.astype(np.float32)).sum(axis=-1))
+    return (e.max(axis=1) - np.percentile(e, 10, axis=1)) * 10.0 / np.log(10.0)
+
+
+_MINED = {}
+
+
+def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=frozenset()):
+    """The pool's windows, clap windows only where the clap clearly stands out (clear_db), and
+    the hard negatives that each of hard_models (comma-separated model files) takes most for a
+    clap or a whistle, weighted. Nothing of the groups in `held` (a leave-one-source-out fold)."""
+    pool = corpus["pool"]
+    feats, labels = pool["feats"], pool["labels"]
+    mask = np.array([not (h & held) for h in pool["heard"]])
+    if clear_db > 0:
+        clap = labels == 0
+        faint = clap & (np.concatenate([prominence_db(feats[i:i + 4096])
+                                        for i in range(0, len(feats), 4096)]) < clear_db)
+        mask &= ~faint
+        print(f"clap windows kept: {clap.sum() - faint.sum()} of {clap.sum()} "
+              f"(prominence >= {clear_db} dB)", flush=True)
+    weights = np.ones(len(labels), np.float32)
+    if hard_models:
+        import mine
+        streams = None
+        for path in hard_models.split(","):  # earlier rounds' networks, then later ones
+            if (path, hard_count) not in _MINED:  # the same for every fold
+                streams = mine.load() if streams is None else streams
+                _MINED[path, hard_count] = mine.hard_windows(
+                    M.from_params(F.load_model(path)[1]), streams, hard_count)
+            hard, groups, summary = _MINED[path, hard_count]
+            hard = hard[[g not in held for g in groups]]
+            print(f"hard negatives from {path} (label, category): (count, lowest margin)",
+                  summary, flush=True)
+            feats = np.concatenate([feats, hard])
+            labels = np.concatenate([labels, np.full(len(hard), 2, labels.dtype)])
+            mask = np.concatenate([mask, np.ones(len(hard), bool)])
+            weights = np.concatenate([weights, np.full(len(hard), hard_weight, np.float32)])
+    return feats, labels, mask, weights
+
+
 def main():
     corpus = E.load_corpus()
-    epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else EPOCHS
-    pool = corpus["pool"]
-    mean, std = E.standardisation(pool)
-    width = int(sys.argv[sys.argv.index("--width") + 1]) if "--width" in sys.argv else WIDTH
-    net = M.train(pool["feats"], pool["labels"], np.ones(len(pool["labels"]), bool), mean, std,
-                  epochs, seed=11, width=width, log=lambda s: print(s, flush=True))
+    epochs = option("--epochs", EPOCHS, int)
+    width = option("--width", WIDTH, int)
+    out = option("--out", MODEL)
+    mean, std = E.standardisation(corpus["pool"])
+    feats, labels, mask, weights = training_set(
+        corpus, option("--clear", CLEAR_DB, float), option("--hard", None),
+        option("--hard-count", HARD_COUNT, int), option("--hard-weight", HARD_WEIGHT, float))
+    front = option("--front", 0, int)
+    start = time.time()
+    net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=width,
+                  sample_weights=weights, front=front,
+                  log=lambda s: print(s, f"({time.time() - start:.0f} s)", flush=True))
     negatives, hours = E.calibration_set(net, corpus["val"])
     bias = M.calibrate(negatives, hours)
     print(f"calibration over {hours:.1f} h of validation negatives: offsets {bias}", flush=True)
+    if front:  # the model file has no 2-D layer yet: figures only
+        E.curve(corpus, net, f"2-D front of {front} channels")
+        E.report(corpus, net, bias, f"2-D front of {front} channels")
+        return
     params = net.export(bias)
-    F.save_model(MODEL, params)
+    F.save_model(out, params)
+    if out != MODEL:
+        return
     with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
         src = pickle.load(f)
     make_fixture(params, [c for n, s in src.items() if s["test"] and s["label"] == "clap"
