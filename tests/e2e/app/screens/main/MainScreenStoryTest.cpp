@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/foundation/UserDefaults.h"
@@ -78,6 +79,28 @@ TEST_F(MainScreenStoryTest, AnotherSoundChosenWhileArmedResetsTheSwitch) {
       << out;
   EXPECT_NE(out.find("\"Swipe to activate\""), std::string::npos) << "the switch is inactive again";
   EXPECT_EQ(out.find("\"Swipe to stop\""), std::string::npos);
+}
+
+// Pocket mode asks first: the alert, and only after its "OK" the countdown.
+TEST_F(MainScreenStoryTest, PocketModeShowsTheAlertFirstAndTheCountdownAfterOk) {
+  app.seed({{"activatedByMode", fd::dataFromString(R"({"takeOutOfPocket":{}})")}});
+  const std::string arm = "permission camera granted\n" + std::string(kArm) + "wait 1\nviews\n";
+  std::string out = run(arm + "quit\n");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\"Attention!\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("VectorAnimationView"), std::string::npos) << "no countdown before OK";
+
+  // The "OK" button where the views list puts it: "(x, y, w, h) "OK"".
+  const auto ok = out.find("\"OK\"");
+  ASSERT_NE(ok, std::string::npos) << out;
+  const auto open = out.rfind('(', ok);
+  double x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + open, "(%lf, %lf, %lf, %lf)", &x, &y, &w, &h), 4);
+  out = run(arm + "tap " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) +
+            "\nwait 0.5\nviews\nquit\n");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("VectorAnimationView"), std::string::npos) << "the countdown after OK\n"
+                                                                << out;
 }
 
 }  // namespace
