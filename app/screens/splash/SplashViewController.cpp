@@ -4,6 +4,8 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/ViewControllerExtensions.h"
+#include "onboarding/OnboardingStandartViewController.h"
+#include "onboarding/OnboardingViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/LocalizedStringTable.h"
 #include "platform/foundation/Log.h"
@@ -138,20 +140,36 @@ void SplashViewController::openNextScreen() {
 void BaseRouter::openOnboarding() { openOnboarding(ExperimentService::shared().onboardingType()); }
 
 void BaseRouter::openOnboarding(OnboardingType type) {
-  // The onboarding flows are not part of this version: each variant says so and opens the tab
-  // bar, leaving "onboardingWasShowen" unset, so that a later version shows its flow once.
+  auto questions = [](OnboardingViewModel::ViewType flow) -> std::shared_ptr<ui::ViewController> {
+    return makeScreen<OnboardingViewController>(std::make_shared<OnboardingViewModel>(flow));
+  };
+  std::shared_ptr<ui::ViewController> screen;
   switch (type) {
     case OnboardingType::standart:
+      screen = makeScreen<OnboardingStandartViewController>(std::make_shared<BaseViewModel>());
+      break;
     case OnboardingType::nineScreensDark:
+      screen = questions(OnboardingViewModel::ViewType::twoTwo);
+      break;
     case OnboardingType::thirteenScreensDark:
+      screen = questions(OnboardingViewModel::ViewType::twoOne);
+      break;
     case OnboardingType::nineScreensBlue:
+      screen = questions(OnboardingViewModel::ViewType::oneOne);
+      break;
     case OnboardingType::thirteenScreensBlue:
+      screen = questions(OnboardingViewModel::ViewType::oneTwo);
+      break;
     case OnboardingType::standartAnimated:
+      // The video introduction is not part of this version: it says so and opens the tab bar,
+      // leaving "onboardingWasShowen" unset, so that a later version shows it once.
       platform::foundation::log("Onboarding " + std::string(caseName(type)) +
                                 " is not built yet: opening the tab bar");
       openTabBar();
       return;
   }
+  dynamic_cast<Presentable&>(*screen).setPresentationStyle(BasePresentationStyle::root(true));
+  setRoot(screen, true);
 }
 
 }  // namespace sentrova

@@ -1,0 +1,83 @@
+#pragma once
+// What the two introduction flows share (pictures, or videos): four pages in a pager over a blue
+// gradient, the continue button and the page dots at the bottom. The user moves on with the
+// button or by swiping. The first page, when the flow opens, and each page the button brings are
+// reported to analytics, each at most once per screen; continue on the last page ends the
+// onboarding (stored flag, tab bar) and reports nothing. The close button and the activity
+// indicator exist but never show.
+
+#include <memory>
+#include <vector>
+
+#include "models/BaseViewModel.h"
+#include "onboarding/OnboardingPaging.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "services/AnalyticsManager.h"
+#include "views/BaseViewController.h"
+#include "views/ContinueButtonBody.h"
+#include "views/PageIndicatorBody.h"
+
+namespace sentrova {
+
+class OnboardingIntroduction : public BaseViewController<BaseViewModel>, public OnboardingPaging {
+ public:
+  static constexpr double kCloseSize = 38.08, kCloseRight = 8, kCloseBelowSafeTop = 4;
+  static constexpr double kButtonSideInset = 30, kButtonAboveDots = 22;
+  static constexpr double kDotsBottomTall = 55, kDotsBottomShort = 31;
+
+  using BaseViewController::BaseViewController;
+
+  platform::ui::View& containerView();
+  PageIndicatorBody& pageIndicatorView();
+  ContinueButtonBody& continueButtonView();
+  platform::ui::Button& closeButton();
+  platform::ui::ActivityIndicatorView& activityIndicator();
+  // The four pages, built on first read; the texts are translated then, once.
+  const std::vector<std::shared_ptr<platform::ui::ViewController>>& viewControllers();
+  // The page events reported by this screen.
+  std::vector<AnalyticsManager::Event> sendedEvents;
+
+  virtual void setupPageViewController();
+  virtual void continueButtonTapped();
+  // Reports the event of `currentIndex` unless this screen did before.
+  virtual void sendPageEvent();
+  // The close button's action: dismisses the screen, or opens the tab bar when it is the root.
+  void closeButtonTapped();
+
+  void viewDidLoad() override;
+  void setupAppearance() override;
+  void setupLayout() override;
+  void setupBindings() override;
+  platform::ui::StatusBarStyle preferredStatusBarStyle() const override {
+    return platform::ui::StatusBarStyle::lightContent;
+  }
+
+ protected:
+  virtual std::shared_ptr<PageIndicatorBody> makePageIndicator(int pages) const = 0;
+  virtual std::shared_ptr<ContinueButtonBody> makeContinueButton() const = 0;
+  virtual std::vector<std::shared_ptr<platform::ui::ViewController>> makePages() const = 0;
+  // The button's width and place along the bottom (30 in from each side by default).
+  virtual void placeContinueButton(platform::ui::View& button, platform::ui::View& dots);
+
+  const std::vector<std::shared_ptr<platform::ui::ViewController>>& pages() override {
+    return viewControllers();
+  }
+  void showCurrentPageInDots(int index) override { pageIndicatorView().setCurrentPage(index); }
+
+ private:
+  std::shared_ptr<platform::ui::View> containerView_;
+  std::shared_ptr<PageIndicatorBody> pageIndicatorView_;
+  std::shared_ptr<ContinueButtonBody> continueButtonView_;
+  std::shared_ptr<platform::ui::Button> closeButton_;
+  std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
+  std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllers_;
+  bool pagesBuilt_ = false;
+};
+
+// The texts of an introduction page, already in its view: the title above the description, both
+// 25 in from the sides, the description's bottom `bottom` above the page's.
+void placeIntroductionTexts(platform::ui::View& title, platform::ui::View& description,
+                            double bottom);
+
+}  // namespace sentrova

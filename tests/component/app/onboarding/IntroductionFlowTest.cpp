@@ -1,0 +1,168 @@
+// The introduction flow with pictures on the application's own scene and virtual clock: its page
+// events, continue and swipes, the end of the flow, and its layout with and without a notch.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/Asset.h"
+#include "onboarding/OnboardingStandartViewController.h"
+#include "platform/outside/RecordingAnalyticsReporter.h"
+#include "services/Defaults.h"
+#include "services/LocalizationManager.h"
+#include "support/AppLaunch.h"
+
+namespace sentrova {
+namespace {
+
+namespace ui = platform::ui;
+namespace po = platform::outside;
+
+class IntroductionFlowTest : public AppLaunchTest {
+ protected:
+  void SetUp() override {
+    AppLaunchTest::SetUp();
+    reporter = std::make_shared<po::RecordingAnalyticsReporter>();
+    po::AnalyticsReporter::install(reporter);
+  }
+  void TearDown() override {
+    po::AnalyticsReporter::install(nullptr);
+    AppLaunchTest::TearDown();
+  }
+  std::shared_ptr<OnboardingStandartViewController> open(
+      const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
+    launch(profile);
+    settle(0);
+    auto screen = makeScreen<OnboardingStandartViewController>(std::make_shared<BaseViewModel>());
+    screen->setPresentationStyle(BasePresentationStyle::root(true));
+    BaseRouter::setRoot(screen, false);
+    settle(0.1);
+    return std::dynamic_pointer_cast<OnboardingStandartViewController>(rootScreen());
+  }
+  std::vector<std::string> events() {
+    std::vector<std::string> names;
+    for (const auto& r : reporter->reports()) names.push_back(r.event);
+    return names;
+  }
+  void pressContinue(OnboardingIntroduction& flow) {
+    tap(middle(flow.continueButtonView()));
+    settle(0.5);
+  }
+  // A finger across the middle of the screen, `pages` pages to the left (negative: right).
+  void swipe(int pages) {
+    const double width = ui::DeviceProfile::current().screenSize.width;
+    for (int i = 0; i < std::abs(pages); ++i) {
+      const double from = pages > 0 ? width - 40 : 40, to = pages > 0 ? 40 : width - 40;
+      stage->finger(ui::TouchPhase::began, {from, 300});
+      for (int step = 1; step <= 10; ++step) {
+        settle(0.016);
+        stage->finger(ui::TouchPhase::moved, {from + (to - from) * step / 10, 300});
+      }
+      stage->finger(ui::TouchPhase::ended, {to, 300});
+      settle(0.6);
+    }
+  }
+  static int filledDot(OnboardingIntroduction& flow) {
+    int filled = -1, i = 0;
+    for (const auto& dot : flow.pageIndicatorView().stackView->arrangedSubviews()) {
+      if (dot->backgroundColor() == ui::Color::white()) filled = i;
+      ++i;
+    }
+    return filled;
+  }
+  std::shared_ptr<po::RecordingAnalyticsReporter> reporter;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(IntroductionFlowTest, EachPageEventOnceAndTheLastContinueEndsTheFlow) {
+  struct Case {
+    const char* name;
+    std::vector<int> moves;  // positive: continue presses; negative: -n swipes n pages on,
+                             // 100 + n swipes n pages back
+    Events events;
+    int index;  // after the moves; 4 = the flow ended
+  };
+  for (const Case& c : {
+           Case{"three continues",
+                {1, 1, 1},
+                {"onboarding_1", "onboarding_2", "onboarding_3", "onboarding_4"},
+                3},
+           Case{"to the third by swiping, then continue",
+                {-2, 1},
+                {"onboarding_1", "onboarding_4"},
+                3},
+           Case{"back and continue again", {1, 101, 1}, {"onboarding_1", "onboarding_2"}, 1},
+           Case{"to the last by swiping, then continue", {-3, 1}, {"onboarding_1"}, 4},
+           Case{"before the first and past the last", {101, -3, -1}, {"onboarding_1"}, 3},
+           Case{"all the way",
+                {1, 1, 1, 1},
+                {"onboarding_1", "onboarding_2", "onboarding_3", "onboarding_4"},
+                4},
+       }) {
+    SCOPED_TRACE(c.name);
+    auto flow = open();
+    ASSERT_TRUE(flow);
+    for (int move : c.moves) {
+      if (move > 100)
+        swipe(-(move - 100));
+      else if (move > 0)
+        pressContinue(*flow);
+      else
+        swipe(-move);
+    }
+    EXPECT_EQ(events(), c.events);
+    if (c.index == 4) {
+      EXPECT_EQ(Defaults().get<bool>(Defaults::Key::onboardingWasShowen), true);
+      EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
+    } else {
+      EXPECT_EQ(flow->currentIndex, c.index);
+      EXPECT_EQ(filledDot(*flow), c.index);
+      EXPECT_EQ(flow->pageViewController->viewControllers().front(),
+                flow->viewControllers()[static_cast<std::size_t>(c.index)]);
+      EXPECT_FALSE(Defaults().get<bool>(Defaults::Key::onboardingWasShowen));
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(IntroductionFlowTest, PicturesTextsAndPlacesWithAndWithoutANotch) {
+  struct Case {
+    ui::DeviceProfile profile;
+    double dotsBottom, descriptionBottom;
+    const ImageResource& (*firstPicture)();
+  };
+  for (const Case& c :
+       {Case{ui::DeviceProfile::phone(), 55, 173, Asset::paywallChargeLongImage},
+        Case{ui::DeviceProfile::classic(), 31, 149, Asset::paywallChargeImage},
+        Case{ui::DeviceProfile::tablet(), 55, 173, Asset::paywallChargeLongImage}}) {
+    SCOPED_TRACE(c.profile.name);
+    auto flow = open(c.profile);
+    const double height = c.profile.screenSize.height;
+    const ui::Rect dots = flow->pageIndicatorView().frame();
+    EXPECT_EQ(height - dots.maxY(), c.dotsBottom);
+    EXPECT_EQ(dots.width(), 4 * 13 + 3 * 5);
+    const ui::Rect button = flow->continueButtonView().frame();
+    EXPECT_EQ(button, (ui::Rect{30, dots.y() - 22 - 65, c.profile.screenSize.width - 60, 65}));
+    EXPECT_TRUE(flow->closeButton().isHidden());
+    EXPECT_FALSE(flow->activityIndicator().isAnimating());
+    auto* page = dynamic_cast<OnboardingStandartEmbedContentViewController*>(
+        flow->viewControllers()[0].get());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->imageView->image(), c.firstPicture().load());
+    EXPECT_EQ(page->titleLabel->text(), LocalizationManager::shared().localized("charge"));
+    EXPECT_EQ(height - page->descriptionLabel->frame().maxY(), c.descriptionBottom);
+    EXPECT_EQ(page->descriptionLabel->frame().y() - page->titleLabel->frame().maxY(), 14);
+    auto* last = dynamic_cast<OnboardingStandartEmbedContentViewController*>(
+        flow->viewControllers()[3].get());
+    EXPECT_EQ(last->viewModel->model.descriptions,
+              LocalizationManager::shared().localized("alert_desc"));
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace sentrova
