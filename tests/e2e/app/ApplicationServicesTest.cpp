@@ -104,6 +104,12 @@ TEST_F(ApplicationServicesTest, TheSplashLeavesWhateverTheServicesAnswer) {
     const auto dumps = HeadlessProgram::viewDumps(run.out);
     ASSERT_EQ(dumps.size(), 2u) << run.out;
     EXPECT_NE(dumps[0].find("SplashProgressView"), std::string::npos) << dumps[0];
+    if (std::string(c.variant) == "thirteenScreensBlue") {
+      // A question flow: its first page, with the continue button.
+      EXPECT_NE(dumps[1].find("\"LET\u2019S GO!\""), std::string::npos) << dumps[1] << run.err;
+      EXPECT_NE(dumps[1].find("PaywallPageIndicatorView ("), std::string::npos) << dumps[1];
+      continue;
+    }
     EXPECT_NE(dumps[1].find("TabBarView"), std::string::npos) << dumps[1] << run.err;
     EXPECT_NE(dumps[1].find(std::string("\"") + c.historyTitle + "\""), std::string::npos)
         << dumps[1];
