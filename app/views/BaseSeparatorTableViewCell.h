@@ -12,7 +12,6 @@ class BaseSeparatorTableViewCell : public BaseTableViewCell<std::any> {
  public:
   static constexpr const char* kReuseIdentifier = "BaseSeparatorTableViewCell";
   using BaseTableViewCell::BaseTableViewCell;
-  std::string className() const override { return kReuseIdentifier; }
 
   Lazy<platform::ui::View> separatorViewView;
 

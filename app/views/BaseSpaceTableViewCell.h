@@ -13,7 +13,6 @@ class BaseSpaceTableViewCell : public platform::ui::TableViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "BaseSpaceTableViewCell";
   using TableViewCell::TableViewCell;
-  std::string className() const override { return kReuseIdentifier; }
 
   template <class Cell>
   static std::shared_ptr<Cell> create(std::string identifier = Cell::kReuseIdentifier) {

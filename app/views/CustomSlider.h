@@ -10,7 +10,6 @@ class CustomSlider : public platform::ui::Slider {
  public:
   CustomSlider() = default;
   explicit CustomSlider(platform::ui::Rect frame) : Slider(frame) {}
-  std::string className() const override { return "CustomSlider"; }
 
   double trackHeight = 6;
 

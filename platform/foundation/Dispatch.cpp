@@ -67,7 +67,7 @@ constexpr double kMinimumTimerInterval = 0.0001;
 Timer::Timer(double interval, bool repeats, std::function<void(Timer&)> block)
     : interval_(interval > kMinimumTimerInterval ? interval : kMinimumTimerInterval),
       repeats_(repeats),
-      block_(std::move(block)) {}
+      firing_(Firing{std::move(block), {}}) {}
 
 std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats,
                                         std::function<void(Timer&)> block) {
@@ -81,9 +81,9 @@ void Timer::schedule() {
   // The pending job holds the timer, and so its block, until it fires or is invalidated.
   auto item = std::make_shared<WorkItem>([self = shared_from_this()] { self->fire(); });
   {
-    std::lock_guard lock(mutex_);
+    auto firing = firing_.lock();
     if (!valid_.load()) return;
-    pending_ = item;
+    firing->pending = item;
   }
   detail::submitAt(DispatchQueue::main(), nextFire_, Job{nullptr, std::move(item)});
 }
@@ -91,18 +91,18 @@ void Timer::schedule() {
 void Timer::fire() {
   std::function<void(Timer&)> block;
   {
-    std::lock_guard lock(mutex_);
-    pending_.reset();
+    auto firing = firing_.lock();
+    firing->pending.reset();
     if (!valid_.load()) return;
-    block = std::move(block_);
+    block = std::move(firing->block);
   }
   if (!repeats_) valid_.store(false);
   if (block) block(*this);
   if (!repeats_) return;
   {
-    std::lock_guard lock(mutex_);
+    auto firing = firing_.lock();
     if (!valid_.load()) return;  // invalidated by its own block: `block` is released below
-    block_ = std::move(block);
+    firing->block = std::move(block);
   }
   // Next fire on the original grid; fires missed while the loop was busy are skipped.
   const std::int64_t step = detail::toNanos(interval_);
@@ -116,11 +116,11 @@ void Timer::invalidate() {
   std::function<void(Timer&)> block;
   std::shared_ptr<WorkItem> pending;
   {
-    std::lock_guard lock(mutex_);
+    auto firing = firing_.lock();
     valid_.store(false);
-    block = std::move(block_);
-    pending = pending_.lock();
-    pending_.reset();
+    block = std::move(firing->block);
+    pending = firing->pending.lock();
+    firing->pending.reset();
   }
   if (pending) pending->cancel();
   // `block` and `pending` are released here, outside the lock.

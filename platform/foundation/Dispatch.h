@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::foundation {
 
@@ -82,11 +83,13 @@ class Timer : public std::enable_shared_from_this<Timer> {
 
   double interval_;
   bool repeats_;
-  mutable std::mutex mutex_;
-  std::function<void(Timer&)> block_;  // guarded by mutex_; moved out while it runs
+  struct Firing {
+    std::function<void(Timer&)> block;  // moved out while it runs
+    std::weak_ptr<WorkItem> pending;    // owned by the queue
+  };
+  Guarded<Firing> firing_;
   std::atomic<bool> valid_{true};
-  std::int64_t nextFire_ = 0;        // runtime monotonic nanoseconds
-  std::weak_ptr<WorkItem> pending_;  // guarded by mutex_; owned by the queue
+  std::int64_t nextFire_ = 0;  // runtime monotonic nanoseconds
 };
 
 }  // namespace platform::foundation

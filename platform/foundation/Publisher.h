@@ -19,10 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::foundation {
 
@@ -56,8 +57,8 @@ using Subscriptions = std::vector<Cancellable>;
 
 namespace detail {
 
-// The subscribers of one publisher; shared with the Cancellables so that either side may go
-// first.
+// The subscribers of one publisher (and the current value of a Published); shared with the
+// Cancellables so that either side may go first.
 template <class T>
 class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
  public:
@@ -66,6 +67,13 @@ class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
     std::atomic<bool> active{true};
   };
   using Snapshot = std::vector<std::shared_ptr<Subscriber>>;
+  struct Shared {
+    Snapshot subscribers;
+    std::optional<T> value;  // a Published's current value; empty for a subject
+  };
+
+  explicit SubscriberList(std::optional<T> value = std::nullopt)
+      : shared_(Shared{{}, std::move(value)}) {}
 
   // Adds a subscriber; runs `whileLocked` under the same lock (a current value read there
   // cannot miss a later set).
@@ -74,9 +82,9 @@ class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
     auto subscriber = std::make_shared<Subscriber>();
     subscriber->receive = std::move(receive);
     {
-      std::lock_guard lock(mutex_);
-      subscribers_.push_back(subscriber);
-      whileLocked();
+      auto shared = shared_.lock();
+      shared->subscribers.push_back(subscriber);
+      whileLocked(*shared);
     }
     std::weak_ptr<SubscriberList> weakList = this->shared_from_this();
     std::weak_ptr<Subscriber> weakSubscriber = subscriber;
@@ -92,9 +100,9 @@ class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
   // Runs `whileLocked` under the lock, then returns the subscribers to call.
   template <class F>
   Snapshot snapshot(F&& whileLocked) {
-    std::lock_guard lock(mutex_);
-    whileLocked();
-    return subscribers_;
+    auto shared = shared_.lock();
+    whileLocked(*shared);
+    return shared->subscribers;
   }
 
   static void deliver(const Snapshot& subscribers, const T& value) {
@@ -103,16 +111,12 @@ class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
     }
   }
 
-  std::mutex& mutex() { return mutex_; }
+  T value() const { return *shared_.lock()->value; }
 
  private:
-  void remove(const std::shared_ptr<Subscriber>& s) {
-    std::lock_guard lock(mutex_);
-    std::erase(subscribers_, s);
-  }
+  void remove(const std::shared_ptr<Subscriber>& s) { std::erase(shared_.lock()->subscribers, s); }
 
-  std::mutex mutex_;
-  Snapshot subscribers_;
+  Guarded<Shared> shared_;
 };
 
 }  // namespace detail
@@ -124,14 +128,12 @@ class Published {
   Published(const Published&) = delete;
   Published& operator=(const Published&) = delete;
 
-  T value() const {
-    std::lock_guard lock(state_->mutex());
-    return state_->value;
-  }
+  T value() const { return state_->value(); }
 
   void set(T newValue) {
     T delivered = newValue;
-    const auto subscribers = state_->snapshot([&] { state_->value = std::move(newValue); });
+    const auto subscribers =
+        state_->snapshot([&](typename State::Shared& s) { s.value = std::move(newValue); });
     State::deliver(subscribers, delivered);
   }
   Published& operator=(T newValue) {
@@ -142,16 +144,14 @@ class Published {
   [[nodiscard]] Cancellable sink(std::function<void(const T&)> receive) {
     auto first = receive;
     std::optional<T> current;
-    Cancellable c = state_->add(std::move(receive), [&] { current = state_->value; });
+    Cancellable c =
+        state_->add(std::move(receive), [&](typename State::Shared& s) { current = s.value; });
     if (first) first(*current);
     return c;
   }
 
  private:
-  struct State : detail::SubscriberList<T> {
-    explicit State(T v) : value(std::move(v)) {}
-    T value;  // guarded by mutex()
-  };
+  using State = detail::SubscriberList<T>;
   std::shared_ptr<State> state_;
 };
 
@@ -163,11 +163,11 @@ class PassthroughSubject {
   PassthroughSubject& operator=(const PassthroughSubject&) = delete;
 
   void send(const T& value) {
-    detail::SubscriberList<T>::deliver(list_->snapshot([] {}), value);
+    detail::SubscriberList<T>::deliver(list_->snapshot([](auto&) {}), value);
   }
 
   [[nodiscard]] Cancellable sink(std::function<void(const T&)> receive) {
-    return list_->add(std::move(receive), [] {});
+    return list_->add(std::move(receive), [](auto&) {});
   }
 
  private:

@@ -19,7 +19,6 @@ class ActivityIndicatorView : public View {
 
   explicit ActivityIndicatorView(Style style = Style::medium);
   ~ActivityIndicatorView() override;
-  std::string className() const override { return "ActivityIndicatorView"; }
 
   Color color = Color::rgba(0.24, 0.24, 0.26, 0.6);
   bool hidesWhenStopped = true;

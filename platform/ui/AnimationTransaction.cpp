@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/Layer.h"
 
 namespace platform::ui {
@@ -93,6 +94,7 @@ void AnimationTransaction::record(Layer& layer, AnimatableProperty property,
 }
 
 void AnimationTransaction::commit(std::function<void(bool)> completion) {
+  foundation::assertMainThread();
   if (currentTransaction == this) currentTransaction = previous_;
   group_->completion = std::move(completion);
   group_->committed = true;

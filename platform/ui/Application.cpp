@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/Window.h"
 
 extern char** environ;
@@ -24,6 +25,7 @@ void Application::registerSceneConfiguration(std::string name, SceneDelegateFact
 
 std::shared_ptr<Window> Application::launch(std::shared_ptr<ApplicationDelegate> delegate,
                                             LaunchOptions options) {
+  foundation::assertMainThread();
   delegate_ = std::move(delegate);
   if (delegate_) delegate_->didFinishLaunching(*this, options);
 
@@ -49,6 +51,7 @@ std::shared_ptr<Window> Application::launch(std::shared_ptr<ApplicationDelegate>
 }
 
 void Application::resignActive() {
+  foundation::assertMainThread();
   for (auto& scene : scenes_) {
     if (scene->activationState() != SceneActivationState::foregroundActive) continue;
     scene->setActivationState(SceneActivationState::foregroundInactive);
@@ -65,6 +68,7 @@ Window* Application::keyWindow() const {
 }
 
 bool Application::open(const std::string& url) {
+  foundation::assertMainThread();
   const std::string settings = openSettingsURLString;
   if (url.rfind(settings, 0) == 0) {
     std::string permission = url.substr(settings.size());

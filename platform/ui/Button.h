@@ -21,7 +21,6 @@ enum class ControlState { normal, highlighted, disabled, selected };
 class Button : public Control {
  public:
   Button();
-  std::string className() const override { return "Button"; }
 
   void setTitle(std::optional<std::string> title, ControlState state = ControlState::normal);
   std::optional<std::string> title(ControlState state = ControlState::normal) const;

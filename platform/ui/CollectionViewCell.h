@@ -17,7 +17,6 @@ class CollectionViewCell : public View {
                                       AutoresizingMask::flexibleHeight);
     addSubview(contentView_);
   }
-  std::string className() const override { return "CollectionViewCell"; }
   const std::string& reuseIdentifier() const { return reuseIdentifier_; }
   View& contentView() { return *contentView_; }
   virtual void prepareForReuse() {}

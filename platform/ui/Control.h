@@ -29,7 +29,6 @@ class Control : public View {
  public:
   using View::View;
   using Action = std::function<void(Control&)>;
-  std::string className() const override { return "Control"; }
 
   // Adds an action for the events (a bit set of ControlEvent). Actions run in the order added.
   void addTarget(Action action, unsigned events);

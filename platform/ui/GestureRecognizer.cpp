@@ -1,7 +1,9 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "platform/foundation/TypeName.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/TouchDispatcher.h"
 
@@ -26,6 +28,10 @@ const char* gestureStateName(GestureState state) {
 }
 
 GestureRecognizer::GestureRecognizer(Action action) { addTarget(std::move(action)); }
+
+std::string GestureRecognizer::className() const {
+  return foundation::unqualifiedTypeName(typeid(*this));
+}
 
 View* GestureRecognizer::view() const { return view_; }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Geometry.h"
@@ -58,7 +59,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   GestureRecognizer(const GestureRecognizer&) = delete;
   GestureRecognizer& operator=(const GestureRecognizer&) = delete;
 
-  virtual const char* className() const { return "GestureRecognizer"; }
+  // The class name for logs: the dynamic type, without namespaces.
+  std::string className() const;
 
   GestureState state() const { return state_; }
   // The view it is attached to (nullptr when detached or gone).

@@ -14,7 +14,6 @@ class ImageView : public View {
  public:
   ImageView();
   explicit ImageView(std::shared_ptr<const gfx::Image> image);
-  std::string className() const override { return "ImageView"; }
 
   const std::shared_ptr<const gfx::Image>& image() const { return image_; }
   void setImage(std::shared_ptr<const gfx::Image> image);

@@ -18,7 +18,6 @@ class Label : public View {
  public:
   Label();
   ~Label() override;
-  std::string className() const override { return "Label"; }
 
   // Plain text; setting it replaces styled text.
   const std::string& text() const { return text_; }

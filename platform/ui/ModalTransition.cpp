@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/ViewController.h"
@@ -20,7 +21,6 @@ constexpr double kDefaultDuration = 0.3;
 // The view a presentation lives in: over the whole window, on top of what was there.
 class TransitionContainerView : public View {
  public:
-  std::string className() const override { return "TransitionView"; }
   void layoutSubviews() override {
     auto controller = controller_.lock();
     if (controller) controller->containerViewWillLayoutSubviews();
@@ -398,6 +398,7 @@ void ModalTransition::tearDown(ViewController& presenter) {
 
 void ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
                              std::function<void()> completion) {
+  foundation::assertMainThread();
   if (!controller) return;
   ViewController* presenter = rootAncestor();
   if (presenter->presented_) {
@@ -427,6 +428,7 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
+  foundation::assertMainThread();
   // What this controller (or, for a child, its root ancestor) presents goes; with nothing
   // presented, the presented screen this controller belongs to.
   ViewController* presenter = nullptr;

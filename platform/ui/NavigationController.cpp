@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -15,7 +16,6 @@ class PopGestureRecognizer : public ScreenEdgePanGestureRecognizer {
  public:
   PopGestureRecognizer(NavigationController& navigation, Action action)
       : ScreenEdgePanGestureRecognizer(std::move(action)), navigation_(navigation) {}
-  const char* className() const override { return "PopGestureRecognizer"; }
 
  protected:
   bool acceptsStart(Point windowPoint) const override {
@@ -114,6 +114,7 @@ View& NavigationController::navigationBar() {
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+  foundation::assertMainThread();
   barHidden_ = hidden;
   if (!bar_) return;
   if (!animated || hidden == bar_->isHidden()) {
@@ -147,6 +148,7 @@ void NavigationController::installTop() {
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller,
                                               bool animated) {
+  foundation::assertMainThread();
   if (!controller || controller->parent() == this) return;
   if (transitioning_) {
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
@@ -165,6 +167,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+  foundation::assertMainThread();
   if (children().size() < 2) return nullptr;
   auto top = children().back();
   popToViewController(children()[children().size() - 2].get(), animated);

@@ -12,7 +12,6 @@ namespace platform::ui {
 class PanGestureRecognizer : public GestureRecognizer {
  public:
   using GestureRecognizer::GestureRecognizer;
-  const char* className() const override { return "PanGestureRecognizer"; }
 
   double minimumMovement = 10;
 

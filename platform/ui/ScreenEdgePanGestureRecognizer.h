@@ -16,7 +16,6 @@ inline constexpr unsigned all = top | left | bottom | right;
 class ScreenEdgePanGestureRecognizer : public PanGestureRecognizer {
  public:
   using PanGestureRecognizer::PanGestureRecognizer;
-  const char* className() const override { return "ScreenEdgePanGestureRecognizer"; }
 
   unsigned edges = RectEdge::left;
   double edgeWidth = 20;

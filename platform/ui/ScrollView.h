@@ -33,7 +33,6 @@ class ScrollViewDelegate {
 class ScrollView : public View {
  public:
   ScrollView();
-  std::string className() const override { return "ScrollView"; }
 
   Size contentSize() const { return contentSize_; }
   // Until a size is set, the content size follows the content: after each layout it is the

@@ -23,7 +23,6 @@ class Slider : public Control {
 
   Slider();
   explicit Slider(Rect frame);
-  std::string className() const override { return "Slider"; }
 
   float value() const { return value_; }
   // Clamped to the range; sends nothing.

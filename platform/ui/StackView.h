@@ -30,7 +30,6 @@ class StackView : public View {
   StackView();
   explicit StackView(std::vector<std::shared_ptr<View>> arranged);
   ~StackView() override;
-  std::string className() const override { return "StackView"; }
 
   const std::vector<std::shared_ptr<View>>& arrangedSubviews() const { return arranged_; }
   void addArrangedSubview(std::shared_ptr<View> view);

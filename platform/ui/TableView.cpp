@@ -1,12 +1,10 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace platform::ui {
@@ -45,13 +43,6 @@ void TableView::registerCell(const std::string& identifier,
   factories_[identifier] = std::move(factory);
 }
 
-void TableView::wrongClass(const std::string& identifier) {
-  fd::log("The cell dequeued for the identifier " + identifier +
-          " is not of the class it was taken as");
-  std::fprintf(stderr, "TableView: cell for %s is of another class\n", identifier.c_str());
-  std::abort();
-}
-
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier,
                                                               IndexPath) {
   auto& pool = pool_[identifier];
@@ -62,12 +53,9 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
     return cell;
   }
   auto factory = factories_.find(identifier);
-  if (factory == factories_.end() || !factory->second) {
-    fd::log("Unable to dequeue a cell with identifier " + identifier +
-            ": register a cell for it first");
-    std::fprintf(stderr, "TableView: no cell registered for %s\n", identifier.c_str());
-    std::abort();
-  }
+  SENTROVA_CHECK(factory != factories_.end() && factory->second,
+                 "Unable to dequeue a cell with identifier " + identifier +
+                     ": no cell registered for it (register one first)");
   ++cellsMade_;
   return factory->second();
 }

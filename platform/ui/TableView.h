@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Check.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -65,7 +66,6 @@ class TableView : public ScrollView {
 
   explicit TableView(Style style = Style::plain);
   ~TableView() override;
-  std::string className() const override { return "TableView"; }
 
   Style style() const { return style_; }
   // Held weakly.
@@ -98,7 +98,8 @@ class TableView : public ScrollView {
   template <class Cell>
   std::shared_ptr<Cell> dequeue(const std::string& identifier, IndexPath indexPath) {
     auto cell = std::dynamic_pointer_cast<Cell>(dequeueReusableCell(identifier, indexPath));
-    if (!cell) wrongClass(identifier);
+    SENTROVA_CHECK(cell, "The cell dequeued for the identifier " + identifier +
+                             " is of another class than the one it was taken as");
     return cell;
   }
 
@@ -140,7 +141,6 @@ class TableView : public ScrollView {
     std::vector<double> rowY, rowHeight;
     std::shared_ptr<View> header, footer;
   };
-  [[noreturn]] static void wrongClass(const std::string& identifier);
   void measure();
   void tile();
   void recycle(const std::shared_ptr<TableViewCell>& cell);

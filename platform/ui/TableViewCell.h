@@ -17,7 +17,6 @@ class TableViewCell : public View {
   enum class SelectionStyle { none, gray };
 
   explicit TableViewCell(std::string reuseIdentifier = "");
-  std::string className() const override { return "TableViewCell"; }
 
   const std::string& reuseIdentifier() const { return reuseIdentifier_; }
   View& contentView() { return *contentView_; }

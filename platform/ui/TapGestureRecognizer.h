@@ -9,7 +9,6 @@ namespace platform::ui {
 class TapGestureRecognizer : public GestureRecognizer {
  public:
   using GestureRecognizer::GestureRecognizer;
-  const char* className() const override { return "TapGestureRecognizer"; }
 
   double allowableMovement = 10;
 

@@ -44,7 +44,6 @@ class TextField : public Control {
   TextField();
   explicit TextField(Rect frame);
   ~TextField() override;
-  std::string className() const override { return "TextField"; }
 
   const std::string& text() const { return text_; }
   // Sends nothing; drops attributed text.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
@@ -46,6 +47,7 @@ std::vector<std::shared_ptr<GestureRecognizer>> TouchDispatcher::participants() 
 }
 
 void TouchDispatcher::touchDown(Point p) {
+  foundation::assertMainThread();
   if (touch_) cancelTouch();
   touch_ = std::make_unique<Touch>();
   touch_->phase = TouchPhase::began;
@@ -70,16 +72,19 @@ void TouchDispatcher::touchDown(Point p) {
 }
 
 void TouchDispatcher::touchMove(Point p) {
+  foundation::assertMainThread();
   if (!touch_) return;
   deliver(TouchPhase::moved, p);
 }
 
 void TouchDispatcher::touchUp(Point p) {
+  foundation::assertMainThread();
   if (!touch_) return;
   deliver(TouchPhase::ended, p);
 }
 
 void TouchDispatcher::cancelTouch() {
+  foundation::assertMainThread();
   if (!touch_) return;
   deliver(TouchPhase::cancelled, touch_->locationInWindow);
 }

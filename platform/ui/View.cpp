@@ -4,8 +4,11 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TypeName.h"
 #include "platform/ui/AnimationTransaction.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -23,7 +26,10 @@ std::atomic<std::uint64_t> nextViewId{1};
 constexpr int kMaxLayoutRounds = 10;
 }  // namespace
 
-View::View() : layer_(Layer::make()), id_(nextViewId++) { layer_->setDelegate(this); }
+View::View() : layer_(Layer::make()), id_(nextViewId++) {
+  foundation::assertMainThread();
+  layer_->setDelegate(this);
+}
 
 View::View(Rect frame) : View() { setFrame(frame); }
 
@@ -37,6 +43,8 @@ View::~View() {
 
 std::shared_ptr<View> View::make(Rect frame) { return std::make_shared<View>(frame); }
 
+std::string View::className() const { return foundation::unqualifiedTypeName(typeid(*this)); }
+
 std::string View::description() const {
   if (!name.empty()) return className() + " '" + name + "'";
   return className() + "#" + std::to_string(id_);
@@ -47,6 +55,7 @@ std::string View::description() const {
 Rect View::frame() const { return layer_->frame(); }
 
 void View::setFrame(Rect frame) {
+  foundation::assertMainThread();
   Size old = bounds().size;
   layer_->setBounds({layer_->bounds().origin, frame.size});
   layer_->setPosition(frame.center());
@@ -57,6 +66,7 @@ void View::setFrame(Rect frame) {
 Rect View::bounds() const { return layer_->bounds(); }
 
 void View::setBounds(Rect bounds) {
+  foundation::assertMainThread();
   Size old = this->bounds().size;
   layer_->setBounds(bounds);
   if (!(old == bounds.size)) {
@@ -68,19 +78,30 @@ void View::setBounds(Rect bounds) {
 Point View::center() const { return layer_->position(); }
 
 void View::setCenter(Point center) {
+  foundation::assertMainThread();
   layer_->setPosition(center);
   layoutChanged();
 }
 
 AffineTransform View::transform() const { return layer_->transform(); }
-void View::setTransform(const AffineTransform& transform) { layer_->setTransform(transform); }
+void View::setTransform(const AffineTransform& transform) {
+  foundation::assertMainThread();
+  layer_->setTransform(transform);
+}
 
 double View::alpha() const { return layer_->opacity(); }
-void View::setAlpha(double alpha) { layer_->setOpacity(alpha); }
+void View::setAlpha(double alpha) {
+  foundation::assertMainThread();
+  layer_->setOpacity(alpha);
+}
 bool View::isHidden() const { return layer_->isHidden(); }
-void View::setHidden(bool hidden) { layer_->setHidden(hidden); }
+void View::setHidden(bool hidden) {
+  foundation::assertMainThread();
+  layer_->setHidden(hidden);
+}
 
 void View::setBackgroundColor(std::optional<Color> color) {
+  foundation::assertMainThread();
   backgroundColor_ = color;
   layer_->setBackgroundColor(color.value_or(Color::clear()));
 }
@@ -253,6 +274,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
 }
 
 void View::addSubview(std::shared_ptr<View> view) {
+  foundation::assertMainThread();
   if (view && view->superview_ == this) {
     bringSubviewToFront(view.get());
     return;
@@ -261,6 +283,7 @@ void View::addSubview(std::shared_ptr<View> view) {
 }
 
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+  foundation::assertMainThread();
   if (view && view->superview_ == this) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     subviews_.erase(it);
@@ -277,6 +300,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
 }
 
 void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling) {
+  foundation::assertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == sibling; });
   std::size_t index =
@@ -289,6 +313,7 @@ void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling) {
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
+  foundation::assertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == sibling; });
   std::size_t index = it == subviews_.end() ? 0 : static_cast<std::size_t>(it - subviews_.begin());
@@ -300,6 +325,7 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
 }
 
 void View::bringSubviewToFront(const View* view) {
+  foundation::assertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == view; });
   if (it == subviews_.end()) return;
@@ -307,6 +333,7 @@ void View::bringSubviewToFront(const View* view) {
 }
 
 void View::sendSubviewToBack(const View* view) {
+  foundation::assertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == view; });
   if (it == subviews_.end()) return;
@@ -314,6 +341,7 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 void View::removeFromSuperview() {
+  foundation::assertMainThread();
   if (!superview_) return;
   const View* oldRoot = rootView();
   willMoveToSuperview(nullptr);
@@ -391,7 +419,10 @@ View* View::hitTest(Point point, const Event* event) {
 
 // --- Layout --------------------------------------------------------------------------------
 
-void View::setNeedsLayout() { needsLayout_ = true; }
+void View::setNeedsLayout() {
+  foundation::assertMainThread();
+  needsLayout_ = true;
+}
 
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
   if (translatesMask_ == translates) return;
@@ -419,6 +450,7 @@ bool layoutPass(View& view) {
 }  // namespace
 
 void View::layoutIfNeeded() {
+  foundation::assertMainThread();
   auto keep = weak_from_this();
   for (int round = 0; round < kMaxLayoutRounds; ++round) {
     View* root = rootView();
@@ -452,6 +484,7 @@ void View::layoutSubviews() {
 }
 
 void View::addConstraint(std::shared_ptr<LayoutConstraint> constraint) {
+  foundation::assertMainThread();
   if (!constraint || constraint->holder_ == this) return;
   if (constraint->holder_) constraint->holder_->removeConstraint(constraint);
   constraint->holder_ = this;
@@ -465,6 +498,7 @@ void View::addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& 
 }
 
 void View::removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+  foundation::assertMainThread();
   auto it = std::find(constraints_.begin(), constraints_.end(), constraint);
   if (it == constraints_.end()) return;
   constraint->holder_ = nullptr;
@@ -487,17 +521,20 @@ std::vector<std::shared_ptr<LayoutConstraint>> View::constraintsAffecting() cons
 }
 
 void View::makeConstraints(const std::function<void(ConstraintMaker&)>& block) {
+  foundation::assertMainThread();
   ConstraintMaker maker(*this, ConstraintMaker::Mode::make);
   block(maker);
   for (auto& c : maker.install()) madeConstraints_.push_back(c);
 }
 
 void View::remakeConstraints(const std::function<void(ConstraintMaker&)>& block) {
+  foundation::assertMainThread();
   removeMadeConstraints();
   makeConstraints(block);
 }
 
 void View::updateConstraints(const std::function<void(ConstraintMaker&)>& block) {
+  foundation::assertMainThread();
   ConstraintMaker maker(*this, ConstraintMaker::Mode::update);
   block(maker);
   for (auto& c : maker.install()) {
@@ -581,6 +618,7 @@ void View::touchesCancelled(const TouchList& touches, const Event* event) {
 }
 
 void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
+  foundation::assertMainThread();
   if (!recognizer) return;
   if (View* old = recognizer->view_) old->removeGestureRecognizer(recognizer.get());
   recognizer->view_ = this;
@@ -590,6 +628,7 @@ void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
 bool View::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
 
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+  foundation::assertMainThread();
   auto it = std::find_if(gestureRecognizers_.begin(), gestureRecognizers_.end(),
                          [&](const auto& g) { return g.get() == recognizer; });
   if (it == gestureRecognizers_.end()) return;

@@ -1,12 +1,11 @@
 #include "platform/ui/ViewController.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <typeinfo>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TypeName.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
@@ -27,24 +26,14 @@ ViewController::~ViewController() {
   for (auto& child : children_) child->parent_ = nullptr;
 }
 
-std::string ViewController::className() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  // Template arguments stay; only the namespaces of the class itself go.
-  auto angle = name.find('<');
-  auto colons = name.rfind("::", angle);
-  if (colons != std::string::npos) name = name.substr(colons + 2);
-  return name;
-}
+std::string ViewController::className() const { return fd::unqualifiedTypeName(typeid(*this)); }
 
 // --- View ------------------------------------------------------------------------------------
 
 View& ViewController::view() { return *viewPtr(); }
 
 std::shared_ptr<View> ViewController::viewPtr() {
+  foundation::assertMainThread();
   if (!view_ && !loading_) {
     loading_ = true;
     loadView();
@@ -56,6 +45,7 @@ std::shared_ptr<View> ViewController::viewPtr() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
+  foundation::assertMainThread();
   if (view_) view_->superviewChanged = nullptr;
   view_ = std::move(view);
   if (view_) view_->superviewChanged = [this](View&, const View* oldRoot) { viewMoved(oldRoot); };
@@ -139,6 +129,7 @@ void ViewController::viewMoved(const View* oldRoot) {
 // --- Containment -----------------------------------------------------------------------------
 
 void ViewController::addChild(std::shared_ptr<ViewController> child) {
+  foundation::assertMainThread();
   if (!child || child.get() == this || child->parent_ == this) return;
   if (child->parent_) child->removeFromParent();
   child->willMove(this);
@@ -147,6 +138,7 @@ void ViewController::addChild(std::shared_ptr<ViewController> child) {
 }
 
 void ViewController::removeFromParent() {
+  foundation::assertMainThread();
   if (!parent_) return;
   auto keep = shared_from_this();
   auto& siblings = parent_->children_;

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/WindowScene.h"
 
@@ -24,6 +25,7 @@ Window::~Window() {
 }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  foundation::assertMainThread();
   if (controller == root_) return;
   auto old = root_;
   bool visible = visible_;
@@ -48,6 +50,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 }
 
 void Window::makeKeyAndVisible() {
+  foundation::assertMainThread();
   auto self = std::static_pointer_cast<Window>(shared_from_this());
   if (auto scene = scene_.lock()) {
     scene->addWindow(self);

@@ -20,7 +20,6 @@ class Window : public View {
   Window();
   explicit Window(std::shared_ptr<WindowScene> scene);
   ~Window() override;
-  std::string className() const override { return "Window"; }
 
   // The window's scene (absent for a window made without one, or once the scene went).
   std::shared_ptr<WindowScene> windowScene() const { return scene_.lock(); }

@@ -22,7 +22,6 @@ namespace {
 
 class Row : public View {
  public:
-  std::string className() const override { return "Row"; }
   std::vector<std::string> calls;
   void touchesBegan(const TouchList&, const Event*) override { calls.push_back("began"); }
   void touchesEnded(const TouchList&, const Event*) override { calls.push_back("ended"); }

@@ -33,7 +33,6 @@ namespace {
 class RecordingView : public ui::Control {
  public:
   std::string calls;
-  std::string className() const override { return "RecordingView"; }
   void touchesBegan(const ui::TouchList& t, const ui::Event* e) override {
     calls += 'b';
     Control::touchesBegan(t, e);

@@ -21,7 +21,6 @@ namespace {
 class SizedView : public View {
  public:
   SizedView(double w, double h) : natural_{w, h} {}
-  std::string className() const override { return "SizedView"; }
   Size intrinsicContentSize(double widthLimit) const override {
     if (area_ > 0) {
       double w = std::min(natural_.width, widthLimit);
