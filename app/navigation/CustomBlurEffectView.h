@@ -17,7 +17,6 @@ class CustomBlurEffectView : public platform::ui::View {
   static std::shared_ptr<CustomBlurEffectView> create(double radius,
                                                       std::optional<platform::ui::Color> color,
                                                       double colorAlpha);
-  std::string className() const override { return "CustomBlurEffectView"; }
 
   double blurRadius() const { return blurRadius_; }
   void setBlurRadius(double radius);

@@ -13,7 +13,6 @@ class PassthroughView : public platform::ui::View {
  public:
   PassthroughView() = default;
   explicit PassthroughView(platform::ui::Rect frame) : View(frame) {}
-  std::string className() const override { return "PassthroughView"; }
 
   bool shouldPassthrough = true;
   // Held weakly: they belong to the screen behind.

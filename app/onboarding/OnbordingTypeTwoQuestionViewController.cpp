@@ -13,7 +13,6 @@ namespace {
 class StackItem : public AnswerRow {
  public:
   using AnswerRow::AnswerRow;
-  std::string className() const override { return "StackItem"; }
 
  protected:
   const QuestionPageStyle& style() const override {

@@ -23,7 +23,6 @@ class BaseNavBarView : public BaseView {
  public:
   BaseNavBarView(std::string text, bool hideBackButton)
       : hideBackButton(hideBackButton), text(std::move(text)) {}
-  std::string className() const override { return "BaseNavBarView"; }
 
   LazyButton backButton{[this](BubbleButton& button) { configureBackButton(button); }};
   Lazy<platform::ui::Label> titleLabel{

@@ -18,7 +18,6 @@ namespace sentrova {
 class BaseSwitch : public BaseView {
  public:
   explicit BaseSwitch(bool isOn) : isOn(isOn) {}
-  std::string className() const override { return "BaseSwitch"; }
 
   Lazy<platform::ui::View> thumbView{[](platform::ui::View& thumb) {
     thumb.name = "thumbView";

@@ -11,7 +11,6 @@ namespace sentrova {
 class BubbleButton : public bubble::Bubbling<platform::ui::Button> {
  public:
   BubbleButton() = default;
-  std::string className() const override { return "BubbleButton"; }
 };
 
 }  // namespace sentrova

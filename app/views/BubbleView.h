@@ -17,7 +17,6 @@ namespace sentrova {
 class BubbleView : public bubble::Bubbling<BaseView> {
  public:
   BubbleView() = default;
-  std::string className() const override { return "BubbleView"; }
 
   // The last assignment wins.
   std::function<void()> tapped;

@@ -14,7 +14,6 @@ class ContionueButton : public ContinueButtonBody {
   enum class Style { main, dark };
 
   explicit ContionueButton(Style style) : style(style) {}
-  std::string className() const override { return "ContionueButton"; }
 
   const Style style;
 

@@ -13,7 +13,6 @@ class ContionueButtonNew : public ContinueButtonBody {
   enum class Style { main, dark };
 
   explicit ContionueButtonNew(Style style) : style(style) {}
-  std::string className() const override { return "ContionueButtonNew"; }
 
   const Style style;
 

@@ -35,7 +35,6 @@ class MainSwitchView : public BaseView {
 
   MainSwitchView(SwitchItamable selectedSound, ColorScheme colorScheme)
       : selectedSound(std::move(selectedSound)), colorScheme(colorScheme) {}
-  std::string className() const override { return "MainSwitchView"; }
 
   Lazy<platform::ui::View> swipeView{[this](platform::ui::View& thumb) { configureThumb(thumb); }};
   Lazy<platform::ui::Label> titleLabel{

@@ -7,7 +7,6 @@ namespace {
 // One dot.
 class ProgressViewItem : public BaseView {
  public:
-  std::string className() const override { return "ProgressViewItem"; }
   void setupAppearance() override { applyDotAppearance(*this, PageIndicatorLook::standard()); }
 };
 

@@ -12,7 +12,6 @@ namespace sentrova {
 class PaywallPageIndicatorView : public PageIndicatorBody {
  public:
   explicit PaywallPageIndicatorView(int pagesCount) : PageIndicatorBody(pagesCount) {}
-  std::string className() const override { return "PaywallPageIndicatorView"; }
 
  protected:
   PageIndicatorLook look() const override { return PageIndicatorLook::standard(); }

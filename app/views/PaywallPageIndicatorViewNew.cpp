@@ -15,7 +15,6 @@ PageIndicatorLook currentLook() {
 // One dot.
 class ProgressViewItemNew : public BaseView {
  public:
-  std::string className() const override { return "ProgressViewItemNew"; }
   void setupAppearance() override { applyDotAppearance(*this, currentLook()); }
 };
 

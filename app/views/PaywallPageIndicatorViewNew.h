@@ -9,7 +9,6 @@ namespace sentrova {
 class PaywallPageIndicatorViewNew : public PageIndicatorBody {
  public:
   explicit PaywallPageIndicatorViewNew(int pagesCount) : PageIndicatorBody(pagesCount) {}
-  std::string className() const override { return "PaywallPageIndicatorViewNew"; }
 
  protected:
   PageIndicatorLook look() const override;

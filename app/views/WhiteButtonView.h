@@ -14,7 +14,6 @@ namespace sentrova {
 class WhiteButtonView : public BubbleView {
  public:
   explicit WhiteButtonView(std::string text) : text(std::move(text)) {}
-  std::string className() const override { return "WhiteButtonView"; }
 
   Lazy<platform::ui::ImageView> backImageView{configureBackImage};
   Lazy<platform::ui::Label> titleLabel{

@@ -70,7 +70,6 @@ class TooltipView : public View {
   TooltipView(std::string text, TooltipPreferences preferences = {},
               std::weak_ptr<TooltipViewDelegate> delegate = {});
   ~TooltipView() override;
-  std::string className() const override { return "TooltipView"; }
 
   const std::string& text() const { return text_; }
   const TooltipPreferences& preferences() const { return preferences_; }

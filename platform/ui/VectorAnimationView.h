@@ -26,7 +26,6 @@ class VectorAnimationView : public View {
  public:
   VectorAnimationView() = default;
   ~VectorAnimationView() override;
-  std::string className() const override { return "VectorAnimationView"; }
 
   // The animation "name.json" of the main bundle; nullptr (with one log line naming it) when it
   // is missing or unreadable.

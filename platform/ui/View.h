@@ -82,8 +82,7 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   static std::shared_ptr<View> make(Rect frame = {});
 
   // The class name for logs and the view-tree dump: the dynamic type, without namespaces.
-  // Virtual only so that overrides written meanwhile still build; they should go.
-  virtual std::string className() const;
+  std::string className() const;
   // An optional name for logs ("titleLabel"); `description()` gives "Label 'titleLabel'" or
   // "Label#12".
   std::string name;

@@ -22,7 +22,6 @@ struct BlurEffect {
 class VisualEffectView : public View {
  public:
   explicit VisualEffectView(std::optional<BlurEffect> effect);
-  std::string className() const override { return "VisualEffectView"; }
 
   const std::optional<BlurEffect>& effect() const { return effect_; }
   // The colour layer drawn above the blur: `color` (none: no tint) at `alpha` times its own.

@@ -27,7 +27,6 @@ class FindHeaderView : public BaseView {
 
   explicit FindHeaderView(SwitchItamable selectedType);
   ~FindHeaderView() override;
-  std::string className() const override { return "FindHeaderView"; }
 
   MainSwitchView& switchView();
   Lazy<platform::ui::ImageView> selectedImageView;

@@ -23,7 +23,6 @@ class FindItemTableViewCell : public BaseTableViewCell<FindViewModel::FindByType
   static constexpr double kRowHeight = 79;
 
   explicit FindItemTableViewCell(std::string reuseIdentifier);
-  std::string className() const override { return kReuseIdentifier; }
 
   BubbleView& containerView();
   Lazy<platform::ui::Label> titleLabel;

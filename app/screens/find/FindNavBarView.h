@@ -12,7 +12,6 @@ namespace sentrova {
 class FindNavBarView : public BaseView {
  public:
   FindNavBarView();
-  std::string className() const override { return "FindNavBarView"; }
 
   Lazy<platform::ui::Label> titleLabel;
   std::weak_ptr<Navigatable> navigator;

@@ -19,7 +19,6 @@ class FindSensitivityTableViewCell : public BaseTableViewCell<std::any> {
   static constexpr double kRowHeight = 30;
 
   explicit FindSensitivityTableViewCell(std::string reuseIdentifier);
-  std::string className() const override { return kReuseIdentifier; }
 
   Lazy<platform::ui::Label> sensitivityTitleLabel;
   CustomSlider& sensitivitySliderView();

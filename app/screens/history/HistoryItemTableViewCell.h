@@ -22,7 +22,6 @@ class HistoryItemTableViewCell : public BaseTableViewCell<platform::foundation::
   static constexpr const char* kDateFormat = "dd/MM/yyyy HH:mm:ss";
 
   explicit HistoryItemTableViewCell(std::string reuseIdentifier);
-  std::string className() const override { return kReuseIdentifier; }
 
   Lazy<platform::ui::Label> titleLabel;
   Lazy<platform::ui::View> separatorView;

@@ -10,7 +10,6 @@ namespace sentrova {
 class HistoryNavBarView : public BaseView {
  public:
   HistoryNavBarView();
-  std::string className() const override { return "HistoryNavBarView"; }
 
   Lazy<platform::ui::Label> titleLabel;
 

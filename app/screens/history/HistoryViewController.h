@@ -27,7 +27,6 @@ class BubbleButton;
 class ClearAllButtonView : public WhiteButtonView {
  public:
   using WhiteButtonView::WhiteButtonView;
-  std::string className() const override { return "ClearAllButtonView"; }
   void touchesEnded(const platform::ui::TouchList& touches,
                     const platform::ui::Event* event) override;
 };

@@ -17,7 +17,6 @@ class HowToUseGuideView : public BaseView {
   static constexpr double kDigitGap = 20;
 
   HowToUseGuideView() = default;
-  std::string className() const override { return "HowToUseGuideView"; }
 
   void setupLayout() override;
 

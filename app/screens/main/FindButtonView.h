@@ -15,7 +15,6 @@ namespace sentrova {
 class FindButtonView : public BubbleView {
  public:
   static constexpr double kHeight = 52;
-  std::string className() const override { return "FindButtonView"; }
 
   Lazy<platform::ui::ImageView> backImageView{
       [](platform::ui::ImageView& image) { configureBack(image); }};

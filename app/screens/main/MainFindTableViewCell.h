@@ -16,7 +16,6 @@ class MainFindTableViewCell : public BaseTableViewCell<std::any> {
   static constexpr const char* kReuseIdentifier = "MainFindTableViewCell";
   static constexpr double kRowHeight = 74;
   using BaseTableViewCell::BaseTableViewCell;
-  std::string className() const override { return kReuseIdentifier; }
 
   FindButtonView& buttonView();
   std::function<void()> tapped;

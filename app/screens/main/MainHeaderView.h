@@ -29,7 +29,6 @@ class MainHeaderView : public BaseView, public platform::ui::TooltipViewDelegate
   explicit MainHeaderView(SwitchItamable selectedSound)
       : selectedSound_(std::move(selectedSound)) {}
   ~MainHeaderView() override;
-  std::string className() const override { return "MainHeaderView"; }
 
   MainSwitchView& switchView();
   Lazy<platform::ui::ImageView> selectedImageView{[](platform::ui::ImageView& image) {

@@ -19,7 +19,6 @@ class MainNavBarView : public BaseView, public platform::ui::TooltipViewDelegate
   static constexpr double kHeightBelowSafeAreaTop = 90;
 
   MainNavBarView() = default;
-  std::string className() const override { return "MainNavBarView"; }
 
   Lazy<platform::ui::Label> titleLabel{[](platform::ui::Label& label) { configureTitle(label); }};
   std::function<void()> settingsButtonTapped;

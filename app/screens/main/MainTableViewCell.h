@@ -37,7 +37,6 @@ class MainTableViewCell : public BaseTableViewCell<MainViewModel::Sound>,
   static constexpr double kPictureWidth = 117;
   static constexpr double kCornerRadius = 17;
   using BaseTableViewCell::BaseTableViewCell;
-  std::string className() const override { return kReuseIdentifier; }
 
   BubbleView& containerView();
   Lazy<platform::ui::Label> titleLabel{[](platform::ui::Label& label) { configureTitle(label); }};

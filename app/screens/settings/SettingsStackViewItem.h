@@ -26,7 +26,6 @@ class SettingsStackViewItem : public BaseView {
   static constexpr double kHeight = 24;
 
   SettingsStackViewItem(SettingsOption item, bool selected) : item(item), selected(selected) {}
-  std::string className() const override { return "SettingsStackViewItem"; }
 
   Lazy<platform::ui::Label> titleLabel;
   Lazy<platform::ui::ImageView> checkBoxImageView;

@@ -16,8 +16,6 @@ class SplashProgressView : public BaseView {
   static constexpr double kInitialFillWidth = 20;
   static constexpr double kAnimationDuration = 0.3;
 
-  std::string className() const override { return "SplashProgressView"; }
-
   // The fill.
   Lazy<platform::ui::View> progressView{
       [](platform::ui::View& fill) { fill.setBackgroundColor(platform::ui::Color::white()); }};

@@ -21,7 +21,6 @@ class TabBarItemView : public BaseView {
 
   TabBarItemView(TabBarViewModel::ViewType viewType, bool selected)
       : viewType(viewType), selected(selected) {}
-  std::string className() const override { return "TabBarItemView"; }
 
   Lazy<platform::ui::ImageView> imageView{
       [this](platform::ui::ImageView& image) { configureIcon(image); }};

@@ -19,7 +19,6 @@ class TabBarView : public BaseView {
   static constexpr double kItemsHeight = 67;
 
   explicit TabBarView(TabBarViewModel::ViewType viewType) : viewType(viewType) {}
-  std::string className() const override { return "TabBarView"; }
 
   platform::ui::StackView& stackView();
   TabBarItemView& mainView();

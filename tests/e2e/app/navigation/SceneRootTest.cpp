@@ -23,9 +23,9 @@ TEST_F(SceneRootTest, StageShowsTheSplashThenTheTabBarInItsContainer) {
   settle(1.7);
   const std::string views = stage->describeViews();
   EXPECT_EQ(views.rfind("Window (0, 0, 390, 844)\n"
-                        "  View (0, 0, 390, 844)\n"          // the container
-                        "    View (0, 0, 390, 844)\n"        // its navigation controller
-                        "      View (0, 0, 390, 844)\n"      // the tab bar
+                        "  View (0, 0, 390, 844)\n"                     // the container
+                        "    View (0, 0, 390, 844)\n"                   // its navigation controller
+                        "      LayoutReportingView (0, 0, 390, 844)\n"  // the tab bar
                         "        View (0, 0, 390, 743)\n"    // the tab screens' container
                         "          View (0, 0, 390, 743)\n"  // the alarm screen
                         "            MainNavBarView (0, 0, 390, 137)\n",
