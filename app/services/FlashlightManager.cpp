@@ -21,9 +21,8 @@ void FlashlightManager::setTorch(bool on) {
     log("Torch is not available");
     return;
   }
-  std::string error;
-  if (!torch->lockForConfiguration(&error)) {
-    log("Torch could not be used: " + error);
+  if (auto locked = torch->lockForConfiguration(); !locked) {
+    log("Torch could not be used: " + locked.error());
     return;
   }
   torch->setTorchMode(on);

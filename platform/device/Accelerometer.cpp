@@ -55,14 +55,10 @@ Accelerometer::~Accelerometer() { stopAccelerometerUpdates(); }
 bool Accelerometer::isAccelerometerAvailable() const { return source()->isAvailable(); }
 
 void Accelerometer::setAccelerometerUpdateInterval(double seconds) {
-  std::lock_guard lock(mutex_);
-  interval_ = seconds > 0.001 ? seconds : 0.001;
+  state_.lock()->interval = seconds > 0.001 ? seconds : 0.001;
 }
 
-double Accelerometer::accelerometerUpdateInterval() const {
-  std::lock_guard lock(mutex_);
-  return interval_;
-}
+double Accelerometer::accelerometerUpdateInterval() const { return state_.lock()->interval; }
 
 void Accelerometer::startAccelerometerUpdates(foundation::DispatchQueue& queue, Handler handler) {
   auto src = source();
@@ -72,23 +68,20 @@ void Accelerometer::startAccelerometerUpdates(foundation::DispatchQueue& queue, 
   updates->source = std::move(src);
   updates->handler = std::move(handler);
   {
-    std::lock_guard lock(mutex_);
-    updates->interval = interval_;
-    if (updates_) updates_->active.store(false);
-    updates_ = updates;
+    auto state = state_.lock();
+    updates->interval = state->interval;
+    if (state->updates) state->updates->active.store(false);
+    state->updates = updates;
   }
   updates->schedule();
 }
 
 void Accelerometer::stopAccelerometerUpdates() {
-  std::lock_guard lock(mutex_);
-  if (updates_) updates_->active.store(false);
-  updates_.reset();
+  auto state = state_.lock();
+  if (state->updates) state->updates->active.store(false);
+  state->updates.reset();
 }
 
-bool Accelerometer::isAccelerometerActive() const {
-  std::lock_guard lock(mutex_);
-  return updates_ != nullptr;
-}
+bool Accelerometer::isAccelerometerActive() const { return state_.lock()->updates != nullptr; }
 
 }  // namespace platform::device

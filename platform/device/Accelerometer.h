@@ -6,10 +6,10 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
@@ -57,9 +57,11 @@ class Accelerometer {
 
  private:
   struct Updates;
-  mutable std::mutex mutex_;
-  double interval_ = 0.1;
-  std::shared_ptr<Updates> updates_;
+  struct State {
+    double interval = 0.1;
+    std::shared_ptr<Updates> updates;
+  };
+  foundation::Guarded<State> state_;
 };
 
 }  // namespace platform::device

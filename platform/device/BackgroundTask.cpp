@@ -3,47 +3,39 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
 namespace {
-struct Registry {
-  std::mutex mutex;
+struct Tasks {
   BackgroundTaskIdentifier next = 0;
-  std::map<BackgroundTaskIdentifier, std::function<void()>> tasks;
+  std::map<BackgroundTaskIdentifier, std::function<void()>> handlers;
 };
-Registry& registry() {
-  static auto* instance = new Registry();
+foundation::Guarded<Tasks>& registry() {
+  static auto* instance = new foundation::Guarded<Tasks>();
   return *instance;
 }
 }  // namespace
 
 BackgroundTaskIdentifier BackgroundTask::begin(std::function<void()> expirationHandler) {
-  auto& r = registry();
-  std::lock_guard lock(r.mutex);
-  const auto id = ++r.next;
-  r.tasks.emplace(id, std::move(expirationHandler));
+  auto tasks = registry().lock();
+  const auto id = ++tasks->next;
+  tasks->handlers.emplace(id, std::move(expirationHandler));
   return id;
 }
 
 void BackgroundTask::end(BackgroundTaskIdentifier identifier) {
-  auto& r = registry();
-  std::lock_guard lock(r.mutex);
-  r.tasks.erase(identifier);
+  registry().lock()->handlers.erase(identifier);
 }
 
-std::size_t BackgroundTask::activeCount() {
-  auto& r = registry();
-  std::lock_guard lock(r.mutex);
-  return r.tasks.size();
-}
+std::size_t BackgroundTask::activeCount() { return registry().lock()->handlers.size(); }
 
 void BackgroundTask::expireAll() {
   std::vector<std::function<void()>> handlers;
   {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    for (auto& [id, handler] : r.tasks) {
+    auto tasks = registry().lock();
+    for (auto& [id, handler] : tasks->handlers) {
       if (handler) handlers.push_back(handler);
     }
   }

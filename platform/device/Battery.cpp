@@ -32,8 +32,8 @@ void Battery::use(std::shared_ptr<BatterySource> source) {
   auto& battery = shared();
   auto installed = battery.source();
   {
-    std::lock_guard lock(battery.mutex_);
-    battery.last_ = battery.monitoring_ ? installed->read() : BatteryState::unknown;
+    auto state = battery.state_.lock();
+    state->last = state->monitoring ? installed->read() : BatteryState::unknown;
   }
   battery.updatePolling();
 }
@@ -43,37 +43,34 @@ std::shared_ptr<BatterySource> Battery::source() const { return slot().get(); }
 void Battery::setMonitoringEnabled(bool enabled) {
   auto src = source();
   {
-    std::lock_guard lock(mutex_);
-    if (monitoring_ == enabled) return;
-    monitoring_ = enabled;
-    last_ = enabled ? src->read() : BatteryState::unknown;
+    auto state = state_.lock();
+    if (state->monitoring == enabled) return;
+    state->monitoring = enabled;
+    state->last = enabled ? src->read() : BatteryState::unknown;
   }
   updatePolling();
 }
 
-bool Battery::isMonitoringEnabled() const {
-  std::lock_guard lock(mutex_);
-  return monitoring_;
-}
+bool Battery::isMonitoringEnabled() const { return state_.lock()->monitoring; }
 
 BatteryState Battery::state() const {
   auto src = source();
-  std::lock_guard lock(mutex_);
-  return monitoring_ ? last_ : BatteryState::unknown;
+  auto state = state_.lock();
+  return state->monitoring ? state->last : BatteryState::unknown;
 }
 
 bool Battery::isAvailable() const { return source()->isAvailable(); }
 
 void Battery::updatePolling() {
   auto src = source();
-  std::lock_guard lock(mutex_);
-  const bool wanted = monitoring_ && !src->pushesChanges();
-  if (wanted && !poll_) {
-    poll_ = foundation::Timer::scheduled(kPollInterval, true,
-                                         [](foundation::Timer&) { Battery::shared().refresh(); });
-  } else if (!wanted && poll_) {
-    poll_->invalidate();
-    poll_.reset();
+  auto state = state_.lock();
+  const bool wanted = state->monitoring && !src->pushesChanges();
+  if (wanted && !state->poll) {
+    state->poll = foundation::Timer::scheduled(
+        kPollInterval, true, [](foundation::Timer&) { Battery::shared().refresh(); });
+  } else if (!wanted && state->poll) {
+    state->poll->invalidate();
+    state->poll.reset();
   }
 }
 
@@ -81,9 +78,9 @@ void Battery::refresh() {
   auto src = source();
   const BatteryState now = src->read();
   {
-    std::lock_guard lock(mutex_);
-    if (!monitoring_ || now == last_) return;
-    last_ = now;
+    auto state = state_.lock();
+    if (!state->monitoring || now == state->last) return;
+    state->last = now;
   }
   auto post = [] {
     foundation::NotificationCenter::defaultCenter().post(kStateDidChangeNotification);

@@ -7,7 +7,8 @@
 // no battery: unknown and not available.
 
 #include <memory>
-#include <mutex>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::foundation {
 class Timer;
@@ -50,10 +51,12 @@ class Battery {
   std::shared_ptr<BatterySource> source() const;
   void updatePolling();
 
-  mutable std::mutex mutex_;
-  bool monitoring_ = false;
-  BatteryState last_ = BatteryState::unknown;
-  std::shared_ptr<foundation::Timer> poll_;
+  struct State {
+    bool monitoring = false;
+    BatteryState last = BatteryState::unknown;
+    std::shared_ptr<foundation::Timer> poll;
+  };
+  foundation::Guarded<State> state_;
 };
 
 }  // namespace platform::device

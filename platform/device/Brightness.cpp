@@ -14,27 +14,24 @@ void Brightness::set(double value) {
   value = std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0);
   std::vector<std::function<void(double)>> observers;
   {
-    std::lock_guard lock(mutex_);
-    value_ = value;
-    for (auto& [id, observer] : observers_) observers.push_back(observer);
+    auto state = state_.lock();
+    state->value = value;
+    for (auto& [id, observer] : state->observers) observers.push_back(observer);
   }
   for (auto& observer : observers) observer(value);
 }
 
-double Brightness::value() const {
-  std::lock_guard lock(mutex_);
-  return value_;
-}
+double Brightness::value() const { return state_.lock()->value; }
 
 int Brightness::addObserver(std::function<void(double)> observer) {
-  std::lock_guard lock(mutex_);
-  observers_.emplace_back(++nextId_, std::move(observer));
-  return nextId_;
+  auto state = state_.lock();
+  state->observers.emplace_back(++state->nextId, std::move(observer));
+  return state->nextId;
 }
 
 void Brightness::removeObserver(int id) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+  auto state = state_.lock();
+  std::erase_if(state->observers, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace platform::device

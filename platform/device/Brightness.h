@@ -5,8 +5,10 @@
 // Values outside 0..1 are clamped (50 is full brightness).
 
 #include <functional>
-#include <mutex>
+#include <utility>
 #include <vector>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
@@ -24,10 +26,12 @@ class Brightness {
 
  private:
   Brightness() = default;
-  mutable std::mutex mutex_;
-  double value_ = 1.0;
-  int nextId_ = 0;
-  std::vector<std::pair<int, std::function<void(double)>>> observers_;
+  struct State {
+    double value = 1.0;
+    int nextId = 0;
+    std::vector<std::pair<int, std::function<void(double)>>> observers;
+  };
+  foundation::Guarded<State> state_;
 };
 
 }  // namespace platform::device

@@ -20,26 +20,18 @@ foundation::BackendSlot<HapticsBackend>& slot() {
 }  // namespace
 
 bool HapticPatternPlayer::start(double) {
-  std::lock_guard lock(mutex_);
-  ++starts_;
+  ++counts_.lock()->starts;
   return true;
 }
 
 bool HapticPatternPlayer::stop(double) {
-  std::lock_guard lock(mutex_);
-  ++stops_;
+  ++counts_.lock()->stops;
   return true;
 }
 
-int HapticPatternPlayer::startCount() const {
-  std::lock_guard lock(mutex_);
-  return starts_;
-}
+int HapticPatternPlayer::startCount() const { return counts_.lock()->starts; }
 
-int HapticPatternPlayer::stopCount() const {
-  std::lock_guard lock(mutex_);
-  return stops_;
-}
+int HapticPatternPlayer::stopCount() const { return counts_.lock()->stops; }
 
 void HapticEngine::use(std::shared_ptr<HapticsBackend> backend) {
   slot().install(std::move(backend));
@@ -53,14 +45,12 @@ std::shared_ptr<HapticEngine> HapticEngine::make() {
 }
 
 bool HapticEngine::start() {
-  std::lock_guard lock(mutex_);
-  ++starts_;
+  ++record_.lock()->starts;
   return true;
 }
 
 bool HapticEngine::playPattern(const std::filesystem::path& file) {
-  std::lock_guard lock(mutex_);
-  played_.push_back(file);
+  record_.lock()->played.push_back(file);
   return true;
 }
 
@@ -70,24 +60,18 @@ std::shared_ptr<HapticPatternPlayer> HapticEngine::makePlayer(const nlohmann::js
     return nullptr;
   }
   auto player = std::make_shared<HapticPatternPlayer>(pattern);
-  std::lock_guard lock(mutex_);
-  players_.push_back(player);
+  record_.lock()->players.push_back(player);
   return player;
 }
 
-int HapticEngine::startCount() const {
-  std::lock_guard lock(mutex_);
-  return starts_;
-}
+int HapticEngine::startCount() const { return record_.lock()->starts; }
 
 std::vector<std::filesystem::path> HapticEngine::playedFiles() const {
-  std::lock_guard lock(mutex_);
-  return played_;
+  return record_.lock()->played;
 }
 
 std::vector<std::shared_ptr<HapticPatternPlayer>> HapticEngine::players() const {
-  std::lock_guard lock(mutex_);
-  return players_;
+  return record_.lock()->players;
 }
 
 }  // namespace platform::device

@@ -6,9 +6,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
@@ -23,10 +24,12 @@ class HapticPatternPlayer {
   int stopCount() const;
 
  private:
+  struct Counts {
+    int starts = 0;
+    int stops = 0;
+  };
   nlohmann::json pattern_;
-  mutable std::mutex mutex_;
-  int starts_ = 0;
-  int stops_ = 0;
+  foundation::Guarded<Counts> counts_;
 };
 
 class HapticsBackend {
@@ -56,10 +59,12 @@ class HapticEngine {
   std::vector<std::shared_ptr<HapticPatternPlayer>> players() const;
 
  private:
-  mutable std::mutex mutex_;
-  int starts_ = 0;
-  std::vector<std::filesystem::path> played_;
-  std::vector<std::shared_ptr<HapticPatternPlayer>> players_;
+  struct Record {
+    int starts = 0;
+    std::vector<std::filesystem::path> played;
+    std::vector<std::shared_ptr<HapticPatternPlayer>> players;
+  };
+  foundation::Guarded<Record> record_;
 };
 
 }  // namespace platform::device

@@ -20,21 +20,21 @@ std::optional<double> readNumber(const std::filesystem::path& file) {
 IioAccelerometer::IioAccelerometer(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::optional<std::filesystem::path> IioAccelerometer::findDevice() {
-  std::lock_guard lock(mutex_);
-  if (!searched_) {
-    searched_ = true;
+  auto search = search_.lock();
+  if (!search->done) {
+    search->done = true;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(root_, ec)) {
       if (std::filesystem::exists(entry.path() / "in_accel_x_raw", ec) &&
           std::filesystem::exists(entry.path() / "in_accel_y_raw", ec) &&
           std::filesystem::exists(entry.path() / "in_accel_z_raw", ec)) {
-        device_ = entry.path();
+        search->device = entry.path();
         break;
       }
     }
-    if (!device_) foundation::log("No accelerometer: no IIO device with in_accel_x_raw");
+    if (!search->device) foundation::log("No accelerometer: no IIO device with in_accel_x_raw");
   }
-  return device_;
+  return search->device;
 }
 
 bool IioAccelerometer::isAvailable() { return findDevice().has_value(); }

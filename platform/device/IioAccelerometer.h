@@ -3,9 +3,9 @@
 // scale (in_accel_scale, or one per axis), whose product is m/s², converted to g.
 
 #include <filesystem>
-#include <mutex>
 
 #include "platform/device/Accelerometer.h"
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
@@ -21,10 +21,12 @@ class IioAccelerometer : public AccelerometerSource {
  private:
   std::optional<std::filesystem::path> findDevice();
 
+  struct Search {
+    bool done = false;
+    std::optional<std::filesystem::path> device;
+  };
   std::filesystem::path root_;
-  std::mutex mutex_;
-  bool searched_ = false;
-  std::optional<std::filesystem::path> device_;
+  foundation::Guarded<Search> search_;
 };
 
 }  // namespace platform::device

@@ -2,29 +2,16 @@
 
 namespace platform::device {
 
-bool SimulatedAccelerometer::isAvailable() {
-  std::lock_guard lock(mutex_);
-  return available_;
-}
+bool SimulatedAccelerometer::isAvailable() { return state_.lock()->available; }
 
-std::optional<Acceleration> SimulatedAccelerometer::read() {
-  std::lock_guard lock(mutex_);
-  return current_;
-}
+std::optional<Acceleration> SimulatedAccelerometer::read() { return state_.lock()->current; }
 
-void SimulatedAccelerometer::setAvailable(bool available) {
-  std::lock_guard lock(mutex_);
-  available_ = available;
-}
+void SimulatedAccelerometer::setAvailable(bool available) { state_.lock()->available = available; }
 
 void SimulatedAccelerometer::feed(double x, double y, double z) {
-  std::lock_guard lock(mutex_);
-  current_ = Acceleration{x, y, z};
+  state_.lock()->current = Acceleration{x, y, z};
 }
 
-void SimulatedAccelerometer::feedNothing() {
-  std::lock_guard lock(mutex_);
-  current_.reset();
-}
+void SimulatedAccelerometer::feedNothing() { state_.lock()->current.reset(); }
 
 }  // namespace platform::device

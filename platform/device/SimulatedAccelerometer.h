@@ -2,9 +2,8 @@
 // The simulated device's accelerometer: every sample reads the acceleration last fed (in g);
 // feedNothing() makes samples come without data.
 
-#include <mutex>
-
 #include "platform/device/Accelerometer.h"
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
@@ -18,9 +17,11 @@ class SimulatedAccelerometer : public AccelerometerSource {
   void feedNothing();
 
  private:
-  std::mutex mutex_;
-  bool available_ = true;
-  std::optional<Acceleration> current_ = Acceleration{0, 0, -1};
+  struct State {
+    bool available = true;
+    std::optional<Acceleration> current = Acceleration{0, 0, -1};
+  };
+  foundation::Guarded<State> state_;
 };
 
 }  // namespace platform::device

@@ -3,7 +3,8 @@
 // device at a folder of their own. Thread-safe.
 
 #include <filesystem>
-#include <mutex>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
@@ -11,18 +12,11 @@ class SysfsFolder {
  public:
   explicit SysfsFolder(std::filesystem::path path) : path_(std::move(path)) {}
 
-  std::filesystem::path get() const {
-    std::lock_guard lock(mutex_);
-    return path_;
-  }
-  void set(std::filesystem::path path) {
-    std::lock_guard lock(mutex_);
-    path_ = std::move(path);
-  }
+  std::filesystem::path get() const { return *path_.lock(); }
+  void set(std::filesystem::path path) { *path_.lock() = std::move(path); }
 
  private:
-  mutable std::mutex mutex_;
-  std::filesystem::path path_;
+  foundation::Guarded<std::filesystem::path> path_;
 };
 
 }  // namespace platform::device

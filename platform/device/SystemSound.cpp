@@ -1,16 +1,15 @@
 #include "platform/device/SystemSound.h"
 
 #include <map>
-#include <mutex>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform::device {
 
 namespace {
 
-struct Record {
-  std::mutex mutex;
-  std::map<std::uint32_t, std::size_t> counts;
-};
+// How often each sound was played.
+using Record = foundation::Guarded<std::map<std::uint32_t, std::size_t>>;
 
 Record& record() {
   static auto* r = new Record();
@@ -19,20 +18,14 @@ Record& record() {
 
 }  // namespace
 
-void SystemSound::play(std::uint32_t soundID) {
-  std::lock_guard lock(record().mutex);
-  ++record().counts[soundID];
-}
+void SystemSound::play(std::uint32_t soundID) { ++(*record().lock())[soundID]; }
 
 std::size_t SystemSound::playCount(std::uint32_t soundID) {
-  std::lock_guard lock(record().mutex);
-  const auto it = record().counts.find(soundID);
-  return it == record().counts.end() ? 0 : it->second;
+  auto counts = record().lock();
+  const auto it = counts->find(soundID);
+  return it == counts->end() ? 0 : it->second;
 }
 
-void SystemSound::resetRecord() {
-  std::lock_guard lock(record().mutex);
-  record().counts.clear();
-}
+void SystemSound::resetRecord() { record().lock()->clear(); }
 
 }  // namespace platform::device

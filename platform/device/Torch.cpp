@@ -35,18 +35,15 @@ std::unique_ptr<Torch> Torch::defaultTorch() {
   return std::make_unique<Torch>(best);
 }
 
-bool Torch::lockForConfiguration(std::string* error) {
+foundation::Result<void> Torch::lockForConfiguration() {
   std::ofstream probe(led_ / "brightness", std::ios::app);
   if (!probe) {
-    if (error) {
-      const int code = errno;
-      error->assign("cannot write ");
-      error->append((led_ / "brightness").string()).append(": ").append(std::strerror(code));
-    }
-    return false;
+    const int code = errno;
+    return foundation::Error{"cannot write " + (led_ / "brightness").string() + ": " +
+                             std::strerror(code)};
   }
   locked_ = true;
-  return true;
+  return {};
 }
 
 void Torch::setTorchMode(bool on) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Result.h"
+
 namespace platform::device {
 
 class Torch {
@@ -17,9 +19,9 @@ class Torch {
 
   explicit Torch(std::filesystem::path led) : led_(std::move(led)) {}
 
-  // Takes the torch for configuration; false, with a description in `error`, when it cannot be
-  // written (no permission, say).
-  bool lockForConfiguration(std::string* error);
+  // Takes the torch for configuration; fails, saying why, when it cannot be written (no
+  // permission, say).
+  foundation::Result<void> lockForConfiguration();
   void setTorchMode(bool on);
   void unlockForConfiguration();
   const std::filesystem::path& led() const { return led_; }
