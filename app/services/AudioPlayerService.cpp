@@ -24,9 +24,9 @@ AudioPlayerService::AudioPlayerService() { setPlaybackSession(); }
 void AudioPlayerService::setPlaybackSession() {
   // Playback, ducking others; failures are ignored.
   auto& session = AudioSession::shared();
-  session.setCategory(AudioSession::Category::playback, AudioSession::Mode::standard,
-                      AudioSession::duckOthers);
-  session.setActive(true, AudioSession::notifyOthersOnDeactivation);
+  (void)session.setCategory(AudioSession::Category::playback, AudioSession::Mode::standard,
+                            AudioSession::duckOthers);
+  (void)session.setActive(true, AudioSession::notifyOthersOnDeactivation);
 }
 
 void AudioPlayerService::play(std::string_view name, std::string_view withExtension, bool loop) {

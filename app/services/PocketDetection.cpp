@@ -102,13 +102,12 @@ void PocketDetection::setUpCaptureSession(std::uint64_t generation) {
     reportUnavailable(generation, "the camera cannot be opened (" + added.error() + ")");
     return;
   }
-  std::string error;
-  if (device->lockForConfiguration(error)) {
+  if (auto locked = device->lockForConfiguration()) {
     device->setActiveVideoMinFrameDuration(1.0 / 30);
     device->unlockForConfiguration();
   } else {
     // The frame rate stays at the device's own limit (the session never exceeds 30 a second).
-    log("Camera frame rate left unchanged: " + error);
+    log("Camera frame rate left unchanged: " + locked.error());
   }
   session->setFrameHandler(*frameQueue_, [this](const VideoFrame& frame) { handleFrame(frame); });
   if (generation != generation_.load() || !isMonitoring.load()) return;

@@ -108,11 +108,11 @@ void SoundRecognizer::beginListening() {
   if (listening_) return;  // a second start while the first waited for permission
 
   auto& session = AudioSession::shared();
-  auto error = session.setCategory(AudioSession::Category::record, AudioSession::Mode::standard,
+  auto ready = session.setCategory(AudioSession::Category::record, AudioSession::Mode::standard,
                                    AudioSession::duckOthers);
-  if (!error) error = session.setActive(true, AudioSession::notifyOthersOnDeactivation);
-  if (error) {
-    log("Ошибка настройки аудио движка: " + *error);
+  if (ready) ready = session.setActive(true, AudioSession::notifyOthersOnDeactivation);
+  if (!ready) {
+    log("Ошибка настройки аудио движка: " + ready.error());
     return;
   }
 
@@ -151,13 +151,13 @@ void SoundRecognizer::beginListening() {
         });
       });
 
-  if (auto startError = audioEngine_->start()) {
+  if (auto started = audioEngine_->start(); !started) {
     // A start that failed leaves it idle, so that a later start tries again.
     ++generation_;
     listening_ = false;
     audioEngine_->removeTap();
     streamAnalyzer_.reset();
-    log("Ошибка настройки аудио движка: " + *startError);
+    log("Ошибка настройки аудио движка: " + started.error());
   } else {
     log("Анализ звука начался...");
   }

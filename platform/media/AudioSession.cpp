@@ -10,44 +10,32 @@ AudioSession& AudioSession::shared() {
   return *session;
 }
 
-std::optional<std::string> AudioSession::setCategory(Category category, Mode, unsigned options) {
-  std::lock_guard lock(mutex_);
-  if (failure_) return failure_;
-  category_ = category;
-  options_ = options;
-  return std::nullopt;
+foundation::Result<void> AudioSession::setCategory(Category category, Mode, unsigned options) {
+  auto state = state_.lock();
+  if (state->failure) return foundation::Error{*state->failure};
+  state->category = category;
+  state->options = options;
+  return {};
 }
 
-std::optional<std::string> AudioSession::setActive(bool active, unsigned) {
-  std::lock_guard lock(mutex_);
-  if (failure_) return failure_;
-  active_ = active;
-  return std::nullopt;
+foundation::Result<void> AudioSession::setActive(bool active, unsigned) {
+  auto state = state_.lock();
+  if (state->failure) return foundation::Error{*state->failure};
+  state->active = active;
+  return {};
 }
 
-AudioSession::Category AudioSession::category() const {
-  std::lock_guard lock(mutex_);
-  return category_;
-}
+AudioSession::Category AudioSession::category() const { return state_.lock()->category; }
 
-unsigned AudioSession::categoryOptions() const {
-  std::lock_guard lock(mutex_);
-  return options_;
-}
+unsigned AudioSession::categoryOptions() const { return state_.lock()->options; }
 
-bool AudioSession::isActive() const {
-  std::lock_guard lock(mutex_);
-  return active_;
-}
+bool AudioSession::isActive() const { return state_.lock()->active; }
 
-bool AudioSession::allowsPlayback() const {
-  std::lock_guard lock(mutex_);
-  return category_ != Category::record;
-}
+bool AudioSession::allowsPlayback() const { return state_.lock()->category != Category::record; }
 
 bool AudioSession::allowsRecording() const {
-  std::lock_guard lock(mutex_);
-  return category_ == Category::record || category_ == Category::playAndRecord;
+  const Category category = state_.lock()->category;
+  return category == Category::record || category == Category::playAndRecord;
 }
 
 AudioSession::RecordPermission AudioSession::recordPermission() const {
@@ -61,16 +49,9 @@ void AudioSession::requestRecordPermission(std::function<void(bool)> completion)
 }
 
 void AudioSession::simulateFailure(std::optional<std::string> error) {
-  std::lock_guard lock(mutex_);
-  failure_ = std::move(error);
+  state_.lock()->failure = std::move(error);
 }
 
-void AudioSession::reset() {
-  std::lock_guard lock(mutex_);
-  category_ = Category::ambient;
-  options_ = noCategoryOptions;
-  active_ = false;
-  failure_.reset();
-}
+void AudioSession::reset() { *state_.lock() = State{}; }
 
 }  // namespace platform::media

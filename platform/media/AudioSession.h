@@ -8,9 +8,11 @@
 // scripted; without a microphone it is denied.
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
+
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/Result.h"
 
 namespace platform::media {
 
@@ -24,10 +26,9 @@ class AudioSession {
 
   static AudioSession& shared();
 
-  // Each returns the error, or nothing on success.
-  std::optional<std::string> setCategory(Category category, Mode mode = Mode::standard,
-                                         unsigned options = noCategoryOptions);
-  std::optional<std::string> setActive(bool active, unsigned options = noActiveOptions);
+  foundation::Result<void> setCategory(Category category, Mode mode = Mode::standard,
+                                       unsigned options = noCategoryOptions);
+  foundation::Result<void> setActive(bool active, unsigned options = noActiveOptions);
 
   Category category() const;
   unsigned categoryOptions() const;
@@ -46,11 +47,13 @@ class AudioSession {
  private:
   AudioSession() = default;
 
-  mutable std::mutex mutex_;
-  Category category_ = Category::ambient;
-  unsigned options_ = noCategoryOptions;
-  bool active_ = false;
-  std::optional<std::string> failure_;
+  struct State {
+    Category category = Category::ambient;
+    unsigned options = noCategoryOptions;
+    bool active = false;
+    std::optional<std::string> failure;
+  };
+  foundation::Guarded<State> state_;
 };
 
 }  // namespace platform::media

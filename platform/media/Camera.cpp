@@ -18,9 +18,8 @@ class NoCamera : public CameraSource {
   }
   std::pair<std::string, std::string> defaultDevice() override { return {}; }
   bool hasTorch(const std::string&) override { return false; }
-  std::unique_ptr<CameraStream> open(const std::string&, std::string& error) override {
-    error = "There is no camera";
-    return nullptr;
+  foundation::Result<std::unique_ptr<CameraStream>> open(const std::string&) override {
+    return foundation::Error{"There is no camera"};
   }
 };
 
@@ -51,33 +50,30 @@ std::shared_ptr<Camera> Camera::defaultDevice() {
 
 bool Camera::hasTorch() const { return source_->hasTorch(id_); }
 
-bool Camera::lockForConfiguration(std::string& error) {
-  std::lock_guard lock(mutex_);
-  if (locked_) {
-    error = "The device “" + name_ + "” is locked for configuration";
-    return false;
+foundation::Result<void> Camera::lockForConfiguration() {
+  auto configuration = configuration_.lock();
+  if (configuration->locked) {
+    return foundation::Error{"The device “" + name_ + "” is locked for configuration"};
   }
-  locked_ = true;
-  return true;
+  configuration->locked = true;
+  return {};
 }
 
-void Camera::unlockForConfiguration() {
-  std::lock_guard lock(mutex_);
-  locked_ = false;
-}
+void Camera::unlockForConfiguration() { configuration_.lock()->locked = false; }
 
 void Camera::setActiveVideoMinFrameDuration(double seconds) {
-  std::lock_guard lock(mutex_);
-  if (!locked_) {
-    foundation::log("Camera configured without its lock: the change is ignored");
-    return;
+  {
+    auto configuration = configuration_.lock();
+    if (configuration->locked) {
+      configuration->minFrameDuration = seconds > 0 ? seconds : 0;
+      return;
+    }
   }
-  minFrameDuration_ = seconds > 0 ? seconds : 0;
+  foundation::log("Camera configured without its lock: the change is ignored");
 }
 
 double Camera::activeVideoMinFrameDuration() const {
-  std::lock_guard lock(mutex_);
-  return minFrameDuration_;
+  return configuration_.lock()->minFrameDuration;
 }
 
 }  // namespace platform::media

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/Result.h"
 
 namespace platform::media {
 
@@ -41,9 +43,8 @@ class CameraSource {
   // Identifier and name of the default video device; empty identifier when there is none.
   virtual std::pair<std::string, std::string> defaultDevice() = 0;
   virtual bool hasTorch(const std::string& id) = 0;
-  // Opens the device for capture; nullptr and a description in `error` when it cannot be
-  // opened.
-  virtual std::unique_ptr<CameraStream> open(const std::string& id, std::string& error) = 0;
+  // Opens the device for capture; fails, saying why, when it cannot be opened.
+  virtual foundation::Result<std::unique_ptr<CameraStream>> open(const std::string& id) = 0;
 };
 
 class Camera {
@@ -66,7 +67,7 @@ class Camera {
   const std::shared_ptr<CameraSource>& deviceSource() const { return source_; }
 
   // Configuration: lock, change, unlock. Locking fails while another holder has the lock.
-  bool lockForConfiguration(std::string& error);
+  foundation::Result<void> lockForConfiguration();
   void unlockForConfiguration();
   // Shortest time between two frames (1/30 = at most 30 frames a second). Needs the lock.
   void setActiveVideoMinFrameDuration(double seconds);
@@ -76,9 +77,11 @@ class Camera {
   std::shared_ptr<CameraSource> source_;
   std::string id_;
   std::string name_;
-  mutable std::mutex mutex_;
-  bool locked_ = false;
-  double minFrameDuration_ = 1.0 / 30;
+  struct Configuration {
+    bool locked = false;
+    double minFrameDuration = 1.0 / 30;
+  };
+  foundation::Guarded<Configuration> configuration_;
 };
 
 }  // namespace platform::media

@@ -13,12 +13,11 @@ CaptureSession::~CaptureSession() { stopRunning(); }
 foundation::Result<void> CaptureSession::addInput(std::shared_ptr<Camera> device) {
   if (!device) return foundation::Error{"No video device"};
   if (hasInput()) return foundation::Error{"The session has an input already"};
-  std::string error;
-  auto stream = device->deviceSource()->open(device->uniqueID(), error);
-  if (!stream) return foundation::Error{error};
+  auto stream = device->deviceSource()->open(device->uniqueID());
+  if (!stream) return foundation::Error{stream.error()};
   auto state = state_.lock();
   state->device = std::move(device);
-  state->stream = std::move(stream);
+  state->stream = std::move(stream).value();
   return {};
 }
 

@@ -9,7 +9,7 @@ namespace {
 class NoMicrophoneEngine : public MicrophoneEngine {
  public:
   AudioFormat inputFormat() override { return {0, 0}; }
-  std::optional<std::string> start() override { return "There is no microphone"; }
+  foundation::Result<void> start() override { return foundation::Error{"There is no microphone"}; }
   void stop() override {}
   bool isRunning() const override { return false; }
 };
@@ -42,31 +42,23 @@ std::shared_ptr<MicrophoneBackend> MicrophoneEngine::backend() { return slot().g
 std::shared_ptr<MicrophoneEngine> MicrophoneEngine::make() { return backend()->makeEngine(); }
 
 bool MicrophoneEngine::installTap(std::uint32_t bufferSize, TapBlock block) {
-  std::lock_guard lock(tapMutex_);
-  if (tap_) return false;
-  tap_ = std::move(block);
-  bufferSize_ = bufferSize > 0 ? bufferSize : 1024;
+  auto tap = tap_.lock();
+  if (tap->block) return false;
+  tap->block = std::move(block);
+  tap->bufferSize = bufferSize > 0 ? bufferSize : 1024;
   return true;
 }
 
-void MicrophoneEngine::removeTap() {
-  std::lock_guard lock(tapMutex_);
-  tap_ = nullptr;
-}
+void MicrophoneEngine::removeTap() { tap_.lock()->block = nullptr; }
 
-bool MicrophoneEngine::hasTap() const {
-  std::lock_guard lock(tapMutex_);
-  return bool(tap_);
-}
+bool MicrophoneEngine::hasTap() const { return bool(tap_.lock()->block); }
 
-std::uint32_t MicrophoneEngine::tapBufferSize() const {
-  std::lock_guard lock(tapMutex_);
-  return bufferSize_;
-}
+std::uint32_t MicrophoneEngine::tapBufferSize() const { return tap_.lock()->bufferSize; }
 
 void MicrophoneEngine::deliver(std::shared_ptr<const AudioPCMBuffer> buffer, AudioTime time) {
-  std::lock_guard lock(tapMutex_);
-  if (tap_) tap_(std::move(buffer), time);
+  // The lock is held during the call, so that removeTap() waits for it.
+  auto tap = tap_.lock();
+  if (tap->block) tap->block(std::move(buffer), time);
 }
 
 }  // namespace platform::media

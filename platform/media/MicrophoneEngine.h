@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/Result.h"
 #include "platform/media/AudioPCMBuffer.h"
 #include "platform/media/AudioSession.h"
 
@@ -44,8 +44,8 @@ class MicrophoneEngine {
 
   // The input's format; sample rate 0 and no channel when there is no input device.
   virtual AudioFormat inputFormat() = 0;
-  // Returns the error, or nothing once the input runs.
-  virtual std::optional<std::string> start() = 0;
+  // Succeeds once the input runs.
+  virtual foundation::Result<void> start() = 0;
   virtual void stop() = 0;
   virtual bool isRunning() const = 0;
 
@@ -60,9 +60,11 @@ class MicrophoneEngine {
   void deliver(std::shared_ptr<const AudioPCMBuffer> buffer, AudioTime time);
 
  private:
-  mutable std::mutex tapMutex_;
-  TapBlock tap_;
-  std::uint32_t bufferSize_ = 1024;
+  struct Tap {
+    TapBlock block;
+    std::uint32_t bufferSize = 1024;
+  };
+  foundation::Guarded<Tap> tap_;
 };
 
 }  // namespace platform::media

@@ -36,14 +36,11 @@ bool SdlMicrophone::captureDeviceOpens() {
   return id != 0;
 }
 
-bool SdlMicrophone::open(std::string* error) {
-  if (device_ != 0) return true;
+foundation::Result<void> SdlMicrophone::open() {
+  if (device_ != 0) return {};
   if (!audioInitialised_) {
     audioInitialised_ = initAudio();
-    if (!audioInitialised_) {
-      if (error) *error = SDL_GetError();
-      return false;
-    }
+    if (!audioInitialised_) return foundation::Error{SDL_GetError()};
   }
   SDL_AudioSpec want = desiredFormat(), have{};
   want.callback = &SdlMicrophone::callback;
@@ -51,14 +48,13 @@ bool SdlMicrophone::open(std::string* error) {
   device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
-    if (error) *error = SDL_GetError();
     format_ = {};
-    return false;
+    return foundation::Error{SDL_GetError()};
   }
   format_ = {double(have.freq), have.channels};
   pending_.reset();
   sampleTime_ = 0;
-  return true;
+  return {};
 }
 
 void SdlMicrophone::close() {
@@ -70,20 +66,21 @@ void SdlMicrophone::close() {
 }
 
 AudioFormat SdlMicrophone::inputFormat() {
-  if (!open(nullptr)) return {};
+  if (!open()) return {};
   return format_;
 }
 
-std::optional<std::string> SdlMicrophone::start() {
-  std::string error;
-  if (!open(&error)) return "cannot open the microphone: " + error;
+foundation::Result<void> SdlMicrophone::start() {
+  if (auto opened = open(); !opened) {
+    return foundation::Error{"cannot open the microphone: " + opened.error()};
+  }
   if (auto problem = AudioFormat::sampleRateProblem(format_.sampleRate)) {
     close();
-    return "the microphone cannot be used: " + *problem;
+    return foundation::Error{"the microphone cannot be used: " + *problem};
   }
   SDL_PauseAudioDevice(device_, 0);
   running_ = true;
-  return std::nullopt;
+  return {};
 }
 
 void SdlMicrophone::stop() { close(); }

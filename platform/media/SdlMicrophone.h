@@ -20,14 +20,14 @@ class SdlMicrophone : public MicrophoneEngine {
   static bool captureDeviceOpens();
 
   AudioFormat inputFormat() override;
-  std::optional<std::string> start() override;
+  foundation::Result<void> start() override;
   void stop() override;
   bool isRunning() const override { return running_; }
 
  private:
   static void callback(void* self, Uint8* stream, int length);
   void capture(const float* interleaved, int frames);
-  bool open(std::string* error);
+  foundation::Result<void> open();
   void close();
 
   SDL_AudioDeviceID device_ = 0;

@@ -59,16 +59,15 @@ std::pair<std::string, std::string> SimulatedCamera::defaultDevice() {
   return {"simulated-camera", "Simulated Camera"};
 }
 
-std::unique_ptr<CameraStream> SimulatedCamera::open(const std::string&, std::string& error) {
+foundation::Result<std::unique_ptr<CameraStream>> SimulatedCamera::open(const std::string&) {
   {
     std::lock_guard lock(mutex_);
     if (!present_ || !openable_ || status_ != AuthorizationStatus::authorized) {
-      error = "Cannot open the simulated camera";
-      return nullptr;
+      return foundation::Error{"Cannot open the simulated camera"};
     }
     ++opened_;
   }
-  return std::make_unique<Stream>(shared_from_this());
+  return std::unique_ptr<CameraStream>(std::make_unique<Stream>(shared_from_this()));
 }
 
 void SimulatedCamera::setAuthorizationStatus(AuthorizationStatus status) {

@@ -17,7 +17,7 @@ class SimulatedCamera : public CameraSource, public std::enable_shared_from_this
   void requestAccess(std::function<void(bool granted)> completion) override;
   std::pair<std::string, std::string> defaultDevice() override;
   bool hasTorch(const std::string&) override { return false; }
-  std::unique_ptr<CameraStream> open(const std::string& id, std::string& error) override;
+  foundation::Result<std::unique_ptr<CameraStream>> open(const std::string& id) override;
 
   void setAuthorizationStatus(AuthorizationStatus status);
   void setAccessAnswer(bool granted);

@@ -78,15 +78,17 @@ AudioFormat SimulatedMicrophone::inputFormat() {
   return in.format;
 }
 
-std::optional<std::string> SimulatedMicrophone::start() {
+foundation::Result<void> SimulatedMicrophone::start() {
   const AudioFormat format = inputFormat();
-  if (!format.isValid()) return std::string("no input device");
-  if (auto problem = AudioFormat::sampleRateProblem(format.sampleRate)) return problem;
+  if (!format.isValid()) return foundation::Error{"no input device"};
+  if (auto problem = AudioFormat::sampleRateProblem(format.sampleRate)) {
+    return foundation::Error{*problem};
+  }
   std::uint64_t run = run_.load();
-  if (run % 2 == 1) return std::nullopt;  // running already
+  if (run % 2 == 1) return {};  // running already
   run_ = ++run;
   scheduleNext(run);
-  return std::nullopt;
+  return {};
 }
 
 void SimulatedMicrophone::stop() {

@@ -31,7 +31,7 @@ class SimulatedMicrophone : public MicrophoneEngine,
   static void reset();  // 48 kHz mono, nothing fed, permission granted
 
   AudioFormat inputFormat() override;
-  std::optional<std::string> start() override;
+  foundation::Result<void> start() override;
   void stop() override;
   bool isRunning() const override;
 

@@ -205,11 +205,10 @@ void V4l2Camera::requestAccess(std::function<void(bool)> completion) {
       [granted, completion = std::move(completion)] { completion(granted); });
 }
 
-std::unique_ptr<CameraStream> V4l2Camera::open(const std::string& id, std::string& error) {
+foundation::Result<std::unique_ptr<CameraStream>> V4l2Camera::open(const std::string& id) {
   const int fd = v4l2_open(id.c_str(), O_RDWR | O_NONBLOCK);
   if (fd < 0) {
-    error = "Cannot open the camera " + id + ": " + std::strerror(errno);
-    return nullptr;
+    return foundation::Error{"Cannot open the camera " + id + ": " + std::strerror(errno)};
   }
   // A device that lists no sizes is asked for the minimum; it answers with its nearest size.
   const FrameSize wanted = smallestFrameSizeAtLeast(offeredFrameSizes(fd), kMinimumFrameSize)
@@ -221,12 +220,11 @@ std::unique_ptr<CameraStream> V4l2Camera::open(const std::string& id, std::strin
   fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
   fmt.fmt.pix.field = V4L2_FIELD_ANY;
   if (xioctl(fd, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {
-    error = "The camera " + id + " offers no picture format we can read";
     v4l2_close(fd);
-    return nullptr;
+    return foundation::Error{"The camera " + id + " offers no picture format we can read"};
   }
-  return std::make_unique<V4l2Stream>(fd, static_cast<int>(fmt.fmt.pix.width),
-                                      static_cast<int>(fmt.fmt.pix.height));
+  return std::unique_ptr<CameraStream>(std::make_unique<V4l2Stream>(
+      fd, static_cast<int>(fmt.fmt.pix.width), static_cast<int>(fmt.fmt.pix.height)));
 }
 
 }  // namespace platform::media

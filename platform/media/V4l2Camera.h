@@ -43,7 +43,7 @@ class V4l2Camera : public CameraSource {
   void requestAccess(std::function<void(bool granted)> completion) override;
   std::pair<std::string, std::string> defaultDevice() override;
   bool hasTorch(const std::string&) override { return false; }
-  std::unique_ptr<CameraStream> open(const std::string& id, std::string& error) override;
+  foundation::Result<std::unique_ptr<CameraStream>> open(const std::string& id) override;
 
  private:
   std::filesystem::path devices_;

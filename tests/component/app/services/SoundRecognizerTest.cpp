@@ -222,7 +222,7 @@ TEST_F(SoundRecognizerTest, PermissionDecidesWhetherListeningStarts) {
   EXPECT_TRUE(AudioSession::shared().isActive());
   recognizer->stopListening();
   EXPECT_FALSE(AudioSession::shared().allowsPlayback());
-  EXPECT_EQ(AudioSession::shared().setCategory(AudioSession::Category::playback), std::nullopt);
+  EXPECT_TRUE(AudioSession::shared().setCategory(AudioSession::Category::playback).ok());
   EXPECT_TRUE(AudioSession::shared().allowsPlayback());
 }
 
@@ -245,10 +245,10 @@ TEST_F(SoundRecognizerTest, StartFailuresAreLoggedAndLeaveItIdle) {
 TEST_F(SoundRecognizerTest, AFailedEngineStartLeavesItIdleSoALaterStartTriesAgain) {
   struct FlakyMicrophone : SimulatedMicrophone {
     int failures = 1;
-    std::optional<std::string> start() override {
+    platform::foundation::Result<void> start() override {
       if (failures > 0) {
         --failures;
-        return "device busy";
+        return platform::foundation::Error{"device busy"};
       }
       return SimulatedMicrophone::start();
     }

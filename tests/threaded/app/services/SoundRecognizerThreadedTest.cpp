@@ -26,9 +26,9 @@ const std::string kClapClip = std::string(SENTROVA_TEST_DIR) + "/fixtures/sound/
 class BurstMicrophone : public MicrophoneEngine {
  public:
   AudioFormat inputFormat() override { return {16000, 1}; }
-  std::optional<std::string> start() override {
+  platform::foundation::Result<void> start() override {
     running_ = true;
-    return std::nullopt;
+    return {};
   }
   void stop() override { running_ = false; }
   bool isRunning() const override { return running_; }

@@ -68,7 +68,7 @@ TEST_F(BackendSlotTest, FacadeWithoutBackendAnswersUnavailableInOneLine) {
        [] {
          return media::AudioSession::shared().recordPermission() ==
                     media::AudioSession::RecordPermission::denied &&
-                media::MicrophoneEngine::make()->start().has_value();
+                !media::MicrophoneEngine::make()->start().ok();
        }},
       {"Audio output: no such device", [] { media::AudioOutput::use(nullptr); },
        [] { return media::AudioOutput::current()->name() == "null"; }},
