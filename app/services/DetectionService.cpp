@@ -94,14 +94,15 @@ void DetectionService::start() {
     scheduleArming();
     return;
   }
-  const auto generation = stopGeneration_.load();
+  const auto generation = stopGeneration_.current();
   std::weak_ptr<DetectionService> weak = weak_from_this();
   FlashlightManager::shared().checkCameraPermission([weak, generation](bool granted) {
     if (auto self = weak.lock()) self->showPocketModeAlert(granted, generation);
   });
 }
 
-void DetectionService::showPocketModeAlert(bool granted, std::uint64_t startGeneration) {
+void DetectionService::showPocketModeAlert(
+    bool granted, platform::foundation::Generation::Token startGeneration) {
   if (!DispatchQueue::main().isCurrent()) {
     std::weak_ptr<DetectionService> weak = weak_from_this();
     DispatchQueue::main().async([weak, granted, startGeneration] {
@@ -110,7 +111,7 @@ void DetectionService::showPocketModeAlert(bool granted, std::uint64_t startGene
     return;
   }
   // Stopped while the permission was asked: the user has switched the alarm off already.
-  if (stopGeneration_.load() != startGeneration) return;
+  if (!startGeneration.isCurrent()) return;
 
   auto presenter = AlertPresenter::current();
   std::weak_ptr<DetectionService> weak = weak_from_this();
@@ -120,7 +121,7 @@ void DetectionService::showPocketModeAlert(bool granted, std::uint64_t startGene
     alert.actions.push_back({"OK", AlertAction::Style::defaultStyle, [weak, startGeneration] {
                                auto self = weak.lock();
                                // A stop since the alert came up: nothing is armed.
-                               if (self && self->stopGeneration_.load() == startGeneration) {
+                               if (self && startGeneration.isCurrent()) {
                                  self->scheduleArming();
                                }
                              }});
@@ -306,7 +307,7 @@ void DetectionService::playStoredSound() {
 
 void DetectionService::stop(bool notifyStopped, bool resetActivated, bool delayedTorchOff,
                             std::string_view source) {
-  ++stopGeneration_;
+  stopGeneration_.invalidate();
   {
     std::lock_guard lock(mutex_);
     accelerationZLast_.reset();

@@ -32,6 +32,7 @@
 #include "platform/device/Accelerometer.h"
 #include "platform/device/BackgroundTask.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Generation.h"
 #include "services/Defaults.h"
 
 namespace sentrova {
@@ -93,7 +94,7 @@ class DetectionService : public std::enable_shared_from_this<DetectionService> {
   ActivatedByMode storedMode() const;
   void scheduleArming();
   void arm();
-  void showPocketModeAlert(bool granted, std::uint64_t startGeneration);
+  void showPocketModeAlert(bool granted, platform::foundation::Generation::Token startGeneration);
   void handleAcceleration(const std::optional<platform::device::AccelerometerData>& data);
   void recordHistory();
   void startCounter();
@@ -116,8 +117,8 @@ class DetectionService : public std::enable_shared_from_this<DetectionService> {
   std::shared_ptr<platform::foundation::Timer> counerTimer_;
   std::vector<std::pair<const void*, std::function<void()>>> stopped_;
   std::shared_ptr<platform::foundation::WorkItem> workItem_;
-  // Counts stops: a pocket alert answered after a stop arms nothing.
-  std::atomic<std::uint64_t> stopGeneration_{0};
+  // A new generation at each stop: a pocket alert answered after a stop arms nothing.
+  platform::foundation::Generation stopGeneration_;
 };
 
 }  // namespace sentrova

@@ -77,13 +77,13 @@ void PocketDetection::setCurrentAverageBrightness(std::optional<double> value) {
 
 void PocketDetection::startMonitoring() {
   isMonitoring.store(true);
-  const auto generation = ++generation_;
-  scheduleRecheck(++timerGeneration_);
+  const auto generation = generation_.next();
+  scheduleRecheck(timerGeneration_.next());
   sessionQueue_->async([this, generation] { setUpCaptureSession(generation); });
 }
 
-void PocketDetection::setUpCaptureSession(std::uint64_t generation) {
-  if (generation != generation_.load()) return;  // stopped (or restarted) before set-up
+void PocketDetection::setUpCaptureSession(Generation::Token generation) {
+  if (!generation.isCurrent()) return;  // stopped (or restarted) before set-up
   auto session = CaptureSession::make();
   {
     std::lock_guard lock(mutex_);
@@ -110,12 +110,12 @@ void PocketDetection::setUpCaptureSession(std::uint64_t generation) {
     log("Camera frame rate left unchanged: " + locked.error());
   }
   session->setFrameHandler(*frameQueue_, [this](const VideoFrame& frame) { handleFrame(frame); });
-  if (generation != generation_.load() || !isMonitoring.load()) return;
+  if (!generation.isCurrent() || !isMonitoring.load()) return;
   session->startRunning();
 }
 
-void PocketDetection::reportUnavailable(std::uint64_t generation, const std::string& missing) {
-  if (generation != generation_.load()) return;
+void PocketDetection::reportUnavailable(Generation::Token generation, const std::string& missing) {
+  if (!generation.isCurrent()) return;
   std::function<void(const std::string&)> report;
   {
     std::lock_guard lock(mutex_);
@@ -128,9 +128,9 @@ void PocketDetection::handleFrame(const VideoFrame& frame) {
   setCurrentAverageBrightness(averageBrightness(frame));
 }
 
-void PocketDetection::scheduleRecheck(std::uint64_t timerGeneration) {
+void PocketDetection::scheduleRecheck(Generation::Token timerGeneration) {
   frameQueue_->asyncAfter(kRecheckInterval, [this, timerGeneration] {
-    if (timerGeneration != timerGeneration_.load()) return;
+    if (!timerGeneration.isCurrent()) return;
     updateAverageBrightness();
     scheduleRecheck(timerGeneration);
   });
@@ -146,12 +146,12 @@ void PocketDetection::updateAverageBrightness() {
 
 void PocketDetection::stopMonitoring() {
   if (isMonitoring.exchange(false)) BrightnessManager::setBrightnessAsync(50);
-  ++generation_;
+  generation_.invalidate();
   // After any set-up still queued, so a camera being set up now is stopped too.
   sessionQueue_->async([this] {
     if (auto session = captureSession()) session->stopRunning();
   });
-  ++timerGeneration_;
+  timerGeneration_.invalidate();
   setCurrentAverageBrightness(50.0);
 }
 

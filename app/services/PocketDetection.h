@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Generation.h"
 #include "platform/media/Camera.h"
 #include "platform/media/CaptureSession.h"
 
@@ -61,10 +62,11 @@ class PocketDetection {
   PocketDetection();
 
  private:
-  void setUpCaptureSession(std::uint64_t generation);
-  void scheduleRecheck(std::uint64_t timerGeneration);
+  using Generation = platform::foundation::Generation;
+  void setUpCaptureSession(Generation::Token generation);
+  void scheduleRecheck(Generation::Token timerGeneration);
   void handleFrame(const platform::media::VideoFrame& frame);
-  void reportUnavailable(std::uint64_t generation, const std::string& missing);
+  void reportUnavailable(Generation::Token generation, const std::string& missing);
 
   std::shared_ptr<platform::foundation::DispatchQueue> sessionQueue_;
   std::shared_ptr<platform::foundation::DispatchQueue> frameQueue_;
@@ -74,8 +76,8 @@ class PocketDetection {
   std::optional<double> currentAverageBrightness_;
   std::shared_ptr<platform::media::Camera> inputDevice_;
   std::shared_ptr<platform::media::CaptureSession> captureSession_;
-  std::atomic<std::uint64_t> generation_{0};       // one per start and stop
-  std::atomic<std::uint64_t> timerGeneration_{0};  // the re-check "timer"; a new value invalidates
+  Generation generation_;       // one per start and stop
+  Generation timerGeneration_;  // the re-check "timer"; a new generation invalidates
 };
 
 }  // namespace sentrova

@@ -19,14 +19,15 @@ namespace {
 constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
 
 // The listening generation of the buffer being analysed on this thread, while it is analysed.
-thread_local const std::uint64_t* analysisGeneration = nullptr;
+thread_local const platform::foundation::Generation::Token* analysisGeneration = nullptr;
 
 struct AnalysisScope {
-  explicit AnalysisScope(const std::uint64_t* generation) : saved(analysisGeneration) {
+  explicit AnalysisScope(const platform::foundation::Generation::Token* generation)
+      : saved(analysisGeneration) {
     analysisGeneration = generation;
   }
   ~AnalysisScope() { analysisGeneration = saved; }
-  const std::uint64_t* saved;
+  const platform::foundation::Generation::Token* saved;
 };
 
 }  // namespace
@@ -133,7 +134,7 @@ void SoundRecognizer::beginListening() {
   }
   streamAnalyzer_ = std::move(analyzer);
 
-  const std::uint64_t generation = ++generation_;
+  const auto generation = generation_.next();
   listening_ = true;
   std::weak_ptr<SoundRecognizer> weak = weak_from_this();
   std::weak_ptr<platform::foundation::DispatchQueue> queue = analysisQueue_;
@@ -146,14 +147,14 @@ void SoundRecognizer::beginListening() {
         q->async([weak, generation, buffer = std::move(buffer), time] {
           auto self = weak.lock();
           AnalysisScope scope(&generation);
-          if (!self || self->generation_.load() != generation) return;
+          if (!self || !generation.isCurrent()) return;
           self->analyze(buffer, time);
         });
       });
 
   if (auto started = audioEngine_->start(); !started) {
     // A start that failed leaves it idle, so that a later start tries again.
-    ++generation_;
+    generation_.invalidate();
     listening_ = false;
     audioEngine_->removeTap();
     streamAnalyzer_.reset();
@@ -166,7 +167,7 @@ void SoundRecognizer::beginListening() {
 void SoundRecognizer::stopListening() {
   {
     std::lock_guard lock(mutex_);
-    ++generation_;
+    generation_.invalidate();
     listening_ = false;
     audioEngine_->stop();
     audioEngine_->removeTap();
@@ -200,7 +201,7 @@ void SoundRecognizer::analyze(std::shared_ptr<const platform::media::AudioPCMBuf
   if (!buffer) return;
   // A buffer from the tap belongs to the generation it was captured in; a direct call to the
   // current one.
-  const std::uint64_t generation = analysisGeneration ? *analysisGeneration : generation_.load();
+  const auto generation = analysisGeneration ? *analysisGeneration : generation_.current();
   AnalysisScope scope(&generation);
 
   std::shared_ptr<platform::media::StreamAnalyzer> analyzer;
@@ -209,7 +210,7 @@ void SoundRecognizer::analyze(std::shared_ptr<const platform::media::AudioPCMBuf
     analyzer = streamAnalyzer_;  // kept alive for this buffer even if listening stops now
   }
   if (analyzer) analyzer->analyze(*buffer, time.sampleTime);
-  if (generation_.load() != generation) return;
+  if (!generation.isCurrent()) return;
 
   if (!buffer->hasFloatChannelData()) return;
   const float* samples = buffer->channelData(0);
@@ -245,7 +246,7 @@ void SoundRecognizer::modelDetected(FindViewModel::FindByType type) {
 }
 
 bool SoundRecognizer::workIsCurrent() const {
-  return !analysisGeneration || *analysisGeneration == generation_.load();
+  return !analysisGeneration || analysisGeneration->isCurrent();
 }
 
 bool SoundRecognizer::report(FindViewModel::FindByType type) {

@@ -19,6 +19,7 @@
 
 #include "models/FindViewModel.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Generation.h"
 #include "platform/media/AudioPCMBuffer.h"
 #include "platform/media/MicrophoneEngine.h"
 #include "platform/media/StreamAnalyzer.h"
@@ -92,7 +93,7 @@ class SoundRecognizer : public std::enable_shared_from_this<SoundRecognizer> {
   mutable std::mutex mutex_;  // guards the two fields below and the engine's use
   std::shared_ptr<platform::media::StreamAnalyzer> streamAnalyzer_;
   bool listening_ = false;
-  std::atomic<std::uint64_t> generation_{0};
+  platform::foundation::Generation generation_;
   std::atomic<double> lastDetectedByModel_;
 };
 
