@@ -80,7 +80,8 @@ class MainLoop {
   }
 
  private:
-  std::mutex mutex_;
+  // Not a Guarded: the loop waits on wake_ without a predicate (any change re-plans the wait).
+  std::mutex mutex_;  // guards agenda_ and stop_
   std::condition_variable wake_;
   Agenda agenda_;
   bool stop_ = false;
@@ -179,9 +180,9 @@ class ThreadPool {
     QueueImpl& queue = *entry.queue;
     bool startDrain = false;
     {
-      std::lock_guard strandLock(queue.strandMutex);
-      queue.strand.push_back(std::move(entry.job));
-      if (!queue.draining) startDrain = queue.draining = true;
+      auto strand = queue.strand.lock();
+      strand->jobs.push_back(std::move(entry.job));
+      if (!strand->draining) startDrain = strand->draining = true;
     }
     if (startDrain) {
       Entry drainEntry;
@@ -199,19 +200,21 @@ class ThreadPool {
       Job job;
       {
         if (exiting_.load()) return;  // stays marked draining: nothing restarts it
-        std::lock_guard lock(queue.strandMutex);
-        if (queue.strand.empty()) {
-          queue.draining = false;
+        auto strand = queue.strand.lock();
+        if (strand->jobs.empty()) {
+          strand->draining = false;
           return;
         }
-        job = std::move(queue.strand.front());
-        queue.strand.pop_front();
+        job = std::move(strand->jobs.front());
+        strand->jobs.pop_front();
       }
       runOn(queue, job);
     }
   }
 
   static inline thread_local bool tPoolThread = false;
+  // Not a Guarded: a worker keeps the lock between jobs, drops it around each job and waits on
+  // two condition variables without a predicate. Guards agenda_ and the three counts.
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable quiet_;

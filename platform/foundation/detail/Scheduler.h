@@ -6,11 +6,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
 
 namespace platform::foundation::detail {
 
@@ -30,9 +30,11 @@ class QueueImpl final : public DispatchQueue {
   QueueImpl(std::string label, bool serial, QualityOfService qos)
       : DispatchQueue(std::move(label), serial, qos) {}
 
-  std::mutex strandMutex;
-  std::deque<Job> strand;  // guarded by strandMutex
-  bool draining = false;   // guarded by strandMutex
+  struct Strand {
+    std::deque<Job> jobs;
+    bool draining = false;  // a pool thread is draining the jobs
+  };
+  Guarded<Strand> strand;
 };
 
 // Seconds to nanoseconds, clamped to [0, about a century]; NaN counts as 0.

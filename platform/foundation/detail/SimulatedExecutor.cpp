@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <mutex>
 #include <vector>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/detail/Executor.h"
 
@@ -25,15 +25,9 @@ class SimulatedEngine final : public Executor {
     return *engine;
   }
 
-  void submit(Entry entry) override {
-    std::lock_guard lock(mutex_);
-    agenda_.push(std::move(entry));
-  }
+  void submit(Entry entry) override { state_.lock()->agenda.push(std::move(entry)); }
 
-  std::int64_t now() override {
-    std::lock_guard lock(mutex_);
-    return now_;
-  }
+  std::int64_t now() override { return state_.lock()->now; }
 
   Date date() override {
     return Date{kSimulatedStartSince1970 - Date::kUnixEpochOffset + virtualTime()};
@@ -46,13 +40,13 @@ class SimulatedEngine final : public Executor {
   void advance(double seconds) {
     std::int64_t target;
     {
-      std::lock_guard lock(mutex_);
-      target = now_ + std::min(toNanos(seconds), kLatest - now_);
+      auto state = state_.lock();
+      target = state->now + std::min(toNanos(seconds), kLatest - state->now);
     }
     while (runOne(target)) {
     }
-    std::lock_guard lock(mutex_);
-    now_ = std::max(now_, target);
+    auto state = state_.lock();
+    state->now = std::max(state->now, target);
   }
 
   void runUntilIdle() {
@@ -64,17 +58,18 @@ class SimulatedEngine final : public Executor {
   void runOnce(double maxWaitSeconds) {
     std::int64_t limit;
     {
-      std::lock_guard lock(mutex_);
-      limit = now_;
-      if (!agenda_.dueBy(now_)) {
-        const std::int64_t latest = now_ + std::min(toNanos(maxWaitSeconds), kLatest - now_);
-        limit = agenda_.empty() ? latest : std::min(latest, agenda_.nextDue());
+      auto state = state_.lock();
+      limit = state->now;
+      if (!state->agenda.dueBy(state->now)) {
+        const std::int64_t latest =
+            state->now + std::min(toNanos(maxWaitSeconds), kLatest - state->now);
+        limit = state->agenda.empty() ? latest : std::min(latest, state->agenda.nextDue());
       }
     }
     while (runOne(limit)) {
     }
-    std::lock_guard lock(mutex_);
-    now_ = std::max(now_, limit);
+    auto state = state_.lock();
+    state->now = std::max(state->now, limit);
   }
 
   void reset() {
@@ -82,9 +77,9 @@ class SimulatedEngine final : public Executor {
     for (int round = 0; round < 100; ++round) {
       std::vector<Entry> dropped;
       {
-        std::lock_guard lock(mutex_);
-        dropped = agenda_.takeAll();
-        now_ = 0;
+        auto state = state_.lock();
+        dropped = state->agenda.takeAll();
+        state->now = 0;
       }
       if (dropped.empty()) break;
     }
@@ -92,27 +87,26 @@ class SimulatedEngine final : public Executor {
 
   double virtualTime() { return static_cast<double>(now()) / kNanosPerSecond; }
 
-  std::size_t pending() {
-    std::lock_guard lock(mutex_);
-    return agenda_.live();
-  }
+  std::size_t pending() { return state_.lock()->agenda.live(); }
 
  private:
   bool runOne(std::int64_t limit) {
     Entry entry;
     {
-      std::lock_guard lock(mutex_);
-      if (!agenda_.dueBy(limit)) return false;
-      entry = agenda_.pop();
-      now_ = std::max(now_, entry.due);
+      auto state = state_.lock();
+      if (!state->agenda.dueBy(limit)) return false;
+      entry = state->agenda.pop();
+      state->now = std::max(state->now, entry.due);
     }
     runOn(*entry.queue, entry.job);
     return true;
   }
 
-  std::mutex mutex_;
-  Agenda agenda_;
-  std::int64_t now_ = 0;
+  struct State {
+    Agenda agenda;
+    std::int64_t now = 0;  // the virtual clock
+  };
+  Guarded<State> state_;
   std::atomic<bool> stop_{false};
 };
 
