@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <map>
-#include <mutex>
 
 #include "platform/foundation/Check.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Resources.h"
@@ -60,8 +60,9 @@ class ImageCache {
   }
 
   std::shared_ptr<const Image> find(std::string_view name) {
-    std::lock_guard lock(mutex_);  // lookups may come from any thread; drawing is main-only
-    if (auto it = images_.find(name); it != images_.end()) return it->second;
+    // Lookups may come from any thread (drawing is main-only); one loads at a time.
+    auto images = images_.lock();
+    if (auto it = images->find(name); it != images->end()) return it->second;
     auto dir = resourcesRoot() / "images";
     std::string n(name);
     if (n.empty() || n.find('/') != std::string::npos || n.find('\0') != std::string::npos)
@@ -74,13 +75,12 @@ class ImageCache {
         break;
       }
     }
-    if (image) images_.emplace(n, image);
+    if (image) images->emplace(n, image);
     return image;
   }
 
  private:
-  std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<const Image>, std::less<>> images_;
+  foundation::Guarded<std::map<std::string, std::shared_ptr<const Image>, std::less<>>> images_;
 };
 
 // Pixels per point of a PNG named like "name@2x.png".

@@ -22,37 +22,31 @@ std::shared_ptr<AudioOutput> AudioOutput::current() { return slot().get(); }
 void AudioOutput::use(std::shared_ptr<AudioOutput> output) { slot().install(std::move(output)); }
 
 void AudioOutput::start(std::shared_ptr<AudioVoice> voice) {
-  {
-    std::lock_guard lock(mutex_);
-    voices_.push_back(std::move(voice));
-  }
+  voices_.lock()->push_back(std::move(voice));
   voiceAdded();
 }
 
 void AudioOutput::stop(const std::shared_ptr<AudioVoice>& voice) {
   voice->cancel();
-  std::lock_guard lock(mutex_);
-  voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+  auto voices = voices_.lock();
+  voices->erase(std::remove(voices->begin(), voices->end(), voice), voices->end());
 }
 
-std::size_t AudioOutput::activeVoices() const {
-  std::lock_guard lock(mutex_);
-  return voices_.size();
-}
+std::size_t AudioOutput::activeVoices() const { return voices_.lock()->size(); }
 
 void AudioOutput::mix(float* out, std::size_t frames) {
   std::fill(out, out + frames, 0.0f);
   std::vector<std::shared_ptr<AudioVoice>> ended;
   {
-    std::lock_guard lock(mutex_);
-    if (voices_.empty()) return;
+    auto voices = voices_.lock();
+    if (voices->empty()) return;
     const double now = foundation::Clock::monotonic();
-    for (auto& voice : voices_) {
+    for (auto& voice : *voices) {
       voice->markFirstSample(now);
       if (!voice->render(out, frames)) ended.push_back(voice);
     }
     for (auto& voice : ended) {
-      voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+      voices->erase(std::remove(voices->begin(), voices->end(), voice), voices->end());
     }
   }
   if (!AudioSession::shared().allowsPlayback()) {

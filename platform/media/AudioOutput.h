@@ -4,10 +4,10 @@
 // the process, installed by the host; until then the null sink.
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/media/AudioVoice.h"
 
 namespace platform::media {
@@ -35,8 +35,7 @@ class AudioOutput {
   virtual void voiceAdded() {}
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<AudioVoice>> voices_;
+  foundation::Guarded<std::vector<std::shared_ptr<AudioVoice>>> voices_;
 };
 
 }  // namespace platform::media

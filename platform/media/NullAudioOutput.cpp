@@ -8,20 +8,14 @@ namespace platform::media {
 NullAudioOutput::NullAudioOutput() : thread_([this] { run(); }) {}
 
 NullAudioOutput::~NullAudioOutput() {
-  {
-    std::lock_guard lock(wakeMutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
+  wake_.lock()->quit = true;
+  woken_.notify_all();
   thread_.join();
 }
 
 void NullAudioOutput::voiceAdded() {
-  {
-    std::lock_guard lock(wakeMutex_);
-    pending_ = true;
-  }
-  wake_.notify_all();
+  wake_.lock()->pending = true;
+  woken_.notify_all();
 }
 
 void NullAudioOutput::run() {
@@ -31,20 +25,20 @@ void NullAudioOutput::run() {
   std::vector<float> buffer(kBlockFrames);
   for (;;) {
     {
-      std::unique_lock lock(wakeMutex_);
-      wake_.wait(lock, [&] { return quit_ || pending_ || activeVoices() > 0; });
-      if (quit_) return;
-      pending_ = false;
+      auto wake = wake_.lock();
+      wake.wait(woken_, [&](Wake& w) { return w.quit || w.pending || activeVoices() > 0; });
+      if (wake->quit) return;
+      wake->pending = false;
     }
     // Play blocks at the real rate while something plays; a new voice starts at once.
     auto next = clock::now();
     while (activeVoices() > 0) {
       mix(buffer.data(), buffer.size());
       next += block;
-      std::unique_lock lock(wakeMutex_);
-      if (wake_.wait_until(lock, next, [&] { return quit_ || pending_; })) {
-        if (quit_) return;
-        pending_ = false;
+      auto wake = wake_.lock();
+      if (wake.waitUntil(woken_, next, [](Wake& w) { return w.quit || w.pending; })) {
+        if (wake->quit) return;
+        wake->pending = false;
         next = clock::now();
       }
     }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <thread>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/media/AudioOutput.h"
 
 namespace platform::media {
@@ -24,10 +25,12 @@ class NullAudioOutput : public AudioOutput {
  private:
   void run();
 
-  std::mutex wakeMutex_;
-  std::condition_variable wake_;
-  bool pending_ = false;
-  bool quit_ = false;
+  struct Wake {
+    bool pending = false;  // a voice was added
+    bool quit = false;
+  };
+  foundation::Guarded<Wake> wake_;
+  std::condition_variable woken_;
   std::thread thread_;
 };
 

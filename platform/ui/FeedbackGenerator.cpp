@@ -1,14 +1,11 @@
 #include "platform/ui/FeedbackGenerator.h"
 
-#include <mutex>
+#include "platform/foundation/Guarded.h"
 
 namespace platform::ui {
 
 namespace {
-struct Recording {
-  std::mutex mutex;
-  std::vector<std::string> events;
-};
+using Recording = foundation::Guarded<std::vector<std::string>>;
 Recording& recording() {
   static auto* r = new Recording();
   return *r;
@@ -41,19 +38,12 @@ const char* typeName(NotificationFeedbackGenerator::FeedbackType type) {
 }
 }  // namespace
 
-std::vector<std::string> FeedbackRecorder::events() {
-  std::lock_guard lock(recording().mutex);
-  return recording().events;
-}
+std::vector<std::string> FeedbackRecorder::events() { return *recording().lock(); }
 
-void FeedbackRecorder::clear() {
-  std::lock_guard lock(recording().mutex);
-  recording().events.clear();
-}
+void FeedbackRecorder::clear() { recording().lock()->clear(); }
 
 void FeedbackRecorder::record(std::string event) {
-  std::lock_guard lock(recording().mutex);
-  recording().events.push_back(std::move(event));
+  recording().lock()->push_back(std::move(event));
 }
 
 void ImpactFeedbackGenerator::prepare() {
