@@ -30,8 +30,7 @@ std::shared_ptr<SimulatedDevices> SimulatedDevices::install() {
   std::weak_ptr<SimulatedDevices> weak = device;
   device->brightnessObserver_ = device::Brightness::shared().addObserver([weak](double value) {
     if (auto self = weak.lock()) {
-      std::lock_guard lock(self->mutex_);
-      self->brightness_.push_back({value, foundation::Clock::monotonic()});
+      self->brightness_.lock()->push_back({value, foundation::Clock::monotonic()});
     }
   });
   device->connectHooks();
@@ -122,8 +121,7 @@ SimulatedDevices::~SimulatedDevices() {
 }
 
 std::vector<BrightnessChange> SimulatedDevices::brightnessChanges() const {
-  std::lock_guard lock(mutex_);
-  return brightness_;
+  return *brightness_.lock();
 }
 
 }  // namespace platform::host

@@ -7,13 +7,13 @@
 // test can start from a fresh device. LinuxDevices is the machine's counterpart.
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/device/SimulatedAccelerometer.h"
 #include "platform/device/SimulatedBattery.h"
 #include "platform/device/SimulatedHaptics.h"
 #include "platform/device/SimulatedTracking.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/media/SimulatedAudioOutput.h"
 #include "platform/media/SimulatedCamera.h"
 #include "platform/media/SimulatedMicrophone.h"
@@ -52,8 +52,7 @@ class SimulatedDevices {
   std::shared_ptr<media::SimulatedMicrophoneBackend> microphone_;
   std::shared_ptr<device::SimulatedHaptics> haptics_;
   std::shared_ptr<device::SimulatedTracking> tracking_;
-  mutable std::mutex mutex_;
-  std::vector<BrightnessChange> brightness_;
+  foundation::Guarded<std::vector<BrightnessChange>> brightness_;
   int brightnessObserver_ = 0;
 };
 

@@ -15,12 +15,12 @@ void SimulatedAudioOutput::start(std::shared_ptr<AudioVoice> voice) {
   voice->markFirstSample(now);
   const bool audible = AudioSession::shared().allowsPlayback();
   {
-    std::lock_guard lock(mutex_);
+    auto entries = entries_.lock();
     // A voice stopped on another thread before it got here (stop() cancels it before it looks
     // for the voice's entry) is recorded as stopped at once.
     std::optional<double> stoppedAt;
     if (voice->isCancelled()) stoppedAt = now;
-    entries_.push_back(Entry{
+    entries->push_back(Entry{
         PlayedSound{voice->file().path().filename().string(), now, voice->file().duration(),
                     voice->numberOfLoops(), voice->volume(), audible, std::nullopt, stoppedAt},
         voice});
@@ -34,8 +34,8 @@ void SimulatedAudioOutput::start(std::shared_ptr<AudioVoice> voice) {
     auto self = weakSelf.lock();
     if (!voice || !self || voice->isCancelled()) return;
     {
-      std::lock_guard lock(self->mutex_);
-      for (auto& entry : self->entries_) {
+      auto entries = self->entries_.lock();
+      for (auto& entry : *entries) {
         if (entry.voice.lock() == voice) entry.record.endedAt = Clock::monotonic();
       }
     }
@@ -45,8 +45,8 @@ void SimulatedAudioOutput::start(std::shared_ptr<AudioVoice> voice) {
 
 void SimulatedAudioOutput::stop(const std::shared_ptr<AudioVoice>& voice) {
   voice->cancel();
-  std::lock_guard lock(mutex_);
-  for (auto& entry : entries_) {
+  auto entries = entries_.lock();
+  for (auto& entry : *entries) {
     if (entry.voice.lock() == voice && !entry.record.endedAt && !entry.record.stoppedAt) {
       entry.record.stoppedAt = Clock::monotonic();
     }
@@ -54,9 +54,9 @@ void SimulatedAudioOutput::stop(const std::shared_ptr<AudioVoice>& voice) {
 }
 
 std::vector<PlayedSound> SimulatedAudioOutput::played() const {
-  std::lock_guard lock(mutex_);
+  auto entries = entries_.lock();
   std::vector<PlayedSound> out;
-  for (const auto& entry : entries_) out.push_back(entry.record);
+  for (const auto& entry : *entries) out.push_back(entry.record);
   return out;
 }
 
@@ -68,9 +68,6 @@ std::vector<PlayedSound> SimulatedAudioOutput::playing() const {
   return out;
 }
 
-void SimulatedAudioOutput::clear() {
-  std::lock_guard lock(mutex_);
-  entries_.clear();
-}
+void SimulatedAudioOutput::clear() { entries_.lock()->clear(); }
 
 }  // namespace platform::media

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/media/AudioOutput.h"
 
 namespace platform::media {
@@ -39,8 +40,7 @@ class SimulatedAudioOutput : public AudioOutput,
     PlayedSound record;
     std::weak_ptr<AudioVoice> voice;
   };
-  mutable std::mutex mutex_;
-  std::vector<Entry> entries_;
+  foundation::Guarded<std::vector<Entry>> entries_;
 };
 
 }  // namespace platform::media

@@ -13,35 +13,32 @@ class SimulatedCamera::Stream : public CameraStream {
   ~Stream() override { stop(); }
 
   void start(double, std::function<void(VideoFrame)> deliver) override {
-    std::lock_guard lock(camera_->mutex_);
-    deliver_ = std::move(deliver);
-    if (std::find(camera_->running_.begin(), camera_->running_.end(), this) ==
-        camera_->running_.end()) {
-      camera_->running_.push_back(this);
+    auto state = camera_->state_.lock();
+    auto it = std::find_if(state->running.begin(), state->running.end(),
+                           [this](const auto& entry) { return entry.first == this; });
+    if (it == state->running.end()) {
+      state->running.emplace_back(this, std::move(deliver));
+    } else {
+      it->second = std::move(deliver);
     }
   }
   void stop() override {
-    std::lock_guard lock(camera_->mutex_);
-    std::erase(camera_->running_, this);
-    deliver_ = nullptr;
+    auto state = camera_->state_.lock();
+    std::erase_if(state->running, [this](const auto& entry) { return entry.first == this; });
   }
-  std::function<void(VideoFrame)> deliver_;  // guarded by the camera's mutex
 
  private:
   std::shared_ptr<SimulatedCamera> camera_;
 };
 
-AuthorizationStatus SimulatedCamera::authorizationStatus() {
-  std::lock_guard lock(mutex_);
-  return status_;
-}
+AuthorizationStatus SimulatedCamera::authorizationStatus() { return state_.lock()->status; }
 
 void SimulatedCamera::requestAccess(std::function<void(bool)> completion) {
   bool granted = false;
   {
-    std::lock_guard lock(mutex_);
-    ++requests_;
-    granted = answer_;
+    auto state = state_.lock();
+    ++state->requests;
+    granted = state->answer;
   }
   std::weak_ptr<SimulatedCamera> weak = weak_from_this();
   foundation::DispatchQueue::global().async([weak, granted, completion = std::move(completion)] {
@@ -54,49 +51,38 @@ void SimulatedCamera::requestAccess(std::function<void(bool)> completion) {
 }
 
 std::pair<std::string, std::string> SimulatedCamera::defaultDevice() {
-  std::lock_guard lock(mutex_);
-  if (!present_) return {};
+  if (!state_.lock()->present) return {};
   return {"simulated-camera", "Simulated Camera"};
 }
 
 foundation::Result<std::unique_ptr<CameraStream>> SimulatedCamera::open(const std::string&) {
   {
-    std::lock_guard lock(mutex_);
-    if (!present_ || !openable_ || status_ != AuthorizationStatus::authorized) {
+    auto state = state_.lock();
+    if (!state->present || !state->openable || state->status != AuthorizationStatus::authorized) {
       return foundation::Error{"Cannot open the simulated camera"};
     }
-    ++opened_;
+    ++state->opened;
   }
   return std::unique_ptr<CameraStream>(std::make_unique<Stream>(shared_from_this()));
 }
 
 void SimulatedCamera::setAuthorizationStatus(AuthorizationStatus status) {
-  std::lock_guard lock(mutex_);
-  status_ = status;
+  state_.lock()->status = status;
 }
 
-void SimulatedCamera::setAccessAnswer(bool granted) {
-  std::lock_guard lock(mutex_);
-  answer_ = granted;
-}
+void SimulatedCamera::setAccessAnswer(bool granted) { state_.lock()->answer = granted; }
 
-void SimulatedCamera::setPresent(bool present) {
-  std::lock_guard lock(mutex_);
-  present_ = present;
-}
+void SimulatedCamera::setPresent(bool present) { state_.lock()->present = present; }
 
-void SimulatedCamera::setOpenable(bool openable) {
-  std::lock_guard lock(mutex_);
-  openable_ = openable;
-}
+void SimulatedCamera::setOpenable(bool openable) { state_.lock()->openable = openable; }
 
 void SimulatedCamera::feed(VideoFrame frame) {
   if (frame.timestamp == 0) frame.timestamp = foundation::Clock::monotonic();
   std::vector<std::function<void(VideoFrame)>> targets;
   {
-    std::lock_guard lock(mutex_);
-    for (auto* stream : running_) {
-      if (stream->deliver_) targets.push_back(stream->deliver_);
+    auto state = state_.lock();
+    for (auto& [stream, deliver] : state->running) {
+      if (deliver) targets.push_back(deliver);
     }
   }
   for (auto& deliver : targets) deliver(frame);
@@ -116,19 +102,10 @@ VideoFrame SimulatedCamera::uniformFrame(int width, int height, std::uint8_t red
   return VideoFrame{width, height, std::move(bytes), 0};
 }
 
-int SimulatedCamera::opened() const {
-  std::lock_guard lock(mutex_);
-  return opened_;
-}
+int SimulatedCamera::opened() const { return state_.lock()->opened; }
 
-int SimulatedCamera::running() const {
-  std::lock_guard lock(mutex_);
-  return static_cast<int>(running_.size());
-}
+int SimulatedCamera::running() const { return static_cast<int>(state_.lock()->running.size()); }
 
-int SimulatedCamera::accessRequests() const {
-  std::lock_guard lock(mutex_);
-  return requests_;
-}
+int SimulatedCamera::accessRequests() const { return state_.lock()->requests; }
 
 }  // namespace platform::media

@@ -3,9 +3,11 @@
 // refuse to open, and frames fed by the test (or the headless host), delivered to every running
 // capture on the feeder's thread.
 
-#include <mutex>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/media/Camera.h"
 
 namespace platform::media {
@@ -36,14 +38,17 @@ class SimulatedCamera : public CameraSource, public std::enable_shared_from_this
 
  private:
   class Stream;
-  mutable std::mutex mutex_;
-  AuthorizationStatus status_ = AuthorizationStatus::authorized;
-  bool answer_ = true;
-  bool present_ = true;
-  bool openable_ = true;
-  int opened_ = 0;
-  int requests_ = 0;
-  std::vector<Stream*> running_;
+  struct State {
+    AuthorizationStatus status = AuthorizationStatus::authorized;
+    bool answer = true;
+    bool present = true;
+    bool openable = true;
+    int opened = 0;
+    int requests = 0;
+    // The running captures and where each delivers.
+    std::vector<std::pair<const Stream*, std::function<void(VideoFrame)>>> running;
+  };
+  foundation::Guarded<State> state_;
 };
 
 }  // namespace platform::media

@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <deque>
-#include <mutex>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/media/WavFile.h"
 
 namespace platform::media {
 
 namespace {
 
-struct Input {
-  std::mutex mutex;  // guards the four below
+struct InputState {
   AudioFormat format{48000, 1};
   std::deque<float> samples;  // interleaved
   AudioSession::RecordPermission permission = AudioSession::RecordPermission::granted;
   bool answer = true;
 };
+
+using Input = foundation::Guarded<InputState>;
 
 Input& input() {
   static auto* in = new Input;
@@ -32,16 +33,14 @@ SimulatedMicrophone::SimulatedMicrophone()
 SimulatedMicrophone::~SimulatedMicrophone() = default;
 
 void SimulatedMicrophone::setFormat(AudioFormat format) {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  if (!(format == in.format)) in.samples.clear();
-  in.format = format;
+  auto in = input().lock();
+  if (!(format == in->format)) in->samples.clear();
+  in->format = format;
 }
 
 void SimulatedMicrophone::feed(const std::vector<float>& interleaved) {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  in.samples.insert(in.samples.end(), interleaved.begin(), interleaved.end());
+  auto in = input().lock();
+  in->samples.insert(in->samples.end(), interleaved.begin(), interleaved.end());
 }
 
 void SimulatedMicrophone::feedWav(const std::string& path) {
@@ -51,31 +50,21 @@ void SimulatedMicrophone::feedWav(const std::string& path) {
 }
 
 std::size_t SimulatedMicrophone::pendingFrames() {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  return in.format.channelCount ? in.samples.size() / in.format.channelCount : 0;
+  auto in = input().lock();
+  return in->format.channelCount ? in->samples.size() / in->format.channelCount : 0;
 }
 
-void SimulatedMicrophone::reset() {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  in.format = {48000, 1};
-  in.samples.clear();
-  in.permission = AudioSession::RecordPermission::granted;
-  in.answer = true;
-}
+void SimulatedMicrophone::reset() { *input().lock() = InputState{}; }
 
 void SimulatedMicrophone::setRecordPermission(AudioSession::RecordPermission now, bool answer) {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  in.permission = now;
-  in.answer = answer;
+  auto in = input().lock();
+  in->permission = now;
+  in->answer = answer;
 }
 
 AudioFormat SimulatedMicrophone::inputFormat() {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  return in.format;
+  auto in = input().lock();
+  return in->format;
 }
 
 foundation::Result<void> SimulatedMicrophone::start() {
@@ -84,21 +73,18 @@ foundation::Result<void> SimulatedMicrophone::start() {
   if (auto problem = AudioFormat::sampleRateProblem(format.sampleRate)) {
     return foundation::Error{*problem};
   }
-  std::uint64_t run = run_.load();
-  if (run % 2 == 1) return {};  // running already
-  run_ = ++run;
-  scheduleNext(run);
+  if (running_.exchange(true)) return {};  // running already
+  scheduleNext(run_.next());
   return {};
 }
 
 void SimulatedMicrophone::stop() {
-  std::uint64_t run = run_.load();
-  if (run % 2 == 1) run_ = run + 1;
+  if (running_.exchange(false)) run_.invalidate();
 }
 
-bool SimulatedMicrophone::isRunning() const { return run_.load() % 2 == 1; }
+bool SimulatedMicrophone::isRunning() const { return running_.load(); }
 
-void SimulatedMicrophone::scheduleNext(std::uint64_t run) {
+void SimulatedMicrophone::scheduleNext(foundation::Generation::Token run) {
   AudioFormat format = inputFormat();
   if (!format.isValid()) return;
   double period = double(tapBufferSize()) / format.sampleRate;
@@ -108,21 +94,20 @@ void SimulatedMicrophone::scheduleNext(std::uint64_t run) {
   });
 }
 
-void SimulatedMicrophone::tick(std::uint64_t run) {
-  if (run_.load() != run) return;
+void SimulatedMicrophone::tick(foundation::Generation::Token run) {
+  if (!run.isCurrent()) return;
   const std::uint32_t size = tapBufferSize();
   std::shared_ptr<AudioPCMBuffer> buffer;
   {
-    auto& in = input();
-    std::lock_guard lock(in.mutex);
-    if (!in.format.isValid()) return;
-    buffer = std::make_shared<AudioPCMBuffer>(in.format, size);
-    const std::uint32_t channels = in.format.channelCount;
-    std::size_t frames = std::min<std::size_t>(size, in.samples.size() / channels);
+    auto in = input().lock();
+    if (!in->format.isValid()) return;
+    buffer = std::make_shared<AudioPCMBuffer>(in->format, size);
+    const std::uint32_t channels = in->format.channelCount;
+    std::size_t frames = std::min<std::size_t>(size, in->samples.size() / channels);
     for (std::size_t i = 0; i < frames; ++i) {
       for (std::uint32_t c = 0; c < channels; ++c) {
-        buffer->channelData(c)[i] = in.samples.front();
-        in.samples.pop_front();
+        buffer->channelData(c)[i] = in->samples.front();
+        in->samples.pop_front();
       }
     }
     buffer->setFrameLength(size);  // the rest stays silent
@@ -140,17 +125,15 @@ std::shared_ptr<MicrophoneEngine> SimulatedMicrophoneBackend::makeEngine() {
 }
 
 AudioSession::RecordPermission SimulatedMicrophoneBackend::recordPermission() {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  return in.permission;
+  auto in = input().lock();
+  return in->permission;
 }
 
 bool SimulatedMicrophoneBackend::requestRecordPermission() {
-  auto& in = input();
-  std::lock_guard lock(in.mutex);
-  in.permission =
-      in.answer ? AudioSession::RecordPermission::granted : AudioSession::RecordPermission::denied;
-  return in.answer;
+  auto in = input().lock();
+  in->permission =
+      in->answer ? AudioSession::RecordPermission::granted : AudioSession::RecordPermission::denied;
+  return in->answer;
 }
 
 }  // namespace platform::media

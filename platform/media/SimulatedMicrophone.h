@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Generation.h"
 #include "platform/media/MicrophoneEngine.h"
 
 namespace platform::media {
@@ -36,12 +37,13 @@ class SimulatedMicrophone : public MicrophoneEngine,
   bool isRunning() const override;
 
  private:
-  void scheduleNext(std::uint64_t run);
-  void tick(std::uint64_t run);
+  void scheduleNext(foundation::Generation::Token run);
+  void tick(foundation::Generation::Token run);
 
   std::shared_ptr<foundation::DispatchQueue> queue_;
-  std::atomic<std::uint64_t> run_{0};  // odd while running
-  std::int64_t sampleTime_ = 0;        // queue only
+  std::atomic<bool> running_{false};
+  foundation::Generation run_;   // one per start; a stop makes the running one stale
+  std::int64_t sampleTime_ = 0;  // queue only
 };
 
 // The simulated microphone as the platform's microphone.
