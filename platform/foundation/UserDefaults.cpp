@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -213,20 +214,19 @@ bool fsyncFolder(const fs::path& folder) {
   return ok;
 }
 
-UserDefaults*& standardInstance() {
-  static UserDefaults* instance = nullptr;
-  return instance;
+// The standard store, made on first use, and whether it lives in memory only.
+struct Standard {
+  UserDefaults* instance = nullptr;  // never destroyed once made
+  bool inMemory = false;
+};
+
+Guarded<Standard>& standardState() {
+  static auto* state = new Guarded<Standard>();
+  return *state;
 }
 
-bool& standardInMemory() {
-  static bool inMemory = false;
-  return inMemory;
-}
-
-std::mutex& standardMutex() {
-  static auto* m = new std::mutex;
-  return *m;
-}
+// Read at exit, when no other thread makes the store any more.
+std::atomic<UserDefaults*> standardAtExit{nullptr};
 
 constexpr const char* kKnownMembers[] = {"format", "version", "values"};
 
@@ -240,8 +240,8 @@ struct UserDefaults::Kept {
 
 namespace {
 
-fs::path standardFile() {
-  return standardInMemory() ? fs::path() : Paths::configDir() / "settings.json";
+fs::path standardFile(const Standard& standard) {
+  return standard.inMemory ? fs::path() : Paths::configDir() / "settings.json";
 }
 
 }  // namespace
@@ -255,12 +255,8 @@ std::string UserDefaults::encode(const std::map<std::string, PropertyValue>& val
   return root.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::optional<std::map<std::string, PropertyValue>> UserDefaults::decode(const std::string& text,
-                                                                         std::string* error) {
-  auto fail = [&](std::string reason) {
-    if (error) *error = std::move(reason);
-    return std::nullopt;
-  };
+Result<std::map<std::string, PropertyValue>> UserDefaults::decode(const std::string& text) {
+  auto fail = [](std::string reason) { return Error{std::move(reason)}; };
   const json root = json::parse(text, nullptr, false);
   if (root.is_discarded()) return fail("not valid JSON");
   if (!root.is_object() || root.value("format", json()) != kFormat)
@@ -280,46 +276,46 @@ std::optional<std::map<std::string, PropertyValue>> UserDefaults::decode(const s
 // --- the store ---
 
 UserDefaults& UserDefaults::standard() {
-  std::lock_guard lock(standardMutex());
-  auto*& instance = standardInstance();
-  if (!instance) {
-    instance = new UserDefaults(standardFile());  // never destroyed
+  auto standard = standardState().lock();
+  if (!standard->instance) {
+    standard->instance = new UserDefaults(standardFile(*standard));  // never destroyed
+    standardAtExit.store(standard->instance);
     std::atexit([] {
-      if (auto* store = standardInstance()) store->synchronize();
+      if (auto* store = standardAtExit.load()) store->synchronize();
     });
   }
-  return *instance;
+  return *standard->instance;
 }
 
 void UserDefaults::resetStandard() {
-  std::lock_guard lock(standardMutex());
-  if (auto* instance = standardInstance()) instance->reopen(standardFile());
+  auto standard = standardState().lock();
+  if (standard->instance) standard->instance->reopen(standardFile(*standard));
 }
 
 void UserDefaults::useMemoryOnlyStandard() {
-  std::lock_guard lock(standardMutex());
-  standardInMemory() = true;
-  if (auto* instance = standardInstance()) instance->reopen({});
+  auto standard = standardState().lock();
+  standard->inMemory = true;
+  if (standard->instance) standard->instance->reopen({});
 }
 
 std::optional<std::string> UserDefaults::standardLoadError() { return standard().loadError(); }
 
-UserDefaults::UserDefaults(std::filesystem::path file)
-    : file_(std::move(file)), kept_(std::make_unique<Kept>()) {
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+  store_.lock()->kept = std::make_unique<Kept>();
   load();
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }
 
 void UserDefaults::reopen(std::filesystem::path file) {
-  std::lock_guard writeLock(writeMutex_);
+  auto saved = savedGeneration_.lock();
   {
-    std::lock_guard lock(valuesMutex_);
-    values_.clear();
-    kept_ = std::make_unique<Kept>();
-    generation_ = 0;
+    auto store = store_.lock();
+    store->values.clear();
+    store->kept = std::make_unique<Kept>();
+    store->generation = 0;
   }
-  savedGeneration_ = 0;
+  *saved = 0;
   file_ = std::move(file);
   loadError_.reset();
   load();
@@ -361,22 +357,23 @@ void UserDefaults::recover(const std::string& text) {
   if (values == root.end() || !values->is_object()) return startOver("no values");
 
   const bool newer = version->get<std::int64_t>() > kVersion;
-  std::lock_guard lock(valuesMutex_);
-  if (newer) kept_->version = version->get<std::int64_t>();
+  auto store = store_.lock();
+  Kept& kept = *store->kept;
+  if (newer) kept.version = version->get<std::int64_t>();
   for (const auto& [name, member] : root.items()) {
     if (std::none_of(std::begin(kKnownMembers), std::end(kKnownMembers),
                      [&](const char* known) { return name == known; })) {
-      kept_->extraMembers[name] = member;
+      kept.extraMembers[name] = member;
     }
   }
   std::size_t dropped = 0;
   for (const auto& [key, entry] : values->items()) {
     if (auto value = decodeValue(entry)) {
-      values_.emplace(key, std::move(*value));
-      kept_->entries.emplace(key, entry);
+      store->values.emplace(key, std::move(*value));
+      kept.entries.emplace(key, entry);
     } else if (newer && entry.is_object() && entry.contains("type") && entry["type"].is_string() &&
                !knownType(entry["type"].get<std::string>())) {
-      kept_->entries.emplace(key, entry);  // a newer version's type: kept for it
+      kept.entries.emplace(key, entry);  // a newer version's type: kept for it
     } else {
       ++dropped;
       log("Settings: the value of " + quoteInput(key) +
@@ -388,14 +385,14 @@ void UserDefaults::recover(const std::string& text) {
     log("Settings file " + file_.string() + " had " + std::to_string(dropped) +
         " unreadable value(s); " +
         (aside ? "the original is kept as " + aside->string() : "no copy could be kept"));
-    ++generation_;  // the next synchronize writes what was kept
+    ++store->generation;  // the next synchronize writes what was kept
   }
 }
 
 std::optional<PropertyValue> UserDefaults::object(const std::string& key) const {
-  std::lock_guard lock(valuesMutex_);
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
+  auto store = store_.lock();
+  const auto it = store->values.find(key);
+  if (it == store->values.end()) return std::nullopt;
   return it->second;
 }
 
@@ -419,53 +416,53 @@ bool sameValue(const PropertyValue& a, const PropertyValue& b) {
 }  // namespace
 
 void UserDefaults::set(const std::string& key, PropertyValue value) {
-  std::lock_guard lock(valuesMutex_);
-  const auto it = values_.find(key);
+  auto store = store_.lock();
+  const auto it = store->values.find(key);
   // Storing the value already there changes nothing, so the next synchronise writes nothing.
-  if (it != values_.end() && sameValue(it->second, value)) return;
-  values_.insert_or_assign(key, std::move(value));
-  kept_->entries.erase(key);
-  ++generation_;
+  if (it != store->values.end() && sameValue(it->second, value)) return;
+  store->values.insert_or_assign(key, std::move(value));
+  store->kept->entries.erase(key);
+  ++store->generation;
 }
 
 void UserDefaults::removeObject(const std::string& key) {
-  std::lock_guard lock(valuesMutex_);
-  const bool removed = values_.erase(key) + kept_->entries.erase(key) > 0;
-  if (removed) ++generation_;
+  auto store = store_.lock();
+  const bool removed = store->values.erase(key) + store->kept->entries.erase(key) > 0;
+  if (removed) ++store->generation;
 }
 
-std::string UserDefaults::encodeStore() const {
+std::string UserDefaults::encodeStore(const Values& store) {
   json entries = json::object();
-  for (const auto& [key, value] : values_) entries[key] = encodeValue(value);
-  for (const auto& [key, entry] : kept_->entries) entries[key] = entry;  // unchanged since read
-  json root = kept_->extraMembers;
+  for (const auto& [key, value] : store.values) entries[key] = encodeValue(value);
+  // Entries unchanged since they were read go back as they were.
+  for (const auto& [key, entry] : store.kept->entries) entries[key] = entry;
+  json root = store.kept->extraMembers;
   root["format"] = kFormat;
-  root["version"] = kept_->version;
+  root["version"] = store.kept->version;
   root["values"] = std::move(entries);
   return root.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool UserDefaults::synchronize() {
-  std::lock_guard writeLock(writeMutex_);
+  auto saved = savedGeneration_.lock();
   std::string text;
   std::uint64_t generation = 0;
   {
-    std::lock_guard lock(valuesMutex_);
-    generation = generation_;
-    if (generation == savedGeneration_ || file_.empty()) return true;
+    auto store = store_.lock();
+    generation = store->generation;
+    if (generation == *saved || file_.empty()) return true;
     if (loadError_) return false;  // the file is left as it is
-    text = encodeStore();
+    text = encodeStore(*store);
   }
-  std::string error;
-  if (!writeFile(text, &error)) {
-    log("Settings could not be saved to " + file_.string() + ": " + error);
+  if (auto written = writeFile(text); !written) {
+    log("Settings could not be saved to " + file_.string() + ": " + written.error());
     return false;
   }
-  savedGeneration_ = generation;
+  *saved = generation;
   return true;
 }
 
-bool UserDefaults::writeFile(const std::string& text, std::string* error) const {
+Result<void> UserDefaults::writeFile(const std::string& text) const {
   std::error_code ec;
   // A settings file that is a link (as dotfile managers make) stays one: its target is replaced.
   fs::path target = file_;
@@ -476,15 +473,12 @@ bool UserDefaults::writeFile(const std::string& text, std::string* error) const 
   fs::create_directories(folder, ec);
   std::string pattern = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    *error = "cannot create a temporary file: " + errnoText();
-    return false;
-  }
+  if (fd < 0) return Error{"cannot create a temporary file: " + errnoText()};
   auto failWith = [&](const std::string& what) {
-    *error = what + ": " + errnoText();
+    Error error{what + ": " + errnoText()};
     ::close(fd);
     ::unlink(pattern.c_str());
-    return false;
+    return error;
   };
   for (std::size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -494,20 +488,17 @@ bool UserDefaults::writeFile(const std::string& text, std::string* error) const 
   }
   if (::fsync(fd) != 0) return failWith("cannot flush");
   if (::close(fd) != 0) {
-    *error = "cannot close: " + errnoText();
+    Error error{"cannot close: " + errnoText()};
     ::unlink(pattern.c_str());
-    return false;
+    return error;
   }
   if (::rename(pattern.c_str(), target.c_str()) != 0) {
-    *error = "cannot replace the file: " + errnoText();
+    Error error{"cannot replace the file: " + errnoText()};
     ::unlink(pattern.c_str());
-    return false;
+    return error;
   }
-  if (!fsyncFolder(folder)) {
-    *error = "cannot flush the folder: " + errnoText();
-    return false;
-  }
-  return true;
+  if (!fsyncFolder(folder)) return Error{"cannot flush the folder: " + errnoText()};
+  return {};
 }
 
 }  // namespace platform::foundation

@@ -36,11 +36,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Result.h"
 
 namespace platform::foundation {
 
@@ -88,29 +89,31 @@ class UserDefaults {
   // Why the file could not be used at all (see above); nothing when it could, or was missing.
   const std::optional<std::string>& loadError() const { return loadError_; }
 
-  // The JSON text of a set of values, and back (nullopt with a reason on malformed input);
+  // The JSON text of a set of values, and back (failing with a reason on malformed input);
   // exposed for tests and tools.
   static std::string encode(const std::map<std::string, PropertyValue>& values);
-  static std::optional<std::map<std::string, PropertyValue>> decode(const std::string& text,
-                                                                    std::string* error);
+  static Result<std::map<std::string, PropertyValue>> decode(const std::string& text);
 
  private:
   struct Kept;  // what the file held that the store keeps as it was
+  struct Values {
+    std::map<std::string, PropertyValue> values;
+    std::unique_ptr<Kept> kept;
+    std::uint64_t generation = 0;  // counts changes
+  };
 
   void load();
   void recover(const std::string& text);
   void reopen(std::filesystem::path file);
-  std::string encodeStore() const;  // valuesMutex_ held
-  bool writeFile(const std::string& text, std::string* error) const;
+  static std::string encodeStore(const Values& store);
+  Result<void> writeFile(const std::string& text) const;
 
+  // Changed only by reopen(), under the write lock.
   std::filesystem::path file_;
   std::optional<std::string> loadError_;
-  mutable std::mutex valuesMutex_;  // guards values_, kept_ and generation_
-  std::map<std::string, PropertyValue> values_;
-  std::unique_ptr<Kept> kept_;
-  std::uint64_t generation_ = 0;  // counts changes
-  std::mutex writeMutex_;         // one synchronize at a time; guards savedGeneration_
-  std::uint64_t savedGeneration_ = 0;
+  Guarded<Values> store_;
+  // Held for a whole synchronize (one at a time): the generation the file holds.
+  Guarded<std::uint64_t> savedGeneration_;
 };
 
 }  // namespace platform::foundation
