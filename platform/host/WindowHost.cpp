@@ -16,9 +16,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
+#include "platform/host/InputTranslator.h"
 #include "platform/host/Stage.h"
 #include "platform/host/StopSignals.h"
-#include "platform/ui/TextField.h"
 
 namespace platform::host {
 
@@ -97,6 +97,8 @@ int WindowHost::run(const RootFactory& makeRoot) {
   }
   StopSignals signals;
   stage_ = std::make_unique<Stage>(options_.profile, scale_, makeRoot());
+  input_ = std::make_unique<InputTranslator>(
+      scale_, [this](ui::TouchPhase phase, ui::Point point) { stage_->finger(phase, point); });
   double nextFrame = foundation::Clock::monotonic();
   while (!StopSignals::requested() && pumpEvents()) {
     // Run what is due, waiting at most until the next frame.
@@ -127,6 +129,7 @@ bool WindowHost::open() {
 
 void WindowHost::close() {
   // The interface goes before the window it was shown in.
+  input_.reset();
   stage_.reset();
   if (texture_) SDL_DestroyTexture(std::exchange(texture_, nullptr));
   if (renderer_) SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
@@ -138,52 +141,12 @@ bool WindowHost::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) return false;
-    translate(event);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      exposed_ = true;
+    }
+    input_->translate(event);
   }
   return true;
-}
-
-ui::Point WindowHost::pointAt(int x, int y) const { return ui::Point{x / scale_, y / scale_}; }
-
-void WindowHost::translate(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
-        fingerDown_ = true;
-        stage_->finger(ui::TouchPhase::began, pointAt(event.button.x, event.button.y));
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (fingerDown_)
-        stage_->finger(ui::TouchPhase::moved, pointAt(event.motion.x, event.motion.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
-        fingerDown_ = false;
-        stage_->finger(ui::TouchPhase::ended, pointAt(event.button.x, event.button.y));
-      }
-      break;
-    case SDL_TEXTINPUT:
-      // The desktop keyboard types into the field that has the on-screen keyboard.
-      if (auto* field = ui::TextField::firstResponder()) field->insertText(event.text.text);
-      break;
-    case SDL_KEYDOWN:
-      if (auto* field = ui::TextField::firstResponder()) {
-        const SDL_Keycode key = event.key.keysym.sym;
-        if (key == SDLK_BACKSPACE) field->deleteBackward();
-        if (key == SDLK_RETURN || key == SDLK_ESCAPE) field->resignFirstResponder();
-      }
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && fingerDown_) {
-        fingerDown_ = false;  // the button may come up outside: the touch is lost
-        stage_->finger(ui::TouchPhase::cancelled, {});
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 void WindowHost::present(bool drew) {

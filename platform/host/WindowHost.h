@@ -13,10 +13,10 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-union SDL_Event;
 
 namespace platform::host {
 
+class InputTranslator;
 class Stage;
 
 class WindowHost {
@@ -36,9 +36,6 @@ class WindowHost {
   void close();
   // Event pump: handles every pending event; false once the window is closed.
   bool pumpEvents();
-  // Input translation: one event into touches of the one finger or edits of the text field.
-  void translate(const SDL_Event& event);
-  ui::Point pointAt(int x, int y) const;
   // Presentation: shows the stage's picture when it was drawn anew, exposed or dimmed.
   void present(bool drew);
 
@@ -51,7 +48,7 @@ class WindowHost {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<Stage> stage_;
-  bool fingerDown_ = false;
+  std::unique_ptr<InputTranslator> input_;  // feeds stage_
   bool exposed_ = true;
   double shownBrightness_ = 1;
 };
