@@ -74,7 +74,7 @@ class Discard : public ResultsObserving {
 
 void SoundAnalysis48k(benchmark::State& state) {
   auto model = SoundClassifierModel::load(kModel);
-  auto audio = buffers(at48k(WavFile::read(kData + "claps_16k.wav").samples), 48000);
+  auto audio = buffers(at48k(WavFile::read(kData + "claps_16k.wav").value().samples), 48000);
   const double audioSeconds = double(audio.size()) * 1024 / 48000;
 
   // Baseline: RMS of every buffer, repeated until it takes measurable time.
@@ -183,8 +183,8 @@ void ClapDelayAndFalseReports(benchmark::State& state) {
   auto onsets = readJson(kData + "claps_16k.json")["onsets"].get<std::vector<double>>();
   std::vector<double> ends;
   for (double onset : onsets) ends.push_back(onset + 1.0);
-  auto claps = WavFile::read(kData + "claps_16k.wav").samples;
-  auto background = WavFile::read(kData + "background_16k.wav").samples;
+  auto claps = WavFile::read(kData + "claps_16k.wav").value().samples;
+  auto background = WavFile::read(kData + "background_16k.wav").value().samples;
 
   std::vector<double> found;
   std::vector<std::pair<double, Type>> wrong;
@@ -212,7 +212,7 @@ void WhistleDelay(benchmark::State& state) {
   auto spans = readJson(kData + "whistles_16k.json");
   auto onsets = spans["onsets"].get<std::vector<double>>();
   auto ends = spans["ends"].get<std::vector<double>>();
-  auto whistles = WavFile::read(kData + "whistles_16k.wav").samples;
+  auto whistles = WavFile::read(kData + "whistles_16k.wav").value().samples;
   std::vector<double> found;
   for (auto _ : state) found = delays(recognize(whistles), Type::whistle, onsets, ends);
   state.counters["whistles"] = double(onsets.size());

@@ -76,10 +76,8 @@ void SimulatedDevices::connectHooks() {
       c->feed(media::SimulatedCamera::uniformFrame(64, 48, level, level, level));
   };
   hooks.microphone = [](const std::filesystem::path& file) {
-    try {
-      media::SimulatedMicrophone::feedWav(file.string());
-    } catch (const std::exception& e) {
-      foundation::log("mic: cannot read " + file.string() + ": " + e.what());
+    if (auto fed = media::SimulatedMicrophone::feedWav(file.string()); !fed) {
+      foundation::log("mic: cannot read " + file.string() + ": " + fed.error());
     }
   };
   hooks.permission = [camera](PermissionKind kind, PermissionAnswer answer) {

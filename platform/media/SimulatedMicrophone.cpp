@@ -43,10 +43,12 @@ void SimulatedMicrophone::feed(const std::vector<float>& interleaved) {
   in->samples.insert(in->samples.end(), interleaved.begin(), interleaved.end());
 }
 
-void SimulatedMicrophone::feedWav(const std::string& path) {
-  WavFile wav = WavFile::read(path);
-  setFormat({wav.sampleRate, wav.channelCount});
-  feed(wav.samples);
+foundation::Result<void> SimulatedMicrophone::feedWav(const std::string& path) {
+  auto wav = WavFile::read(path);
+  if (!wav) return foundation::Error{wav.error()};
+  setFormat({wav->sampleRate, wav->channelCount});
+  feed(wav->samples);
+  return {};
 }
 
 std::size_t SimulatedMicrophone::pendingFrames() {

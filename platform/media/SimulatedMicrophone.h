@@ -25,7 +25,8 @@ class SimulatedMicrophone : public MicrophoneEngine,
   // The shared input. A format of rate 0 or no channel stands for "no input device".
   static void setFormat(AudioFormat format);  // drops audio fed in another format
   static void feed(const std::vector<float>& interleaved);
-  static void feedWav(const std::string& path);  // sets the format; throws WavError
+  // Sets the format and feeds the file's audio; fails, saying why, on a file it cannot read.
+  static foundation::Result<void> feedWav(const std::string& path);
   static std::size_t pendingFrames();
   // The permission now and the answer a request gets.
   static void setRecordPermission(AudioSession::RecordPermission now, bool answer);

@@ -48,16 +48,17 @@ float sampleAt(const unsigned char* p, unsigned format, unsigned bits) {
 
 }  // namespace
 
-WavFile WavFile::read(const std::string& path) {
+foundation::Result<WavFile> WavFile::read(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw WavError(path + " is a folder, not a file");
+  if (std::filesystem::is_directory(path, error))
+    return foundation::Error{path + " is a folder, not a file"};
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw WavError("cannot open " + path);
+  if (!in) return foundation::Error{"cannot open " + path};
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
   if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
       std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
-    throw WavError(path + " is not a WAV file");
+    return foundation::Error{path + " is not a WAV file"};
   }
   unsigned format = 0, bits = 0, channels = 0;
   double rate = 0;
@@ -83,10 +84,11 @@ WavFile WavFile::read(const std::string& path) {
   bool supported = (format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
                    (format == 3 && (bits == 32 || bits == 64));
   if (!supported || channels == 0 || rate <= 0) {
-    throw WavError(path + ": unsupported WAV format");
+    return foundation::Error{path + ": unsupported WAV format"};
   }
-  if (!body) throw WavError(path + ": no audio data");
-  if (auto problem = AudioFormat::sampleRateProblem(rate)) throw WavError(path + ": " + *problem);
+  if (!body) return foundation::Error{path + ": no audio data"};
+  if (auto problem = AudioFormat::sampleRateProblem(rate))
+    return foundation::Error{path + ": " + *problem};
   WavFile wav;
   wav.sampleRate = rate;
   wav.channelCount = channels;
@@ -99,9 +101,9 @@ WavFile WavFile::read(const std::string& path) {
   return wav;
 }
 
-void WavFile::write16(const std::string& path) const {
+foundation::Result<void> WavFile::write16(const std::string& path) const {
   std::ofstream out(path, std::ios::binary);
-  if (!out) throw WavError("cannot write " + path);
+  if (!out) return foundation::Error{"cannot write " + path};
   auto put32 = [&](std::uint32_t v) {
     char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
     out.write(b, 4);
@@ -128,7 +130,8 @@ void WavFile::write16(const std::string& path) const {
     long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
     put16(std::uint16_t(std::int16_t(v)));
   }
-  if (!out) throw WavError("cannot write " + path);
+  if (!out) return foundation::Error{"cannot write " + path};
+  return {};
 }
 
 }  // namespace platform::media

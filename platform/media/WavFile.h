@@ -3,16 +3,12 @@
 // channels. Samples come out as float in [-1, 1], interleaved.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace platform::media {
+#include "platform/foundation/Result.h"
 
-class WavError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace platform::media {
 
 struct WavFile {
   double sampleRate = 0;
@@ -21,10 +17,10 @@ struct WavFile {
 
   std::size_t frameCount() const { return channelCount ? samples.size() / channelCount : 0; }
 
-  // Throws WavError with a readable reason when the file cannot be read or is not a WAV file.
-  static WavFile read(const std::string& path);
-  // 16-bit PCM. Throws WavError when the file cannot be written.
-  void write16(const std::string& path) const;
+  // Fails with a readable reason when the file cannot be read or is not a WAV file.
+  static foundation::Result<WavFile> read(const std::string& path);
+  // 16-bit PCM.
+  foundation::Result<void> write16(const std::string& path) const;
 };
 
 }  // namespace platform::media

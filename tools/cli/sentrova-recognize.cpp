@@ -82,12 +82,9 @@ int run(int argc, char** argv) {
   }
   if (!file) return usage("no file given");
 
-  media::WavFile wav;
-  try {
-    wav = media::WavFile::read(*file);
-  } catch (const media::WavError& e) {
-    return fail(e.what());
-  }
+  auto read = media::WavFile::read(*file);
+  if (!read) return fail(read.error());
+  media::WavFile wav = std::move(read).value();
   if (auto problem = modelProblem()) return fail(*problem);
 
   foundation::UserDefaults::useMemoryOnlyStandard();

@@ -93,7 +93,8 @@ TEST_F(ApplicationTest, AClapOnTheFindTabSetsOffTheAlarmAndTheHistoryShowsIt) {
   // The listener keeps the microphone's format of its start: a moment of silence at the
   // recording's rate first, as from a microphone of that rate.
   const std::string silence = (dataDir() / "silence_16k.wav").string();
-  platform::media::WavFile{16000, 1, std::vector<float>(1600, 0.0f)}.write16(silence);
+  const platform::media::WavFile quiet{16000, 1, std::vector<float>(1600, 0.0f)};
+  ASSERT_TRUE(quiet.write16(silence).ok());
   const auto run =
       app.run("wait 2\ntap 244 776\nwait 0.5\nmic " + silence + "\n" + kSwipeOn + "wait 1\nmic " +
               clap + "\nwait 3\ntap 146 776\nwait 0.5\nviews\nquit\n");

@@ -318,7 +318,7 @@ TEST_F(SoundRecognizerTest, ARealClapReportsOnceWhenTheCallerStopsOnTheFirstRepo
     EXPECT_EQ(type, Type::clap);
     recognizer->stopListening();  // as the find screen does on a match
   };
-  SimulatedMicrophone::feedWav(kClapClip);
+  ASSERT_TRUE(SimulatedMicrophone::feedWav(kClapClip).ok());
   recognizer->startListening();
   Simulation::advance(2.0);
   EXPECT_EQ(calls, 1);
@@ -328,7 +328,7 @@ TEST_F(SoundRecognizerTest, ARealClapReportsOnceWhenTheCallerStopsOnTheFirstRepo
   // A new listening session hears the next clap.
   int kept = 0;
   recognizer->detected = [&](Type) { ++kept; };
-  SimulatedMicrophone::feedWav(kClapClip);
+  ASSERT_TRUE(SimulatedMicrophone::feedWav(kClapClip).ok());
   recognizer->startListening();
   Simulation::advance(2.0);
   EXPECT_GE(kept, 1);

@@ -272,7 +272,7 @@ TEST_F(HeadlessScriptRunTest, AMicFileOfAnImpossibleRateIsRefusedInOneLine) {
   wav.sampleRate = 1;
   wav.channelCount = 1;
   wav.samples.assign(24000, 0.5f);
-  wav.write16((dataDir() / "slow.wav").string());
+  ASSERT_TRUE(wav.write16((dataDir() / "slow.wav").string()).ok());
   platform::foundation::LogCapture log;
   ASSERT_EQ(run("mic " + (dataDir() / "slow.wav").string() + "\nwait 1\n"), 0);
   ASSERT_EQ(log.lines().size(), 1u);

@@ -60,7 +60,7 @@ class SoundRecognizerThreaded : public testing::Test {
   void SetUp() override {
     MicrophoneEngine::use(std::make_shared<SimulatedMicrophoneBackend>());
     AudioSession::shared().reset();
-    clip = WavFile::read(kClapClip).samples;
+    clip = WavFile::read(kClapClip).value().samples;
     mic = std::make_shared<BurstMicrophone>();
     recognizer = SoundRecognizer::create(mic, kModel);
     recognizer->detected = [this](Type) {

@@ -65,7 +65,7 @@ nlohmann::json expected() {
 }  // namespace
 
 TEST(StreamAnalyzer, FeaturesMatchTheTrainingToolOnTheFixtureClip) {
-  auto wav = WavFile::read(kFixtures + "clap_16k.wav");
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
   auto model = shippedModel();
   LogMelExtractor extractor(model);
   std::vector<float> features(std::size_t(model->frameCount()) * model->mels());
@@ -91,7 +91,7 @@ TEST(StreamAnalyzer, FeaturesMatchTheTrainingToolOnTheFixtureClip) {
 }
 
 TEST(StreamAnalyzer, StreamResultsMatchTheTrainingToolAndFindTheClap) {
-  auto wav = WavFile::read(kFixtures + "clap_16k.wav");
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
   StreamAnalyzer analyzer({16000, 1});
   auto collector = std::make_shared<Collector>();
   analyzer.add(std::make_shared<ClassifySoundRequest>(shippedModel()), collector);
@@ -124,7 +124,7 @@ TEST(StreamAnalyzer, StreamResultsMatchTheTrainingToolAndFindTheClap) {
 }
 
 TEST(StreamAnalyzer, StereoAtAnotherRateReportsTheSameClap) {
-  auto wav = WavFile::read(kFixtures + "clap_16k.wav");
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
   // The same clip at 48 kHz on two channels.
   Resampler up(16000, 48000);
   std::vector<float> mono48, stereo;

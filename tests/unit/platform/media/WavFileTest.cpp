@@ -7,7 +7,6 @@
 #include "platform/media/WavFile.h"
 #include "support/TempDir.h"
 
-using platform::media::WavError;
 using platform::media::WavFile;
 
 namespace {
@@ -28,8 +27,8 @@ TEST(WavFile, SixteenBitRoundTripKeepsFormatAndSamples) {
   wav.channelCount = 2;
   wav.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
   auto path = tempPath("sentrova_wav_roundtrip.wav");
-  wav.write16(path);
-  WavFile back = WavFile::read(path);
+  ASSERT_TRUE(wav.write16(path).ok());
+  WavFile back = WavFile::read(path).value();
   EXPECT_EQ(back.sampleRate, 44100);
   EXPECT_EQ(back.channelCount, 2u);
   EXPECT_EQ(back.frameCount(), 3u);
@@ -46,9 +45,9 @@ TEST(WavFile, TruncatedDataKeepsTheCompleteFrames) {
   wav.channelCount = 1;
   wav.samples = {0.1f, 0.2f, 0.3f, 0.4f};
   auto path = tempPath("sentrova_wav_truncated.wav");
-  wav.write16(path);
+  ASSERT_TRUE(wav.write16(path).ok());
   std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);  // 1.5 samples off
-  EXPECT_EQ(WavFile::read(path).frameCount(), 2u);
+  EXPECT_EQ(WavFile::read(path).value().frameCount(), 2u);
   std::remove(path.c_str());
 }
 
@@ -63,15 +62,12 @@ TEST(WavFile, UnreadableFilesGiveAReason) {
                         Case{std::string("RIFF\0\0\0\0WAVE", 12) + fmtPcm8k, "no audio data"},
                         Case{std::string("RIFF\0\0\0\0WAVEdata\0\0\0\0", 20), "unsupported"}}) {
     writeBytes(path, c.bytes);
-    try {
-      WavFile::read(path);
-      ADD_FAILURE() << "read " << c.reason;
-    } catch (const WavError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-    }
+    const auto read = WavFile::read(path);
+    ASSERT_FALSE(read.ok()) << "read " << c.reason;
+    EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
   }
   std::remove(path.c_str());
-  EXPECT_THROW(WavFile::read(tempPath("sentrova_no_such_file.wav")), WavError);
+  EXPECT_FALSE(WavFile::read(tempPath("sentrova_no_such_file.wav")).ok());
 }
 
 TEST(WavFile, OnlySampleRatesFromEightTo384KilohertzAreRead) {
@@ -88,24 +84,22 @@ TEST(WavFile, OnlySampleRatesFromEightTo384KilohertzAreRead) {
     wav.sampleRate = c.rate;
     wav.channelCount = 1;
     wav.samples.assign(24000, 0.1f);  // a 48 KB file
-    wav.write16(path);
-    try {
-      EXPECT_EQ(WavFile::read(path).sampleRate, c.rate);
+    ASSERT_TRUE(wav.write16(path).ok());
+    const auto read = WavFile::read(path);
+    if (read.ok()) {
+      EXPECT_EQ(read->sampleRate, c.rate);
       EXPECT_TRUE(c.read) << c.rate << " Hz was read";
-    } catch (const WavError& e) {
-      EXPECT_FALSE(c.read) << c.rate << " Hz: " << e.what();
-      EXPECT_NE(std::string(e.what()).find("is outside 8000 to 384000 Hz"), std::string::npos)
-          << e.what();
+    } else {
+      EXPECT_FALSE(c.read) << c.rate << " Hz: " << read.error();
+      EXPECT_NE(read.error().find("is outside 8000 to 384000 Hz"), std::string::npos)
+          << read.error();
     }
   }
 }
 
 TEST(WavFile, AFolderIsNotReadAsAFile) {
   TempDir dir;
-  try {
-    WavFile::read(dir.path().string());
-    ADD_FAILURE() << "a folder was read";
-  } catch (const WavError& e) {
-    EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
-  }
+  const auto read = WavFile::read(dir.path().string());
+  ASSERT_FALSE(read.ok()) << "a folder was read";
+  EXPECT_NE(read.error().find("is a folder"), std::string::npos) << read.error();
 }
