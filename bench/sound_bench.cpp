@@ -73,7 +73,7 @@ class Discard : public ResultsObserving {
 };
 
 void SoundAnalysis48k(benchmark::State& state) {
-  auto model = SoundClassifierModel::load(kModel);
+  auto model = SoundClassifierModel::load(kModel).value();
   auto audio = buffers(at48k(WavFile::read(kData + "claps_16k.wav").value().samples), 48000);
   const double audioSeconds = double(audio.size()) * 1024 / 48000;
 

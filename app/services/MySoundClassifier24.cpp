@@ -21,6 +21,10 @@ MySoundClassifier24::MySoundClassifier24(Configuration configuration)
           configuration) {}
 
 MySoundClassifier24::MySoundClassifier24(const std::filesystem::path& url, Configuration)
-    : model(platform::media::SoundClassifierModel::load(url.string())) {}
+    : model([&] {
+        auto loaded = platform::media::SoundClassifierModel::load(url.string());
+        if (!loaded) throw platform::media::ModelError(loaded.error());
+        return std::move(loaded).value();
+      }()) {}
 
 }  // namespace sentrova

@@ -23,10 +23,10 @@ std::uint32_t le32(const char* p) {
          std::uint32_t(b[3]) << 24;
 }
 
-int positiveInt(const nlohmann::json& header, const char* key) {
+foundation::Result<int> positiveInt(const nlohmann::json& header, const char* key) {
   if (!header.contains(key) || !header[key].is_number_integer() || header[key].get<long>() <= 0 ||
       header[key].get<long>() > (1 << 24)) {
-    throw ModelError(std::string("model header: bad \"") + key + "\"");
+    return foundation::Error{std::string("model header: bad \"") + key + "\""};
   }
   return header[key].get<int>();
 }
@@ -63,77 +63,82 @@ std::uint32_t SoundClassifierModel::crc32(std::string_view bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::load(const std::string& path) {
+foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierModel::load(
+    const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
-    throw ModelError("model file is a directory: " + path);
+    return foundation::Error{"model file is a directory: " + path};
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ModelError("model file not found: " + path);
+  if (!in) return foundation::Error{"model file not found: " + path};
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return fromBytes(bytes);
 }
 
-std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::fromBytes(
+foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierModel::fromBytes(
     std::string_view bytes) {
-  if (bytes.size() < 12 || bytes.substr(0, 4) != "SNSC") throw ModelError("not a model file");
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "SNSC")
+    return foundation::Error{"not a model file"};
   const std::uint32_t version = le32(bytes.data() + 4);
   if (version != kFormatVersion && version != kVersionWithoutChecksum) {
-    throw ModelError("unsupported model version " + std::to_string(version));
+    return foundation::Error{"unsupported model version " + std::to_string(version)};
   }
   std::size_t headerSize = le32(bytes.data() + 8);
-  if (headerSize > bytes.size() - 12) throw ModelError("model file truncated");
+  if (headerSize > bytes.size() - 12) return foundation::Error{"model file truncated"};
   nlohmann::json header =
       nlohmann::json::parse(bytes.substr(12, headerSize), nullptr, /*allow_exceptions=*/false);
-  if (!header.is_object()) throw ModelError("model header is not a JSON object");
+  if (!header.is_object()) return foundation::Error{"model header is not a JSON object"};
   std::shared_ptr<SoundClassifierModel> model(new SoundClassifierModel);
   auto& m = *model;
-  m.sampleRate_ = positiveInt(header, "sampleRate");
-  m.window_ = positiveInt(header, "window");
-  m.hop_ = positiveInt(header, "hop");
-  m.frame_ = positiveInt(header, "frame");
-  m.frameHop_ = positiveInt(header, "frameHop");
-  m.mels_ = positiveInt(header, "mels");
-  m.context_ = positiveInt(header, "context");
+  const std::pair<const char*, int*> sizes[] = {
+      {"sampleRate", &m.sampleRate_}, {"window", &m.window_},     {"hop", &m.hop_},
+      {"frame", &m.frame_},           {"frameHop", &m.frameHop_}, {"mels", &m.mels_},
+      {"context", &m.context_}};
+  for (const auto& [key, field] : sizes) {
+    auto value = positiveInt(header, key);
+    if (!value) return foundation::Error{value.error()};
+    *field = *value;
+  }
   if (!header.contains("logFloor") || !header["logFloor"].is_number() ||
       !(header["logFloor"].get<double>() > 0)) {
-    throw ModelError("model header: bad \"logFloor\"");
+    return foundation::Error{"model header: bad \"logFloor\""};
   }
   m.logFloor_ = header["logFloor"].get<float>();
   if (!header.contains("labels") || !header["labels"].is_array() || header["labels"].empty()) {
-    throw ModelError("model header: bad \"labels\"");
+    return foundation::Error{"model header: bad \"labels\""};
   }
   for (const auto& label : header["labels"]) {
-    if (!label.is_string()) throw ModelError("model header: bad \"labels\"");
+    if (!label.is_string()) return foundation::Error{"model header: bad \"labels\""};
     m.labels_.push_back(label.get<std::string>());
   }
   if (!header.contains("tensors") || !header["tensors"].is_array()) {
-    throw ModelError("model header: bad \"tensors\"");
+    return foundation::Error{"model header: bad \"tensors\""};
   }
   std::size_t pos = 12 + headerSize;
   for (const auto& t : header["tensors"]) {
     if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("shape") ||
         !t["shape"].is_array()) {
-      throw ModelError("model header: bad tensor entry");
+      return foundation::Error{"model header: bad tensor entry"};
     }
     std::vector<std::int64_t> shape;
     std::size_t count = 1;
     for (const auto& d : t["shape"]) {
       if (!d.is_number_integer() || d.get<long>() <= 0 || d.get<long>() > (1 << 24)) {
-        throw ModelError("model header: bad tensor shape");
+        return foundation::Error{"model header: bad tensor shape"};
       }
       shape.push_back(d.get<std::int64_t>());
       count *= std::size_t(shape.back());
-      if (count > (std::size_t(1) << 28)) throw ModelError("model header: tensor too large");
+      if (count > (std::size_t(1) << 28))
+        return foundation::Error{"model header: tensor too large"};
     }
-    if (count * 4 > bytes.size() - pos) throw ModelError("model file truncated");
+    if (count * 4 > bytes.size() - pos) return foundation::Error{"model file truncated"};
     std::vector<float> values(count);
     std::memcpy(values.data(), bytes.data() + pos, count * 4);  // little-endian hosts only
     pos += count * 4;
     m.tensors_[t["name"].get<std::string>()] = std::move(values);
     m.shapes_[t["name"].get<std::string>()] = std::move(shape);
   }
-  if (pos != bytes.size()) throw ModelError("model file has trailing data");
+  if (pos != bytes.size()) return foundation::Error{"model file has trailing data"};
   if (version == kVersionWithoutChecksum) {
     foundation::log(
         "Warning: the sound model is of format version 1, without a checksum; "
@@ -142,53 +147,61 @@ std::shared_ptr<const SoundClassifierModel> SoundClassifierModel::fromBytes(
     const auto crc = header.find("tensorsCrc32");
     if (crc == header.end() || !crc->is_number_unsigned() ||
         crc->get<std::uint64_t>() > 0xFFFFFFFFu) {
-      throw ModelError("model header: bad \"tensorsCrc32\"");
+      return foundation::Error{"model header: bad \"tensorsCrc32\""};
     }
     if (crc32(bytes.substr(12 + headerSize)) != crc->get<std::uint32_t>()) {
-      throw ModelError("model weights do not match their checksum: the file is damaged");
+      return foundation::Error{"model weights do not match their checksum: the file is damaged"};
     }
   }
-  m.validate();
-  return model;
+  if (auto valid = m.validate(); !valid) return foundation::Error{valid.error()};
+  return std::shared_ptr<const SoundClassifierModel>(std::move(model));
 }
 
-void SoundClassifierModel::validate() {
-  auto need = [&](const std::string& name, std::vector<std::int64_t> shape) {
-    auto it = shapes_.find(name);
-    if (it == shapes_.end()) throw ModelError("model lacks tensor \"" + name + "\"");
-    if (it->second != shape) throw ModelError("model tensor \"" + name + "\" has a wrong shape");
+foundation::Result<void> SoundClassifierModel::validate() {
+  auto lacks = [](const std::string& name) {
+    return foundation::Error{"model lacks tensor \"" + name + "\""};
   };
-  auto dim = [&](const std::string& name, std::size_t i) -> int {
+  if (window_ < frame_ || frameCount() < context_) {
+    return foundation::Error{"model window too short"};
+  }
+  // The hidden layers' widths, from their weights.
+  const std::pair<const char*, int*> widths[] = {{"w1", &h1_}, {"w2", &h2_}, {"w3", &h3_}};
+  for (const auto& [name, width] : widths) {
     auto it = shapes_.find(name);
-    if (it == shapes_.end() || it->second.size() <= i) {
-      throw ModelError("model lacks tensor \"" + name + "\"");
+    if (it == shapes_.end() || it->second.size() <= 1) return lacks(name);
+    *width = int(it->second[1]);
+  }
+  const std::int64_t labels = std::int64_t(labels_.size());
+  const std::pair<const char*, std::vector<std::int64_t>> needed[] = {
+      {"window", {frame_}},
+      {"melFilterbank", {mels_, frame_ / 2 + 1}},
+      {"mean", {mels_}},
+      {"std", {mels_}},
+      {"w1", {std::int64_t(context_) * mels_, h1_}},
+      {"b1", {h1_}},
+      {"w2", {h1_, h2_}},
+      {"b2", {h2_}},
+      {"w3", {2 * std::int64_t(h2_), h3_}},
+      {"b3", {h3_}},
+      {"w4", {h3_, labels}},
+      {"b4", {labels}},
+  };
+  for (const auto& [name, shape] : needed) {
+    auto it = shapes_.find(name);
+    if (it == shapes_.end()) return lacks(name);
+    if (it->second != shape) {
+      return foundation::Error{"model tensor \"" + std::string(name) + "\" has a wrong shape"};
     }
-    return int(it->second[i]);
-  };
-  if (window_ < frame_ || frameCount() < context_) throw ModelError("model window too short");
-  h1_ = dim("w1", 1);
-  h2_ = dim("w2", 1);
-  h3_ = dim("w3", 1);
-  need("window", {frame_});
-  need("melFilterbank", {mels_, frame_ / 2 + 1});
-  need("mean", {mels_});
-  need("std", {mels_});
-  need("w1", {std::int64_t(context_) * mels_, h1_});
-  need("b1", {h1_});
-  need("w2", {h1_, h2_});
-  need("b2", {h2_});
-  need("w3", {2 * std::int64_t(h2_), h3_});
-  need("b3", {h3_});
-  need("w4", {h3_, std::int64_t(labels_.size())});
-  need("b4", {std::int64_t(labels_.size())});
+  }
   for (const auto& [name, values] : tensors_) {
     if (!std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) {
-      throw ModelError("model tensor \"" + name + "\" has a value that is not finite");
+      return foundation::Error{"model tensor \"" + name + "\" has a value that is not finite"};
     }
   }
   for (float s : tensor("std")) {
-    if (s == 0.0f) throw ModelError("model tensor \"std\" has a zero");
+    if (s == 0.0f) return foundation::Error{"model tensor \"std\" has a zero"};
   }
+  return {};
 }
 
 void SoundClassifierModel::logits(const float* features, float* out) const {

@@ -29,8 +29,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Result.h"
+
 namespace platform::media {
 
+// Thrown by a classification request made without a model; the application's classifier
+// wrapper throws it too when its model cannot be loaded. Loading itself answers with a Result.
 class ModelError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -43,11 +47,13 @@ class SoundClassifierModel {
   // CRC-32 of `bytes` (the reflected 0xEDB88320 polynomial, as zlib and Python compute it).
   static std::uint32_t crc32(std::string_view bytes);
 
-  // Throws ModelError with the reason when the file is missing, truncated, damaged (its tensors do
-  // not match their checksum) or inconsistent. A version 1 file (no checksum) loads with a warning
-  // in the log.
-  static std::shared_ptr<const SoundClassifierModel> load(const std::string& path);
-  static std::shared_ptr<const SoundClassifierModel> fromBytes(std::string_view bytes);
+  // Fails with the reason when the file is missing, truncated, damaged (its tensors do not match
+  // their checksum) or inconsistent. A version 1 file (no checksum) loads with a warning in the
+  // log.
+  static foundation::Result<std::shared_ptr<const SoundClassifierModel>> load(
+      const std::string& path);
+  static foundation::Result<std::shared_ptr<const SoundClassifierModel>> fromBytes(
+      std::string_view bytes);
 
   const std::vector<std::string>& labels() const { return labels_; }
   int sampleRate() const { return sampleRate_; }
@@ -70,7 +76,7 @@ class SoundClassifierModel {
  private:
   SoundClassifierModel() = default;
   const std::vector<float>& tensor(const std::string& name) const { return tensors_.at(name); }
-  void validate();
+  foundation::Result<void> validate();
 
   std::vector<std::string> labels_;
   int sampleRate_ = 0, window_ = 0, hop_ = 0, frame_ = 0, frameHop_ = 0, mels_ = 0, context_ = 0;

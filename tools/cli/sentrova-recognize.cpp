@@ -48,10 +48,8 @@ int fail(const std::string& message) {
 std::optional<std::string> modelProblem() {
   const auto url = sentrova::MySoundClassifier24::urlOfModelInThisBundle();
   if (!url) return "the sound model MySoundClassifier24.snsc is not in the resources";
-  try {
-    media::SoundClassifierModel::load(url->string());
-  } catch (const media::ModelError& e) {
-    return std::string("the sound model cannot be used: ") + e.what();
+  if (auto model = media::SoundClassifierModel::load(url->string()); !model) {
+    return "the sound model cannot be used: " + model.error();
   }
   return std::nullopt;
 }

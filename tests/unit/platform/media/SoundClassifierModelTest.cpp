@@ -9,7 +9,6 @@
 #include "platform/media/SoundClassifierModel.h"
 #include "support/TempDir.h"
 
-using platform::media::ModelError;
 using platform::media::SoundClassifierModel;
 
 namespace {
@@ -58,7 +57,7 @@ std::string withWeights(const std::string& bytes, Change change) {
 }  // namespace
 
 TEST(SoundClassifierModel, ShippedModelLoadsWithItsLabelsAndWindow) {
-  auto model = SoundClassifierModel::load(kModelPath);
+  auto model = SoundClassifierModel::load(kModelPath).value();
   EXPECT_EQ(model->labels(), (std::vector<std::string>{"clap", "whistle", "background"}));
   EXPECT_EQ(model->sampleRate(), 16000);
   // Short windows and hops keep the delay from a sound to its report low.
@@ -97,22 +96,15 @@ TEST(SoundClassifierModel, DamagedFilesAreRejectedWithAReason) {
       {"no checksum", withHeader(good, "\"tensorsCrc32\"", "\"tensorsCrc\""), "tensorsCrc32"},
   };
   for (const auto& c : cases) {
-    try {
-      SoundClassifierModel::fromBytes(c.bytes);
-      ADD_FAILURE() << c.what << " was accepted";
-    } catch (const ModelError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
-          << c.what << ": " << e.what();
-    }
+    const auto model = SoundClassifierModel::fromBytes(c.bytes);
+    ASSERT_FALSE(model.ok()) << c.what << " was accepted";
+    EXPECT_NE(model.error().find(c.reason), std::string::npos) << c.what << ": " << model.error();
   }
-  EXPECT_THROW(SoundClassifierModel::load("/nonexistent/MySoundClassifier24.snsc"), ModelError);
+  EXPECT_FALSE(SoundClassifierModel::load("/nonexistent/MySoundClassifier24.snsc").ok());
   TempDir dir;
-  try {
-    SoundClassifierModel::load(dir.path().string());
-    ADD_FAILURE() << "a directory was accepted";
-  } catch (const ModelError& e) {
-    EXPECT_NE(std::string(e.what()).find("directory"), std::string::npos) << e.what();
-  }
+  const auto folder = SoundClassifierModel::load(dir.path().string());
+  ASSERT_FALSE(folder.ok()) << "a directory was accepted";
+  EXPECT_NE(folder.error().find("directory"), std::string::npos) << folder.error();
 }
 
 TEST(SoundClassifierModel, ChecksumIsTheCrc32OfZlib) {
@@ -130,7 +122,7 @@ TEST(SoundClassifierModel, VersionOneWithoutChecksumLoadsWithAWarning) {
   // Version 1 files carry no checksum, so damage to their weights goes unnoticed.
   v1[v1.size() / 2] ^= 0x10;
   platform::foundation::LogCapture log;
-  auto model = SoundClassifierModel::fromBytes(v1);
+  auto model = SoundClassifierModel::fromBytes(v1).value();
   EXPECT_EQ(model->labels().size(), 3u);
   EXPECT_TRUE(log.contains("format version 1")) << testing::PrintToString(log.lines());
 }

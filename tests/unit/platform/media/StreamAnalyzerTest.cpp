@@ -17,7 +17,8 @@ const std::string kFixtures = std::string(SENTROVA_TEST_DIR) + "/fixtures/sound/
 
 std::shared_ptr<const SoundClassifierModel> shippedModel() {
   static auto model = SoundClassifierModel::load(std::string(SENTROVA_SOURCE_DIR) +
-                                                 "/resources/MySoundClassifier24.snsc");
+                                                 "/resources/MySoundClassifier24.snsc")
+                          .value();
   return model;
 }
 
