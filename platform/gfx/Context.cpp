@@ -21,44 +21,58 @@ void Context::setColor(const Color& c) {
   cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
 }
 
-void Context::addRoundedRect(const Rect& r, double radius) {
+void Context::addRoundedRect(const Rect& r, double radius, CornerMask corners) {
   radius = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
-  if (radius <= 0) {
+  if (radius <= 0 || corners == CornerMask::none) {
     cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
     return;
   }
+  // Clockwise from the top right; a square corner is a line to the corner point.
+  struct Turn {
+    CornerMask corner;
+    double x, y, cx, cy, from;
+  };
+  const Turn turns[] = {
+      {CornerMask::maxXMinY, r.maxX(), r.minY(), r.maxX() - radius, r.minY() + radius, -M_PI / 2},
+      {CornerMask::maxXMaxY, r.maxX(), r.maxY(), r.maxX() - radius, r.maxY() - radius, 0},
+      {CornerMask::minXMaxY, r.minX(), r.maxY(), r.minX() + radius, r.maxY() - radius, M_PI / 2},
+      {CornerMask::minXMinY, r.minX(), r.minY(), r.minX() + radius, r.minY() + radius, M_PI},
+  };
   cairo_new_sub_path(cr_);
-  cairo_arc(cr_, r.maxX() - radius, r.minY() + radius, radius, -M_PI / 2, 0);
-  cairo_arc(cr_, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
-  cairo_arc(cr_, r.minX() + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
-  cairo_arc(cr_, r.minX() + radius, r.minY() + radius, radius, M_PI, 3 * M_PI / 2);
+  for (const Turn& t : turns) {
+    if (contains(corners, t.corner))
+      cairo_arc(cr_, t.cx, t.cy, radius, t.from, t.from + M_PI / 2);
+    else
+      cairo_line_to(cr_, t.x, t.y);
+  }
   cairo_close_path(cr_);
 }
 
 void Context::fillRect(const Rect& r, const Color& color) { fillRoundedRect(r, 0, color); }
 
-void Context::fillRoundedRect(const Rect& r, double radius, const Color& color) {
+void Context::fillRoundedRect(const Rect& r, double radius, const Color& color,
+                              CornerMask corners) {
   cairo_new_path(cr_);
-  addRoundedRect(r, radius);
+  addRoundedRect(r, radius, corners);
   setColor(color);
   cairo_fill(cr_);
 }
 
-void Context::strokeRoundedRect(const Rect& r, double radius, double lineWidth,
-                                const Color& color) {
+void Context::strokeRoundedRect(const Rect& r, double radius, double lineWidth, const Color& color,
+                                CornerMask corners) {
   // The border lies inside the bounds, as a layer's border does.
   double h = lineWidth / 2;
   cairo_new_path(cr_);
   addRoundedRect({r.x() + h, r.y() + h, r.width() - lineWidth, r.height() - lineWidth},
-                 std::max(0.0, radius - h));
+                 std::max(0.0, radius - h), corners);
   setColor(color);
   cairo_set_line_width(cr_, lineWidth);
   cairo_stroke(cr_);
 }
 
-void Context::clipToRoundedRect(const Rect& r, double radius) {
+void Context::clipToRoundedRect(const Rect& r, double radius, CornerMask corners) {
   cairo_new_path(cr_);
-  addRoundedRect(r, radius);
+  addRoundedRect(r, radius, corners);
   cairo_clip(cr_);
 }
 

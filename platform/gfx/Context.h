@@ -24,12 +24,15 @@ class Context {
   void concat(const AffineTransform& t);
 
   void setColor(const Color& color);
-  // A rectangle path with rounded corners (radius clamped to half the shorter side).
-  void addRoundedRect(const Rect& rect, double radius);
+  // A rectangle path whose `corners` are rounded (radius clamped to half the shorter side); the
+  // other corners stay square.
+  void addRoundedRect(const Rect& rect, double radius, CornerMask corners = CornerMask::all);
   void fillRect(const Rect& rect, const Color& color);
-  void fillRoundedRect(const Rect& rect, double radius, const Color& color);
-  void strokeRoundedRect(const Rect& rect, double radius, double lineWidth, const Color& color);
-  void clipToRoundedRect(const Rect& rect, double radius);
+  void fillRoundedRect(const Rect& rect, double radius, const Color& color,
+                       CornerMask corners = CornerMask::all);
+  void strokeRoundedRect(const Rect& rect, double radius, double lineWidth, const Color& color,
+                         CornerMask corners = CornerMask::all);
+  void clipToRoundedRect(const Rect& rect, double radius, CornerMask corners = CornerMask::all);
   // Adds a path to the current one.
   void addPath(const Path& path);
   // Fills a path (non-zero winding).

@@ -55,6 +55,23 @@ struct Rect {
 };
 
 // [a b 0; c d 0; tx ty 1] applied as x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+// Corners of a rectangle, combined as a set: which ones a rounded rectangle rounds.
+enum class CornerMask : unsigned {
+  none = 0,
+  minXMinY = 1,  // top left
+  maxXMinY = 2,  // top right
+  minXMaxY = 4,  // bottom left
+  maxXMaxY = 8,  // bottom right
+  all = 15,
+};
+constexpr CornerMask operator|(CornerMask a, CornerMask b) {
+  return static_cast<CornerMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool contains(CornerMask set, CornerMask corner) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(corner)) ==
+         static_cast<unsigned>(corner);
+}
+
 struct AffineTransform {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 

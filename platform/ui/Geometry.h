@@ -6,6 +6,7 @@
 namespace platform::ui {
 
 using gfx::AffineTransform;
+using gfx::CornerMask;
 using gfx::EdgeInsets;
 using gfx::Point;
 using gfx::Rect;

@@ -193,6 +193,9 @@ void Layer::setHidden(bool hidden) {
 void Layer::setCornerRadius(double radius) {
   if (assign(cornerRadius_, std::max(0.0, radius))) changed();
 }
+void Layer::setMaskedCorners(CornerMask corners) {
+  if (assign(maskedCorners_, corners)) changed();
+}
 void Layer::setMasksToBounds(bool masks) {
   if (assign(masksToBounds_, masks)) changed();
 }

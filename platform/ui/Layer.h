@@ -99,6 +99,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setBackgroundColor(Color color);
   double cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(double radius);
+  // The corners that cornerRadius rounds (background, border, clipping and shadow); all by
+  // default.
+  CornerMask maskedCorners() const { return maskedCorners_; }
+  void setMaskedCorners(CornerMask corners);
   bool masksToBounds() const { return masksToBounds_; }
   void setMasksToBounds(bool masks);
   double borderWidth() const { return borderWidth_; }
@@ -184,6 +188,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   LayerState state_;
   bool hidden_ = false;
   double cornerRadius_ = 0;
+  CornerMask maskedCorners_ = CornerMask::all;
   bool masksToBounds_ = false;
   double zPosition_ = 0;
   double backdropBlurRadius_ = 0;

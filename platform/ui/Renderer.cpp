@@ -128,7 +128,7 @@ void drawBackdrop(Context& ctx, const Layer& layer, const LayerState& s) {
   boxBlur(copy, sigma / factor, 4, BlurEdges::repeated);
 
   Context::Saved saved(ctx);
-  ctx.clipToRoundedRect(s.bounds, layer.cornerRadius());
+  ctx.clipToRoundedRect(s.bounds, layer.cornerRadius(), layer.maskedCorners());
   cairo_identity_matrix(cr);
   cairo_translate(cr, x0, y0);
   cairo_scale(cr, factor, factor);
@@ -142,6 +142,7 @@ void drawBackdrop(Context& ctx, const Layer& layer, const LayerState& s) {
 // Shadow masks of plain shapes, shared between layers of the same shape and kept across frames.
 struct ShadowKey {
   double width, height, radius, blur, scale;
+  unsigned corners;
   std::vector<std::tuple<int, double, double, double, double, double, double>> path;
   auto operator<=>(const ShadowKey&) const = default;
 };
@@ -158,8 +159,13 @@ std::map<ShadowKey, ShadowMask>& shadowCache() {
 }
 
 ShadowMask shadowMaskFor(const Layer& layer, const LayerState& s, double scale) {
-  ShadowKey key{
-      s.bounds.width(), s.bounds.height(), layer.cornerRadius(), layer.shadowRadius(), scale, {}};
+  ShadowKey key{s.bounds.width(),
+                s.bounds.height(),
+                layer.cornerRadius(),
+                layer.shadowRadius(),
+                scale,
+                static_cast<unsigned>(layer.maskedCorners()),
+                {}};
   Rect box = s.bounds;
   if (layer.shadowPath()) {
     for (const auto& e : layer.shadowPath()->elements())
@@ -189,7 +195,7 @@ ShadowMask shadowMaskFor(const Layer& layer, const LayerState& s, double scale) 
   if (layer.shadowPath())
     c.addPath(*layer.shadowPath());
   else
-    c.addRoundedRect(s.bounds, layer.cornerRadius());
+    c.addRoundedRect(s.bounds, layer.cornerRadius(), layer.maskedCorners());
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_fill(cr);
   cairo_destroy(cr);
@@ -247,7 +253,8 @@ void drawShadow(Context& ctx, Layer& layer, const LayerState& s, double time) {
   cairo_surface_destroy(mask);
 }
 
-void drawGradient(Context& ctx, const GradientLayer& g, const LayerState& s, double radius) {
+void drawGradient(Context& ctx, const GradientLayer& g, const LayerState& s, double radius,
+                  CornerMask corners) {
   auto stops = g.stops();
   if (stops.empty()) return;
   const Rect& b = s.bounds;
@@ -258,7 +265,7 @@ void drawGradient(Context& ctx, const GradientLayer& g, const LayerState& s, dou
     cairo_pattern_add_color_stop_rgba(p, at, c.red, c.green, c.blue, c.alpha);
   cairo_t* cr = ctx.cairo();
   cairo_new_path(cr);
-  ctx.addRoundedRect(b, radius);
+  ctx.addRoundedRect(b, radius, corners);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -266,13 +273,15 @@ void drawGradient(Context& ctx, const GradientLayer& g, const LayerState& s, dou
 
 // Background, gradient, content, sublayers and border, in the layer's bounds space.
 void drawBody(Context& ctx, Layer& layer, const LayerState& s, double time) {
-  double radius = layer.cornerRadius();
+  const double radius = layer.cornerRadius();
+  const CornerMask corners = layer.maskedCorners();
   if (layer.backdropBlurRadius() > 0) drawBackdrop(ctx, layer, s);
-  if (s.backgroundColor.alpha > 0) ctx.fillRoundedRect(s.bounds, radius, s.backgroundColor);
-  if (auto* g = dynamic_cast<GradientLayer*>(&layer)) drawGradient(ctx, *g, s, radius);
+  if (s.backgroundColor.alpha > 0)
+    ctx.fillRoundedRect(s.bounds, radius, s.backgroundColor, corners);
+  if (auto* g = dynamic_cast<GradientLayer*>(&layer)) drawGradient(ctx, *g, s, radius, corners);
   {
     Context::Saved saved(ctx);
-    if (layer.masksToBounds()) ctx.clipToRoundedRect(s.bounds, radius);
+    if (layer.masksToBounds()) ctx.clipToRoundedRect(s.bounds, radius, corners);
     {
       Context::Saved content(ctx);
       layer.drawInContext(ctx);
@@ -288,7 +297,7 @@ void drawBody(Context& ctx, Layer& layer, const LayerState& s, double time) {
     for (Layer* sub : order) drawLayerTree(ctx, *sub, time);
   }
   if (layer.borderWidth() > 0 && layer.borderColor().alpha > 0)
-    ctx.strokeRoundedRect(s.bounds, radius, layer.borderWidth(), layer.borderColor());
+    ctx.strokeRoundedRect(s.bounds, radius, layer.borderWidth(), layer.borderColor(), corners);
 }
 
 // A layer turned in 3-D: drawn flat into an image of its bounds, then painted through its

@@ -26,9 +26,10 @@ FindItemTableViewCell::FindItemTableViewCell(std::string reuseIdentifier)
       regularImageView([](ui::ImageView& image) {
         image.setContentMode(ui::ContentMode::scaleAspectFill);
         image.setClipsToBounds(true);
-        // The card's radius; it meets the card's right-hand corners (the picture has the card's
-        // height).
+        // The card's radius on the right-hand corners only: they meet the card's (the picture
+        // has the card's height); its left edge is straight.
         image.layer().setCornerRadius(17);
+        image.layer().setMaskedCorners(ui::CornerMask::maxXMinY | ui::CornerMask::maxXMaxY);
       }),
       selectedImageView([](ui::ImageView& image) {
         image.setContentMode(ui::ContentMode::scaleAspectFill);

@@ -2,14 +2,14 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Runtime.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/Renderer.h"
 #include "support/DataDirTest.h"
 
 namespace ui = platform::ui;
-using platform::ui::Renderer;
 using platform::gfx::Rgba;
+using platform::ui::Renderer;
 namespace foundation = platform::foundation;
 
 class RendererTest : public SimulatedTest {};
@@ -50,4 +50,63 @@ TEST_F(RendererTest, DrawsOnlyWhenSomethingChangedOrAnimates) {
   renderer.resize({20, 20}, 1);  // a new size draws in full
   EXPECT_TRUE(renderer.render(*root));
   EXPECT_EQ(renderer.bitmap().width(), 20);
+}
+
+// Each corner is rounded only when the layer's mask names it: the background, the clip of its
+// sublayers and its shadow alike (shadow masks of the same size and radius are cached, so a
+// layer of other corners must not get another's).
+TEST_F(RendererTest, RoundsOnlyTheMaskedCorners) {
+  using Mask = ui::CornerMask;
+  struct Case {
+    Mask corners;
+    bool round[4];  // top left, top right, bottom left, bottom right
+  };
+  const Case cases[] = {
+      {Mask::all, {true, true, true, true}},
+      {Mask::maxXMinY | Mask::maxXMaxY, {false, true, false, true}},
+      {Mask::minXMinY, {true, false, false, false}},
+      {Mask::none, {false, false, false, false}},
+  };
+  const Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255},
+      black{0, 0, 0, 255};
+  Renderer renderer({190, 50}, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.corners));
+    auto root = ui::Layer::make();
+    root->setFrame({0, 0, 190, 50});
+    // A filled layer with a shadow copied 50 points to its right, and a clipping layer holding a
+    // blue sublayer that fills it.
+    auto filled = ui::Layer::make();
+    filled->setFrame({5, 5, 40, 40});
+    filled->setBackgroundColor(ui::Color::rgba(1, 0, 0));
+    filled->setShadowColor(ui::Color::black());
+    filled->setShadowOpacity(1);
+    filled->setShadowRadius(0);
+    filled->setShadowOffset({50, 0});
+    auto clipping = ui::Layer::make();
+    clipping->setFrame({145, 5, 40, 40});
+    clipping->setMasksToBounds(true);
+    auto content = ui::Layer::make();
+    content->setFrame({0, 0, 40, 40});
+    content->setBackgroundColor(ui::Color::rgba(0, 0, 1));
+    clipping->addSublayer(content);
+    for (auto* layer : {filled.get(), clipping.get()}) {
+      layer->setCornerRadius(12);
+      layer->setMaskedCorners(c.corners);
+    }
+    root->addSublayer(filled);
+    root->addSublayer(clipping);
+    ASSERT_TRUE(renderer.render(*root, true));
+    const auto& bitmap = renderer.bitmap();
+    const int inX[4] = {1, 38, 1, 38}, inY[4] = {1, 1, 38, 38};  // a point inside each corner
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(bitmap.pixel(5 + inX[k], 5 + inY[k]), c.round[k] ? white : red);
+      EXPECT_EQ(bitmap.pixel(55 + inX[k], 5 + inY[k]), c.round[k] ? white : black);
+      EXPECT_EQ(bitmap.pixel(145 + inX[k], 5 + inY[k]), c.round[k] ? white : blue);
+    }
+    EXPECT_EQ(bitmap.pixel(25, 25), red);
+    EXPECT_EQ(bitmap.pixel(75, 25), black);
+    EXPECT_EQ(bitmap.pixel(165, 25), blue);
+  }
 }
