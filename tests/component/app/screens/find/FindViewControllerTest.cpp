@@ -191,6 +191,7 @@ TEST_F(FindScreenTest, SwipedOnWithoutAMicrophoneTheSwitchGoesBackAndTheAlertSho
   EXPECT_FALSE(screen->headerView().switchView().isActivated);
   ASSERT_NE(alertOn(*screen), nullptr);
   EXPECT_EQ(alertOn(*screen)->title(), "Access Denied");
+  EXPECT_TRUE(matchesGolden(draw(), "find_microphone_alert"));
 }
 
 TEST_F(FindScreenTest, ARecognisedSoundOfTheChosenKindSetsOffTheAlarm) {
