@@ -59,9 +59,12 @@ class SplashViewControllerTest : public AppLaunchTest {
     LocalizationManager::installShared(LocalizationManager::create(std::move(c)));
   }
   void TearDown() override {
+    // The splash goes first: raising the flag below would otherwise let it check the texts'
+    // flag once more, making a fresh translation manager whose start the next test never runs.
+    splash.reset();
     AppLaunchTest::TearDown();
-    LocalizationManager::installShared(nullptr);
     ExperimentService::shared().isLoaded = true;
+    LocalizationManager::installShared(nullptr);
   }
 
   // Raises the flags `texts` and `configuration` seconds after the launch (negative: before it).
