@@ -169,14 +169,11 @@ std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& path) 
   return load(path, path.stem().string());
 }
 
-void Image::draw(Context& context, const Rect& rect, const std::optional<Color>& tint) const {
-  if (rect.isEmpty()) return;
-  cairo_t* cr = context.cairo();
-  double pw = rect.width(), ph = rect.height();
-  cairo_user_to_device_distance(cr, &pw, &ph);
-  cairo_surface_t* surface = impl_->surfaceFor(static_cast<int>(std::lround(std::fabs(pw))),
-                                               static_cast<int>(std::lround(std::fabs(ph))), size_);
-  if (!surface) return;
+namespace {
+
+// Paints `surface` stretched into `rect`, or its alpha in the tint colour.
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Rect& rect,
+                  const std::optional<Color>& tint) {
   int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
   cairo_save(cr);
   cairo_translate(cr, rect.x(), rect.y());
@@ -195,6 +192,32 @@ void Image::draw(Context& context, const Rect& rect, const std::optional<Color>&
   }
   cairo_pattern_destroy(pattern);
   cairo_restore(cr);
+}
+
+}  // namespace
+
+void Image::draw(Context& context, const Rect& rect, const std::optional<Color>& tint) const {
+  if (rect.isEmpty()) return;
+  cairo_t* cr = context.cairo();
+  double pw = rect.width(), ph = rect.height();
+  cairo_user_to_device_distance(cr, &pw, &ph);
+  cairo_surface_t* surface = impl_->surfaceFor(static_cast<int>(std::lround(std::fabs(pw))),
+                                               static_cast<int>(std::lround(std::fabs(ph))), size_);
+  if (!surface) return;
+  paintSurface(cr, surface, rect, tint);
+}
+
+void drawPixels(Context& context, const std::uint8_t* pixels, int width, int height, int stride,
+                const Rect& bounds, ContentMode mode) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  const Rect rect =
+      contentRect({static_cast<double>(width), static_cast<double>(height)}, bounds, mode);
+  if (rect.isEmpty()) return;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+    paintSurface(context.cairo(), surface, rect, std::nullopt);
+  cairo_surface_destroy(surface);
 }
 
 Rect contentRect(Size image, const Rect& bounds, ContentMode mode) {

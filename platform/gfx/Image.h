@@ -8,6 +8,7 @@
 //   Size natural = image->size();                                    // points, from the file
 //   drawImage(context, *image, bounds, ContentMode::scaleAspectFit);  // optionally tinted
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,5 +62,10 @@ Rect contentRect(Size imageSize, const Rect& bounds, ContentMode mode);
 // bounds; the caller clips when it wants).
 void drawImage(Context& context, const Image& image, const Rect& bounds, ContentMode mode,
                const std::optional<Color>& tint = std::nullopt);
+
+// Draws 32-bit ARGB pixels (native byte order, opaque; `stride` bytes a row) into `bounds` by the
+// content mode, as drawImage draws an image of that size.
+void drawPixels(Context& context, const std::uint8_t* pixels, int width, int height, int stride,
+                const Rect& bounds, ContentMode mode);
 
 }  // namespace platform::gfx

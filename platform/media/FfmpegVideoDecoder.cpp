@@ -1,0 +1,164 @@
+// The video decoder over FFmpeg: libavformat reads the container, libavcodec decodes the video
+// stream on one thread, libswscale converts each picture to the drawing layer's ARGB32.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <bit>
+#include <mutex>
+#include <string>
+
+#include "platform/media/VideoDecoder.h"
+
+namespace platform::media {
+
+namespace {
+
+using foundation::Error;
+using foundation::Result;
+
+std::string describe(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+// ARGB32 in native byte order is B, G, R, A in memory on the little-endian machines we build for.
+constexpr AVPixelFormat kArgb32 =
+    std::endian::native == std::endian::little ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+
+class FfmpegVideoDecoder : public VideoDecoder {
+ public:
+  ~FfmpegVideoDecoder() override {
+    sws_freeContext(scaler_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+  }
+
+  Result<void> open(const std::filesystem::path& file) {
+    if (int code = avformat_open_input(&format_, file.c_str(), nullptr, nullptr); code < 0)
+      return Error{"not a readable video (" + describe(code) + ")"};
+    if (int code = avformat_find_stream_info(format_, nullptr); code < 0)
+      return Error{"no stream information (" + describe(code) + ")"};
+    const AVCodec* decoder = nullptr;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (stream_ == AVERROR_STREAM_NOT_FOUND) return Error{"no video stream"};
+    if (stream_ < 0 || !decoder) return Error{"no decoder for its video stream"};
+    const AVStream* stream = format_->streams[stream_];
+    codec_ = avcodec_alloc_context3(decoder);
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    if (!codec_ || !packet_ || !frame_) return Error{"out of memory"};
+    if (int code = avcodec_parameters_to_context(codec_, stream->codecpar); code < 0)
+      return Error{"bad codec parameters (" + describe(code) + ")"};
+    codec_->thread_count = 1;
+    if (int code = avcodec_open2(codec_, decoder, nullptr); code < 0)
+      return Error{"cannot open the decoder (" + describe(code) + ")"};
+    timeBase_ = stream->time_base;
+    start_ = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    expectedPictures_ = stream->nb_frames;
+    const AVRational rate = av_guess_frame_rate(format_, const_cast<AVStream*>(stream), nullptr);
+    if (rate.num > 0 && rate.den > 0) interval_ = av_q2d(av_inv_q(rate));
+    return {};
+  }
+
+  double frameInterval() const override { return interval_; }
+
+  Result<bool> next(VideoPicture& out) override {
+    for (;;) {
+      const int received = avcodec_receive_frame(codec_, frame_);
+      if (received == 0) {
+        ++pictures_;
+        return convert(out);
+      }
+      if (received == AVERROR_EOF) {
+        // A container that promised more pictures than it holds was cut short.
+        if (expectedPictures_ > 0 && pictures_ < expectedPictures_)
+          return Error{"truncated: " + std::to_string(pictures_) + " of " +
+                       std::to_string(expectedPictures_) + " pictures"};
+        return false;
+      }
+      if (received != AVERROR(EAGAIN)) return Error{"cannot decode (" + describe(received) + ")"};
+      if (draining_) return false;
+      const int read = av_read_frame(format_, packet_);
+      if (read == AVERROR_EOF) {
+        draining_ = true;
+        avcodec_send_packet(codec_, nullptr);
+        continue;
+      }
+      if (read < 0) return Error{"cannot read (" + describe(read) + ")"};
+      if (packet_->stream_index == stream_) {
+        const int sent = avcodec_send_packet(codec_, packet_);
+        av_packet_unref(packet_);
+        if (sent < 0 && sent != AVERROR(EAGAIN))
+          return Error{"cannot decode (" + describe(sent) + ")"};
+      } else {
+        av_packet_unref(packet_);
+      }
+    }
+  }
+
+  Result<void> rewind() override {
+    if (int code = av_seek_frame(format_, stream_, start_, AVSEEK_FLAG_BACKWARD); code < 0)
+      return Error{"cannot seek to the start (" + describe(code) + ")"};
+    avcodec_flush_buffers(codec_);
+    draining_ = false;
+    pictures_ = 0;
+    return {};
+  }
+
+ private:
+  Result<bool> convert(VideoPicture& out) {
+    const int width = frame_->width, height = frame_->height;
+    scaler_ =
+        sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame_->format),
+                             width, height, kArgb32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler_) return Error{"cannot convert its pictures"};
+    out.width = width;
+    out.height = height;
+    out.stride = width * 4;
+    out.pixels.resize(static_cast<std::size_t>(out.stride) * height);
+    std::uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {out.stride, 0, 0, 0};
+    sws_scale(scaler_, frame_->data, frame_->linesize, 0, height, planes, strides);
+    const std::int64_t pts =
+        frame_->best_effort_timestamp == AV_NOPTS_VALUE ? start_ : frame_->best_effort_timestamp;
+    out.time = std::max(0.0, static_cast<double>(pts - start_) * av_q2d(timeBase_));
+    av_frame_unref(frame_);
+    return true;
+  }
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  SwsContext* scaler_ = nullptr;
+  int stream_ = -1;
+  AVRational timeBase_{1, 1};
+  std::int64_t start_ = 0;
+  std::int64_t expectedPictures_ = 0;
+  std::int64_t pictures_ = 0;
+  double interval_ = 1.0 / 30;
+  bool draining_ = false;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<VideoDecoder>> openVideoFile(const std::filesystem::path& file) {
+  // The reasons we return say what went wrong; the libraries' own chatter stays off the console.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  auto decoder = std::make_unique<FfmpegVideoDecoder>();
+  if (auto opened = decoder->open(file); !opened) return Error{opened.error()};
+  return std::unique_ptr<VideoDecoder>(std::move(decoder));
+}
+
+}  // namespace platform::media

@@ -1,0 +1,281 @@
+#include "platform/media/VideoPlayer.h"
+
+#include <array>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Generation.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
+
+namespace platform::media {
+
+using foundation::Clock;
+using foundation::DispatchQueue;
+using foundation::Generation;
+
+namespace {
+
+// A picture due within this much of the play time counts as due (clock steps are not exact).
+constexpr double kDueSlack = 1e-6;
+constexpr double kDefaultInterval = 1.0 / 30;
+
+enum class Use { free, decoding, ready, shown };
+
+struct Slot {
+  VideoPicture frame;
+  Use use = Use::free;
+  Generation::Token token;  // the seek generation it was decoded in
+};
+
+struct Ring {
+  std::array<Slot, 3> slots;
+  bool chain = false;   // a decoding job of the current generation is posted or running
+  bool ended = false;   // the current generation decoded the clip's last picture
+  bool opened = false;  // the first picture is in `Shared::first`
+  std::optional<std::string> error;
+  double interval = kDefaultInterval;
+
+  Slot* freeSlot() {
+    for (auto& slot : slots)
+      if (slot.use == Use::free) return &slot;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+struct VideoPlayer::Shared {
+  Opener open;
+  std::shared_ptr<DispatchQueue> queue;
+  std::weak_ptr<VideoPlayer> player;      // set before the first job
+  std::unique_ptr<VideoDecoder> decoder;  // used by the queue's jobs only
+  VideoPicture first;                     // written once by the queue before `opened`
+  Generation seeks;                       // advanced under the ring's lock
+  foundation::Guarded<Ring> ring;
+
+  // Runs `call` on main with the player, unless it is gone by then.
+  void toMain(std::function<void(VideoPlayer&)> call) const {
+    DispatchQueue::main().async([weak = player, call = std::move(call)] {
+      if (auto alive = weak.lock()) call(*alive);
+    });
+  }
+
+  // With the ring locked: the first failure of the clip stops decoding and is reported.
+  void fail(Ring& ring, const std::string& reason) {
+    if (ring.error) return;
+    ring.error = reason;
+    ring.chain = false;
+    toMain([reason](VideoPlayer& p) { p.reportFailure(reason); });
+  }
+
+  // With the ring locked: restarts decoding when it stopped for want of a free buffer.
+  static void refill(const std::shared_ptr<Shared>& self, Ring& ring) {
+    if (ring.chain || ring.ended || ring.error || !ring.opened || !ring.freeSlot()) return;
+    ring.chain = true;
+    self->queue->async([self, token = self->seeks.current()] { decode(self, token); });
+  }
+
+  static void openAndDecodeFirst(const std::shared_ptr<Shared>& self) {
+    auto opened = self->open();
+    if (!opened) return self->fail(*self->ring.lock(), opened.error());
+    self->decoder = std::move(opened).value();
+    auto got = self->decoder->next(self->first);
+    Generation::Token token;
+    {
+      auto ring = self->ring.lock();
+      if (!got) return self->fail(*ring, got.error());
+      if (!*got) return self->fail(*ring, "no pictures");
+      ring->opened = true;
+      ring->interval = self->decoder->frameInterval();
+      ring->chain = true;
+      // Any seek made while opening asked for the start, where the decoder is now.
+      token = self->seeks.current();
+    }
+    self->toMain([](VideoPlayer& p) { p.firstPictureReady(); });
+    decode(self, token);
+  }
+
+  static void rewindAndDecode(const std::shared_ptr<Shared>& self, Generation::Token token) {
+    if (!token.isCurrent()) return;  // a later seek rewinds again
+    if (auto rewound = self->decoder->rewind(); !rewound) {
+      auto ring = self->ring.lock();
+      if (token.isCurrent()) self->fail(*ring, rewound.error());
+      return;
+    }
+    decode(self, token);
+  }
+
+  // One picture into a free buffer, then the next job while there is room.
+  static void decode(const std::shared_ptr<Shared>& self, Generation::Token token) {
+    Slot* slot = nullptr;
+    {
+      auto ring = self->ring.lock();
+      if (!token.isCurrent() || ring->error) return;
+      slot = ring->freeSlot();
+      if (!slot) {
+        ring->chain = false;
+        return;
+      }
+      slot->use = Use::decoding;
+    }
+    auto got = self->decoder->next(slot->frame);
+    {
+      auto ring = self->ring.lock();
+      slot->use = Use::free;
+      if (!token.isCurrent()) return;
+      if (!got) return self->fail(*ring, got.error());
+      if (!*got) {
+        ring->ended = true;
+        ring->chain = false;
+        return;
+      }
+      slot->use = Use::ready;
+      slot->token = token;
+    }
+    self->queue->async([self, token] { decode(self, token); });
+  }
+};
+
+std::shared_ptr<VideoPlayer> VideoPlayer::make(const std::filesystem::path& file) {
+  auto open = fileOpener ? fileOpener : openVideoFile;
+  return make(file.filename().string(), [open, file] { return open(file); });
+}
+
+std::shared_ptr<VideoPlayer> VideoPlayer::make(std::string name, Opener open) {
+  auto shared = std::make_shared<Shared>();
+  shared->open = std::move(open);
+  shared->queue = DispatchQueue::makeSerial("video " + name);
+  auto player = std::shared_ptr<VideoPlayer>(new VideoPlayer(shared));
+  shared->player = player;
+  shared->queue->async([shared] { Shared::openAndDecodeFirst(shared); });
+  return player;
+}
+
+VideoPlayer::VideoPlayer(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+VideoPlayer::~VideoPlayer() {
+  stopTimer();
+  // Decoding in progress finishes its picture and stops.
+  auto ring = shared_->ring.lock();
+  shared_->seeks.invalidate();
+}
+
+double VideoPlayer::playTime() const {
+  return playing_ ? Clock::monotonic() - playStart_ : pausedAt_;
+}
+
+void VideoPlayer::play() {
+  foundation::assertMainThread();
+  if (playing_ || failure_) return;
+  playing_ = true;
+  playStart_ = Clock::monotonic() - pausedAt_;
+  schedule();
+}
+
+void VideoPlayer::pause() {
+  foundation::assertMainThread();
+  ends_.invalidate();
+  if (!playing_) return;
+  pausedAt_ = playTime();
+  playing_ = false;
+  stopTimer();
+}
+
+void VideoPlayer::seekToStart() {
+  foundation::assertMainThread();
+  ends_.invalidate();
+  pausedAt_ = 0;
+  playStart_ = Clock::monotonic();
+  const VideoPicture* before = shown_;
+  {
+    auto ring = shared_->ring.lock();
+    if (ring->error) return;  // no retries: the last good picture stays
+    const auto token = shared_->seeks.next();
+    for (auto& slot : ring->slots)
+      if (slot.use == Use::ready || slot.use == Use::shown) slot.use = Use::free;
+    ring->ended = false;
+    shown_ = ring->opened ? &shared_->first : nullptr;
+    if (ring->opened) {
+      ring->chain = true;
+      shared_->queue->async([shared = shared_, token] { Shared::rewindAndDecode(shared, token); });
+    }
+  }
+  if (shown_ != before && pictureChanged) pictureChanged();
+}
+
+void VideoPlayer::schedule() {
+  stopTimer();
+  timerInterval_ = shared_->ring.lock()->interval;
+  std::weak_ptr<VideoPlayer> weak = weak_from_this();
+  timer_ = foundation::Timer::scheduled(timerInterval_, true, [weak](foundation::Timer&) {
+    if (auto alive = weak.lock()) alive->tick();
+  });
+}
+
+void VideoPlayer::stopTimer() {
+  if (timer_) timer_->invalidate();
+  timer_.reset();
+}
+
+void VideoPlayer::firstPictureReady() {
+  if (!shown_) {
+    shown_ = &shared_->first;
+    if (pictureChanged) pictureChanged();
+  }
+  if (playing_ && timerInterval_ != shared_->ring.lock()->interval) schedule();
+}
+
+void VideoPlayer::reportFailure(const std::string& reason) {
+  if (failure_) return;
+  failure_ = reason;
+  // The pictures decoded before the failure still play; then the player stops (tick).
+  if (failed) failed(reason);
+}
+
+void VideoPlayer::tick() {
+  if (!playing_) return;
+  const double now = playTime();
+  bool changed = false, atEnd = false, broken = false;
+  {
+    auto ring = shared_->ring.lock();
+    Slot* pick = nullptr;
+    for (auto& slot : ring->slots)
+      if (slot.use == Use::ready && slot.token.isCurrent() && slot.frame.time <= now + kDueSlack &&
+          (!pick || slot.frame.time > pick->frame.time))
+        pick = &slot;
+    if (pick) {
+      // The picture shown so far and any late ones it overtakes are done with.
+      for (auto& slot : ring->slots)
+        if (&slot != pick && (slot.use == Use::shown ||
+                              (slot.use == Use::ready &&
+                               (!slot.token.isCurrent() || slot.frame.time <= pick->frame.time))))
+          slot.use = Use::free;
+      pick->use = Use::shown;
+      shown_ = &pick->frame;
+      changed = true;
+    }
+    bool waiting = false;
+    for (const auto& slot : ring->slots)
+      if (slot.use == Use::ready && slot.token.isCurrent()) waiting = true;
+    broken = ring->error && !waiting;
+    atEnd = !ring->error && ring->opened && ring->ended && !ring->chain && !waiting && shown_ &&
+            now + kDueSlack >= shown_->time + ring->interval;
+    Shared::refill(shared_, *ring);
+  }
+  if (changed && pictureChanged) pictureChanged();
+  if (!atEnd && !broken) return;
+  pausedAt_ = now;
+  playing_ = false;
+  stopTimer();
+  if (broken) return;  // a clip that cannot be decoded never reaches its end
+  std::weak_ptr<VideoPlayer> weak = weak_from_this();
+  DispatchQueue::main().async([weak, token = ends_.next()] {
+    auto alive = weak.lock();
+    if (!alive || !token.isCurrent()) return;
+    foundation::NotificationCenter::defaultCenter().post(
+        kDidPlayToEnd, static_cast<const VideoPlayer*>(alive.get()));
+  });
+}
+
+}  // namespace platform::media

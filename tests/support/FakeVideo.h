@@ -1,0 +1,50 @@
+#pragma once
+// A decoder of made-up pictures for tests of the video player: `count` pictures at 30 a second,
+// 4 x 2 pixels each, every pixel holding the picture's number; optionally failing at one picture.
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "platform/media/VideoDecoder.h"
+
+struct FakeVideoStats {
+  std::atomic<int> opens{0}, decoded{0}, rewinds{0};
+};
+
+class FakeVideoDecoder : public platform::media::VideoDecoder {
+ public:
+  FakeVideoDecoder(int count, std::optional<int> failAt, std::shared_ptr<FakeVideoStats> stats)
+      : count_(count), failAt_(failAt), stats_(std::move(stats)) {}
+
+  double frameInterval() const override { return 1.0 / 30; }
+  platform::foundation::Result<bool> next(platform::media::VideoPicture& frame) override {
+    if (failAt_ && next_ == *failAt_) return platform::foundation::Error{"broken picture"};
+    if (next_ >= count_) return false;
+    frame.width = 4;
+    frame.height = 2;
+    frame.stride = 16;
+    frame.pixels.assign(32, static_cast<std::uint8_t>(next_));
+    frame.time = next_ / 30.0;
+    ++next_;
+    ++stats_->decoded;
+    return true;
+  }
+  platform::foundation::Result<void> rewind() override {
+    next_ = 0;
+    ++stats_->rewinds;
+    return {};
+  }
+
+  // The number of the picture a frame holds.
+  static int number(const platform::media::VideoPicture* frame) {
+    return frame ? frame->pixels.front() : -1;
+  }
+
+ private:
+  int count_;
+  std::optional<int> failAt_;
+  int next_ = 0;
+  std::shared_ptr<FakeVideoStats> stats_;
+};

@@ -1,0 +1,65 @@
+// The video player on real threads: the onboarding clip decoded on the player's queue while the
+// main thread shows it for two seconds, then players freed while their queue decodes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Runtime.h"
+#include "platform/gfx/Resources.h"
+#include "platform/media/VideoPlayer.h"
+
+using namespace platform::media;
+using platform::foundation::Clock;
+using platform::foundation::Runtime;
+
+namespace {
+
+void pumpMainFor(double seconds) {
+  const double until = Clock::monotonic() + seconds;
+  while (Clock::monotonic() < until) Runtime::runMainOnce(0.005);
+}
+
+std::filesystem::path clip() { return platform::gfx::resourcesRoot() / "videos" / "OnbPhone1.mp4"; }
+
+}  // namespace
+
+TEST(VideoPlayerThreadedTest, PlaysInRealTimeWhileItsQueueDecodes) {
+  auto player = VideoPlayer::make(clip());
+  int changes = 0;
+  double lastTime = -1;
+  bool ordered = true;
+  player->pictureChanged = [&] {
+    ++changes;
+    const double time = player->currentFrame()->time;
+    ordered = ordered && time >= lastTime;
+    lastTime = time;
+  };
+  player->seekToStart();
+  player->play();
+  pumpMainFor(2.0);
+  EXPECT_FALSE(player->failure()) << *player->failure();
+  EXPECT_TRUE(ordered);
+  // About 60 pictures in two seconds; the main thread's wake-ups may skip a few late ones.
+  EXPECT_GT(changes, 30);
+  ASSERT_NE(player->currentFrame(), nullptr);
+  EXPECT_GT(player->currentFrame()->time, 1.5);
+  EXPECT_GT(player->currentFrame()->width, 0);
+}
+
+TEST(VideoPlayerThreadedTest, FreedWhileDecodingCallsNothingAfterwards) {
+  int calls = 0;
+  for (int round = 0; round < 20; ++round) {
+    auto player = VideoPlayer::make(clip());
+    player->pictureChanged = [&] { ++calls; };
+    player->failed = [&](const std::string&) { ++calls; };
+    player->seekToStart();
+    player->play();
+    pumpMainFor(0.01 * (round % 5));
+    player.reset();  // its queue may be opening or decoding right now
+  }
+  const int before = calls;
+  pumpMainFor(0.3);
+  EXPECT_EQ(calls, before);
+}

@@ -1,0 +1,192 @@
+// The video player on the simulated runtime with made-up pictures: which picture shows when, the
+// end of a play, pause and seek, a clip that breaks, and the FFmpeg decoder's answers for files
+// that are not playable videos.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Runtime.h"
+#include "platform/gfx/Resources.h"
+#include "platform/media/VideoPlayer.h"
+#include "support/DataDirTest.h"
+#include "support/FakeVideo.h"
+
+using namespace platform::media;
+using platform::foundation::NotificationCenter;
+using platform::foundation::Simulation;
+
+namespace {
+
+class VideoPlayerTest : public SimulatedTest {
+ protected:
+  std::shared_ptr<FakeVideoStats> stats = std::make_shared<FakeVideoStats>();
+  int ends = 0;
+  platform::foundation::ObserverToken observer;
+
+  // A player of `count` pictures (30 a second), counting its ends.
+  std::shared_ptr<VideoPlayer> make(int count, std::optional<int> failAt = std::nullopt) {
+    auto player = VideoPlayer::make("fake", [=, stats = stats] {
+      ++stats->opens;
+      return platform::foundation::Result<std::unique_ptr<VideoDecoder>>(
+          std::make_unique<FakeVideoDecoder>(count, failAt, stats));
+    });
+    observer = NotificationCenter::defaultCenter().addObserver(
+        VideoPlayer::kDidPlayToEnd, [this, raw = player.get()](const auto& note) {
+          if (std::any_cast<const VideoPlayer*>(note.object) == raw) ++ends;
+        });
+    return player;
+  }
+  void TearDown() override {
+    NotificationCenter::defaultCenter().removeObserver(observer);
+    SimulatedTest::TearDown();
+  }
+  static int shown(const VideoPlayer& player) {
+    return FakeVideoDecoder::number(player.currentFrame());
+  }
+};
+
+}  // namespace
+
+TEST_F(VideoPlayerTest, ShowsTheNewestPictureDueByThePlayTime) {
+  auto player = make(30);
+  EXPECT_EQ(shown(*player), -1);  // nothing decoded on main
+  Simulation::runUntilIdle();
+  EXPECT_EQ(shown(*player), 0);  // the first picture, decoded at creation
+  EXPECT_EQ(stats->decoded, 4);  // and three more, one per buffer of the ring
+  player->play();
+  for (double t : {0.2, 0.5, 0.9}) {
+    Simulation::advance(t - (t == 0.2 ? 0 : t == 0.5 ? 0.2 : 0.5));
+    EXPECT_EQ(shown(*player), static_cast<int>(t * 30 + 1e-9)) << t;
+  }
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(VideoPlayerTest, EndsOnceAtTheClipsLengthAndAgainAfterEachSeek) {
+  auto player = make(30);  // one second
+  Simulation::runUntilIdle();
+  for (int play = 1; play <= 2; ++play) {
+    SCOPED_TRACE(play);
+    player->seekToStart();
+    EXPECT_EQ(shown(*player), 0);
+    player->play();
+    Simulation::advance(0.98);
+    EXPECT_EQ(ends, play - 1);
+    EXPECT_EQ(shown(*player), 29);
+    Simulation::advance(0.05);
+    EXPECT_EQ(ends, play);
+    EXPECT_FALSE(player->isPlaying());
+    Simulation::advance(2);
+    EXPECT_EQ(ends, play);  // stopped: the last picture stays
+    EXPECT_EQ(shown(*player), 29);
+  }
+  EXPECT_EQ(stats->opens, 1);
+}
+
+TEST_F(VideoPlayerTest, PauseHoldsThePictureAndSeekShowsTheFirstAtOnce) {
+  auto player = make(60);
+  Simulation::runUntilIdle();
+  player->play();
+  Simulation::advance(0.5);
+  player->pause();
+  const int paused = shown(*player);
+  EXPECT_EQ(paused, 15);
+  Simulation::advance(3);
+  EXPECT_EQ(shown(*player), paused);
+  EXPECT_EQ(ends, 0);
+  player->seekToStart();
+  EXPECT_EQ(shown(*player), 0);  // kept from creation: no gap
+  player->play();
+  Simulation::advance(0.5);
+  EXPECT_EQ(shown(*player), 15);
+  // Playing on after a pause continues where it stopped.
+  player->pause();
+  player->play();
+  Simulation::advance(0.5);
+  EXPECT_EQ(shown(*player), 30);
+}
+
+TEST_F(VideoPlayerTest, ABrokenClipReportsOnceHoldsItsLastPictureAndNeverEnds) {
+  struct Case {
+    const char* what;
+    int count;
+    std::optional<int> failAt;
+    int held;  // -1: nothing shown
+  };
+  for (const Case& c : {Case{"breaks at picture 10", 30, 10, 9}, Case{"no pictures", 0, {}, -1},
+                        Case{"first picture broken", 30, 0, -1}}) {
+    SCOPED_TRACE(c.what);
+    Simulation::reset();
+    ends = 0;
+    auto player = make(c.count, c.failAt);
+    std::vector<std::string> failures;
+    player->failed = [&](const std::string& reason) { failures.push_back(reason); };
+    Simulation::runUntilIdle();
+    player->seekToStart();
+    player->play();
+    Simulation::advance(2);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(player->failure(), failures.front());
+    EXPECT_EQ(shown(*player), c.held);
+    EXPECT_FALSE(player->isPlaying());
+    player->seekToStart();
+    player->play();
+    Simulation::advance(2);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(stats->opens, 1);  // no retries
+    stats->opens = 0;
+  }
+}
+
+TEST_F(VideoPlayerTest, FFmpegDecoderNamesWhatIsWrongWithAFile) {
+  const auto dir = dataDir();
+  std::ofstream(dir / "text.mp4") << "this is not a video";
+  const auto clip = platform::gfx::resourcesRoot() / "videos" / "OnbPhone1.mp4";
+  const auto size = std::filesystem::file_size(clip);
+  {
+    std::ifstream in(clip, std::ios::binary);
+    std::string bytes(size / 2, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "half.mp4", std::ios::binary) << bytes;
+  }
+  std::filesystem::copy_file(platform::gfx::resourcesRoot() / "sounds" / "Bells.mp3",
+                             dir / "sound.mp4");
+  struct Case {
+    std::filesystem::path file;
+    const char* reason;  // empty: plays through
+  };
+  for (const Case& c :
+       {Case{dir / "missing.mp4", "not a readable video"},
+        Case{dir / "text.mp4", "not a readable video"}, Case{dir / "sound.mp4", "no video stream"},
+        Case{dir / "half.mp4", "cannot decode"}, Case{clip, ""}}) {
+    SCOPED_TRACE(c.file.filename().string());
+    auto decoder = openVideoFile(c.file);
+    std::string failure;
+    int pictures = 0;
+    if (!decoder) {
+      failure = decoder.error();
+    } else {
+      VideoPicture frame;
+      for (;;) {
+        auto got = (*decoder)->next(frame);
+        if (!got) {
+          failure = got.error();
+          break;
+        }
+        if (!*got) break;
+        ++pictures;
+      }
+    }
+    if (*c.reason) {
+      EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+    } else {
+      EXPECT_EQ(failure, "");
+      EXPECT_GT(pictures, 30);
+    }
+  }
+}
