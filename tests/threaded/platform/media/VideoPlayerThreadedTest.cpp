@@ -36,6 +36,11 @@ TEST(VideoPlayerThreadedTest, PlaysInRealTimeWhileItsQueueDecodes) {
     ordered = ordered && time >= lastTime;
     lastTime = time;
   };
+  // Opening and the first picture take their time on a busy machine; then two seconds of play.
+  const double deadline = Clock::monotonic() + 20;
+  while (!player->currentFrame() && Clock::monotonic() < deadline) Runtime::runMainOnce(0.005);
+  ASSERT_NE(player->currentFrame(), nullptr) << "no first picture in 20 s";
+  changes = 0;
   player->seekToStart();
   player->play();
   pumpMainFor(2.0);
