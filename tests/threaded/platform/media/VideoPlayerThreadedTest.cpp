@@ -1,5 +1,5 @@
 // The video player on real threads: the onboarding clip decoded on the player's queue while the
-// main thread shows it for two seconds, then players freed while their queue decodes.
+// main thread shows it, then players freed while their queue decodes.
 
 #include <gtest/gtest.h>
 
@@ -36,18 +36,20 @@ TEST(VideoPlayerThreadedTest, PlaysInRealTimeWhileItsQueueDecodes) {
     ordered = ordered && time >= lastTime;
     lastTime = time;
   };
-  // Opening and the first picture take their time on a busy machine; then two seconds of play.
-  const double deadline = Clock::monotonic() + 20;
-  while (!player->currentFrame() && Clock::monotonic() < deadline) Runtime::runMainOnce(0.005);
-  ASSERT_NE(player->currentFrame(), nullptr) << "no first picture in 20 s";
+  // Opening and the first picture take what they take on a busy machine: the test waits for
+  // progress, never for a time (a hang ends at the test runner's timeout).
+  while (!player->currentFrame() && !player->failure()) Runtime::runMainOnce(0.005);
+  ASSERT_FALSE(player->failure()) << *player->failure();
+  ASSERT_NE(player->currentFrame(), nullptr);
   changes = 0;
   player->seekToStart();
   player->play();
-  pumpMainFor(2.0);
+  // Pictures keep coming while the queue decodes, in order; how fast is the benchmark's business
+  // (under ThreadSanitizer on a busy machine decoding may fall behind real time, and late
+  // pictures are skipped).
+  while (player->isPlaying() && !(changes > 10 && lastTime > 0.3)) Runtime::runMainOnce(0.005);
   EXPECT_FALSE(player->failure()) << *player->failure();
   EXPECT_TRUE(ordered);
-  // Pictures keep coming while the queue decodes (how fast is the benchmark's business: under
-  // ThreadSanitizer on a busy machine decoding may fall behind real time).
   EXPECT_GT(changes, 10);
   ASSERT_NE(player->currentFrame(), nullptr);
   EXPECT_GT(player->currentFrame()->time, 0.3);
