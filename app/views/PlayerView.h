@@ -23,7 +23,6 @@ class PlayerView : public BaseView {
  public:
   explicit PlayerView(std::string videoName) : videoName(std::move(videoName)) {}
   ~PlayerView() override;
-  std::string className() const override { return "PlayerView"; }
 
   std::shared_ptr<platform::media::VideoPlayer> player;
   std::shared_ptr<platform::ui::PlayerLayer> playerLayer;
