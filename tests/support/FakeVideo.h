@@ -1,6 +1,7 @@
 #pragma once
 // A decoder of made-up pictures for tests of the video player: `count` pictures at 30 a second,
 // 4 x 2 pixels each, every pixel holding the picture's number; optionally failing at one picture.
+// `fakeVideoOpener` makes the opener a player is given, counting the opens.
 
 #include <atomic>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "platform/media/VideoDecoder.h"
+#include "platform/media/VideoPlayer.h"
 
 struct FakeVideoStats {
   std::atomic<int> opens{0}, decoded{0}, rewinds{0};
@@ -48,3 +50,13 @@ class FakeVideoDecoder : public platform::media::VideoDecoder {
   int next_ = 0;
   std::shared_ptr<FakeVideoStats> stats_;
 };
+
+// Opens a fresh fake clip each time it is called, counting the opens in `stats`.
+inline platform::media::VideoPlayer::Opener fakeVideoOpener(int count, std::optional<int> failAt,
+                                                            std::shared_ptr<FakeVideoStats> stats) {
+  return [=] {
+    ++stats->opens;
+    return platform::foundation::Result<std::unique_ptr<platform::media::VideoDecoder>>(
+        std::make_unique<FakeVideoDecoder>(count, failAt, stats));
+  };
+}

@@ -35,11 +35,8 @@ class PlayerViewTest : public TestSceneTest {
 
   // Resource videos open as one-second fakes.
   void useFakes() {
-    media::VideoPlayer::fileOpener = [this](const std::filesystem::path&) {
-      ++stats->opens;
-      return platform::foundation::Result<std::unique_ptr<media::VideoDecoder>>(
-          std::make_unique<FakeVideoDecoder>(30, failAt, stats));
-    };
+    media::VideoPlayer::fileOpener = [open = fakeVideoOpener(30, failAt, stats)](
+                                         const std::filesystem::path&) { return open(); };
   }
   void TearDown() override {
     media::VideoPlayer::fileOpener = nullptr;

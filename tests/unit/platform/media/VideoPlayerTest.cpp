@@ -29,11 +29,7 @@ class VideoPlayerTest : public SimulatedTest {
 
   // A player of `count` pictures (30 a second), counting its ends.
   std::shared_ptr<VideoPlayer> make(int count, std::optional<int> failAt = std::nullopt) {
-    auto player = VideoPlayer::make("fake", [=, stats = stats] {
-      ++stats->opens;
-      return platform::foundation::Result<std::unique_ptr<VideoDecoder>>(
-          std::make_unique<FakeVideoDecoder>(count, failAt, stats));
-    });
+    auto player = VideoPlayer::make("fake", fakeVideoOpener(count, failAt, stats));
     observer = NotificationCenter::defaultCenter().addObserver(
         VideoPlayer::kDidPlayToEnd, [this, raw = player.get()](const auto& note) {
           if (std::any_cast<const VideoPlayer*>(note.object) == raw) ++ends;
