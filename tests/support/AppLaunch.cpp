@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "screens/splash/SplashViewController.h"
 #include "services/AppDelegate.h"
+#include "services/Defaults.h"
 #include "services/ExperimentService.h"
 #include "services/TipFlags.h"
 
@@ -40,11 +41,16 @@ void AppLaunchTest::launch(const ui::DeviceProfile& profile) {
 
 std::shared_ptr<sentrova::TabBarViewController> AppLaunchTest::toTabBar(
     const ui::DeviceProfile& profile) {
+  skipOnboarding();
   launch(profile);
   using Splash = sentrova::SplashViewController;
   settle(Splash::kFirstCheckDelay + Splash::kLeaveDelay +
          sentrova::BaseRouter::kRootDissolveDuration);
   return std::dynamic_pointer_cast<sentrova::TabBarViewController>(rootScreen());
+}
+
+void AppLaunchTest::skipOnboarding() {
+  sentrova::Defaults().set(true, sentrova::Defaults::Key::onboardingWasShowen);
 }
 
 void AppLaunchTest::skipTips() {

@@ -2,7 +2,8 @@
 // The application's own scene on the headless stage, as the program starts it: the scene
 // delegate's window with the splash screen first, without the start-up services (translations,
 // configuration, reporters). `AppLaunchTest` raises both loading flags, so the splash leaves
-// 1.5 s after it appears; `toTabBar()` runs the virtual clock through that and the dissolve.
+// 1.5 s after it appears, for the onboarding on a first launch; `toTabBar()` launches as a later
+// launch would and runs the virtual clock through that and the dissolve.
 
 #include <memory>
 
@@ -19,7 +20,10 @@ class AppLaunchTest : public SimulatedDeviceTest {
 
   // Launches on `profile` (made the current one first).
   void launch(const platform::ui::DeviceProfile& profile = platform::ui::DeviceProfile::phone());
-  // Launches and waits for the tab bar; null when the splash did not hand over.
+  // A later launch: stores the onboarding as shown, so that the splash opens the tab bar.
+  static void skipOnboarding();
+  // Launches after the onboarding and waits for the tab bar; null when the splash did not hand
+  // over.
   std::shared_ptr<sentrova::TabBarViewController> toTabBar(
       const platform::ui::DeviceProfile& profile = platform::ui::DeviceProfile::phone());
   // Stores every first-run tip of the alarm screen as shown, so that none covers it.

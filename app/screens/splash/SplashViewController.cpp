@@ -4,6 +4,7 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/ViewControllerExtensions.h"
+#include "onboarding/OnboardingStandartAnimatedViewController.h"
 #include "onboarding/OnboardingStandartViewController.h"
 #include "onboarding/OnboardingViewController.h"
 #include "platform/foundation/Dispatch.h"
@@ -161,12 +162,9 @@ void BaseRouter::openOnboarding(OnboardingType type) {
       screen = questions(OnboardingViewModel::ViewType::oneTwo);
       break;
     case OnboardingType::standartAnimated:
-      // The video introduction is not part of this version: it says so and opens the tab bar,
-      // leaving "onboardingWasShowen" unset, so that a later version shows it once.
-      platform::foundation::log("Onboarding " + std::string(caseName(type)) +
-                                " is not built yet: opening the tab bar");
-      openTabBar();
-      return;
+      screen =
+          makeScreen<OnboardingStandartAnimatedViewController>(std::make_shared<BaseViewModel>());
+      break;
   }
   dynamic_cast<Presentable&>(*screen).setPresentationStyle(BasePresentationStyle::root(true));
   setRoot(screen, true);

@@ -1,6 +1,7 @@
 // The program headless against outside services on a loopback server that fail in the ways a
-// real network does: whatever they answer, the splash screen leaves, the tab bar shows the
-// texts that arrived (the application's own for the rest) and the onboarding variant is known.
+// real network does: whatever they answer, the splash screen leaves for the onboarding variant
+// they name (the introduction with videos when they name none), which shows the texts that
+// arrived (the application's own for the rest).
 // Answers that never come cost real time even headless; they are tried once per service in the
 // threaded tests.
 
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr const char* kFirstPage =
-    R"({"data":[{"key":"tabbar_history","namespace":"app","language":"en","text":"Chronicle"}]})";
+    R"({"data":[{"key":"charge","namespace":"app","language":"en","text":"Unplugged"}]})";
 
 class ApplicationServicesTest : public DataDirTest {
  protected:
@@ -37,7 +38,7 @@ class ApplicationServicesTest : public DataDirTest {
         "/malformed/api/v2/translations", [](const httplib::Request& req, httplib::Response& res) {
           if (req.get_param_value("page") == "0")
             return res.set_content(kFirstPage, "application/json");
-          res.set_content(R"({"data":[{"key":"tabbar_settings","text":)", "application/json");
+          res.set_content(R"({"data":[{"key":"charge_desc","text":)", "application/json");
         });
     server.routes().Get("/config/blue", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(
@@ -67,25 +68,25 @@ TEST_F(ApplicationServicesTest, TheSplashLeavesWhateverTheServicesAnswer) {
     const char* name;
     std::string translations, configuration;  // addresses; empty: none configured
     double leavesAt;
-    const char* historyTitle;
+    const char* firstTitle;  // of the video introduction's first page
     const char* variant;
   };
+  const char* own = "Charger removal";
   const Case cases[] = {
-      {"nothing configured", "", "", 1.5, "History", "standartAnimated"},
-      {"translations refused", refused, "", 1.5, "History", "standartAnimated"},
-      {"translations: all pages", server.url(""), "", 1.5, "Chronicle", "standartAnimated"},
-      {"translations: status 500 with HTML", server.url("/error"), "", 1.5, "Chronicle",
+      {"nothing configured", "", "", 1.5, own, "standartAnimated"},
+      {"translations refused", refused, "", 1.5, own, "standartAnimated"},
+      {"translations: all pages", server.url(""), "", 1.5, "Unplugged", "standartAnimated"},
+      {"translations: status 500 with HTML", server.url("/error"), "", 1.5, "Unplugged",
        "standartAnimated"},
-      {"translations: malformed JSON", server.url("/malformed"), "", 1.5, "Chronicle",
+      {"translations: malformed JSON", server.url("/malformed"), "", 1.5, "Unplugged",
        "standartAnimated"},
-      {"configuration names a variant", "", server.url("/config/blue"), 1.5, "History",
+      {"configuration names a variant", "", server.url("/config/blue"), 1.5, own,
        "thirteenScreensBlue"},
-      {"configuration refused", "", refused + "/config", 5.5, "History", "standartAnimated"},
-      {"configuration: status 500", "", server.url("/config/error"), 5.5, "History",
+      {"configuration refused", "", refused + "/config", 5.5, own, "standartAnimated"},
+      {"configuration: status 500", "", server.url("/config/error"), 5.5, own, "standartAnimated"},
+      {"configuration: malformed", "", server.url("/config/malformed"), 5.5, own,
        "standartAnimated"},
-      {"configuration: malformed", "", server.url("/config/malformed"), 5.5, "History",
-       "standartAnimated"},
-      {"configuration without main_onboarding", "", server.url("/config/other"), 5.5, "History",
+      {"configuration without main_onboarding", "", server.url("/config/other"), 5.5, own,
        "standartAnimated"},
   };
   int index = 0;
@@ -110,13 +111,15 @@ TEST_F(ApplicationServicesTest, TheSplashLeavesWhateverTheServicesAnswer) {
       EXPECT_NE(dumps[1].find("PaywallPageIndicatorView ("), std::string::npos) << dumps[1];
       continue;
     }
-    EXPECT_NE(dumps[1].find("TabBarView"), std::string::npos) << dumps[1] << run.err;
-    EXPECT_NE(dumps[1].find(std::string("\"") + c.historyTitle + "\""), std::string::npos)
+    // The introduction with videos: its first page, with the continue button.
+    EXPECT_NE(dumps[1].find("PlayerView (0, 0, 390, 844)"), std::string::npos)
+        << dumps[1] << run.err;
+    EXPECT_NE(dumps[1].find("ContionueButtonNew ("), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[1].find(std::string("\"") + c.firstTitle + "\""), std::string::npos)
         << dumps[1];
-    EXPECT_NE(dumps[1].find("\"Alarm\""), std::string::npos) << "the other texts are our own";
-    EXPECT_NE(run.err.find(std::string("Onboarding ") + c.variant + " is not built yet"),
+    EXPECT_NE(dumps[1].find("\"The alarm sounds when someone unplugs your phone.\""),
               std::string::npos)
-        << run.err;
+        << "the other texts are our own";
   }
 }
 

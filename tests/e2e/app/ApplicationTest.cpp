@@ -1,5 +1,5 @@
 // The whole program, headless on the simulated device, from launch to every screen: the splash,
-// the tab bar, each tab, a restart on the same data folder.
+// the onboarding on a first launch, the tab bar, each tab, a restart on the same data folder.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,12 @@ class ApplicationTest : public DataDirTest {
               {"soundsTipShowed", true},
               {"swipeTipShowed", true}});
   }
+  // How often the onboarding opened: each time, its first page is reported.
+  int onboardingsOpened() {
+    int opened = 0;
+    for (const auto& line : app.events()) opened += HeadlessProgram::count(line, "onboarding_1");
+    return opened;
+  }
   std::size_t historySize() {
     return app.settings()
         .value<std::vector<fd::Date>>("history")
@@ -40,26 +46,28 @@ class ApplicationTest : public DataDirTest {
 constexpr const char* kSwipeOn = "drag 90 189 385 189 0.5\n";
 constexpr const char* kSwipeOff = "drag 320 189 40 189 0.4\n";
 
-TEST_F(ApplicationTest, FirstLaunchShowsTheSplashThenTheTabBarAndReportsFirstOpenOnce) {
+TEST_F(ApplicationTest, FirstLaunchShowsTheSplashThenTheVideoIntroductionAndReportsFirstOpenOnce) {
   const auto run = app.run("wait 0.5\nviews\nwait 1.2\nviews\nquit\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto dumps = HeadlessProgram::viewDumps(run.out);
   ASSERT_EQ(dumps.size(), 2u) << run.out;
   EXPECT_NE(dumps[0].find("SplashProgressView"), std::string::npos) << dumps[0];
-  EXPECT_NE(dumps[1].find("TabBarView"), std::string::npos) << dumps[1];
-  EXPECT_NE(dumps[1].find("MainNavBarView"), std::string::npos) << dumps[1];
-  // Until the onboarding flows exist, a first launch names its variant and opens the tab bar.
-  EXPECT_EQ(HeadlessProgram::count(
-                run.err, "Onboarding standartAnimated is not built yet: opening the tab bar"),
-            1)
-      << run.err;
+  // The default onboarding, from the embedded configuration: its first page.
+  EXPECT_NE(dumps[1].find("PlayerView (0, 0, 390, 844)"), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("\"Charger removal\""), std::string::npos) << dumps[1];
+  EXPECT_EQ(dumps[1].find("TabBarView"), std::string::npos) << dumps[1];
   EXPECT_FALSE(app.settings().value<bool>("onboardingWasShowen"));
-  ASSERT_EQ(app.events().size(), 1u);
+  ASSERT_EQ(app.events().size(), 2u);
   EXPECT_NE(app.events()[0].find("\"first_open\""), std::string::npos) << app.events()[0];
+  EXPECT_NE(app.events()[1].find("\"onboarding_1\""), std::string::npos) << app.events()[1];
 
+  // Left unfinished, the onboarding opens again; first_open does not.
   const auto again = app.run("wait 2\nquit\n");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(app.events().size(), 1u) << "first_open only once";
+  int firstOpens = 0;
+  for (const auto& line : app.events()) firstOpens += HeadlessProgram::count(line, "first_open");
+  EXPECT_EQ(firstOpens, 1);
+  EXPECT_EQ(onboardingsOpened(), 2);
 }
 
 TEST_F(ApplicationTest, LaterLaunchDissolvesIntoTheTabBarAndVisitsEachTab) {
@@ -69,7 +77,7 @@ TEST_F(ApplicationTest, LaterLaunchDissolvesIntoTheTabBarAndVisitsEachTab) {
       "in\nwait 0.8\nscreenshot later\n"
       "tap 146 776\nviews\ntap 244 776\nviews\ntap 341 776\nviews\ntap 49 776\nviews\nquit\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err.find("is not built yet"), std::string::npos) << "straight to the tab bar";
+  EXPECT_EQ(onboardingsOpened(), 0) << "straight to the tab bar";
   const auto dumps = HeadlessProgram::viewDumps(run.out);
   ASSERT_EQ(dumps.size(), 6u) << run.out;
   EXPECT_NE(dumps[0].find("SplashProgressView"), std::string::npos) << "still the splash at 1.45 s";
@@ -123,7 +131,7 @@ TEST_F(ApplicationTest, ChoicesInTheSettingsSurviveARestartAndArmTheirMode) {
       "tap 49 776\nbattery charging\nwait 0.5\n" +
       std::string(kSwipeOn) + "wait 4\nbattery unplugged\nwait 3\n" + kSwipeOff + "wait 1\nquit\n");
   ASSERT_EQ(second.status, 0) << second.err;
-  EXPECT_EQ(second.err.find("is not built yet"), std::string::npos) << "straight to the tab bar";
+  EXPECT_EQ(onboardingsOpened(), 0) << "straight to the tab bar";
   auto chosen = app.screenshot("chosen"), again = app.screenshot("again");
   ASSERT_TRUE(chosen && again);
   EXPECT_EQ(again->compare(*chosen, 8).differingPixels, 0) << "both choices shown as left";

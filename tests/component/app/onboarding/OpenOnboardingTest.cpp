@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "models/OnboardingType.h"
-#include "onboarding/OnboardingStandartViewController.h"
 #include "onboarding/OnboardingViewController.h"
 #include "support/AppLaunch.h"
 
@@ -18,23 +17,26 @@ class OpenOnboardingTest : public AppLaunchTest {};
 TEST_F(OpenOnboardingTest, EachVariantBuildsItsScreen) {
   struct Case {
     OnboardingType type;
-    bool pictures;
+    const char* screen;
     std::optional<ViewType> questions;
   };
-  for (const Case& c : {Case{OnboardingType::standart, true, std::nullopt},
-                        Case{OnboardingType::nineScreensDark, false, ViewType::twoTwo},
-                        Case{OnboardingType::thirteenScreensDark, false, ViewType::twoOne},
-                        Case{OnboardingType::nineScreensBlue, false, ViewType::oneOne},
-                        Case{OnboardingType::thirteenScreensBlue, false, ViewType::oneTwo}}) {
+  const char* questions = "OnboardingViewController";
+  for (const Case& c :
+       {Case{OnboardingType::standartAnimated, "OnboardingStandartAnimatedViewController", {}},
+        Case{OnboardingType::standart, "OnboardingStandartViewController", {}},
+        Case{OnboardingType::nineScreensDark, questions, ViewType::twoTwo},
+        Case{OnboardingType::thirteenScreensDark, questions, ViewType::twoOne},
+        Case{OnboardingType::nineScreensBlue, questions, ViewType::oneOne},
+        Case{OnboardingType::thirteenScreensBlue, questions, ViewType::oneTwo}}) {
     SCOPED_TRACE(caseName(c.type));
     launch();
     settle(0);
     BaseRouter::openOnboarding(c.type);
     settle(BaseRouter::kRootDissolveDuration);
     auto screen = rootScreen();
-    if (c.pictures) {
-      EXPECT_TRUE(std::dynamic_pointer_cast<OnboardingStandartViewController>(screen));
-    } else {
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->className(), c.screen);
+    if (c.questions) {
       auto flow = std::dynamic_pointer_cast<OnboardingViewController>(screen);
       ASSERT_TRUE(flow);
       EXPECT_EQ(flow->viewModel->viewType, *c.questions);

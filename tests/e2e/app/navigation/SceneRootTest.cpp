@@ -1,5 +1,6 @@
 // The application's window on the headless stage: the scene delegate's first screen (the splash
-// screen, unwrapped), then the tab bar in its root container once both loads have ended.
+// screen, unwrapped), then, on a later launch, the tab bar in its root container once both loads
+// have ended.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace {
 class SceneRootTest : public AppLaunchTest {};
 
 TEST_F(SceneRootTest, StageShowsTheSplashThenTheTabBarInItsContainer) {
+  skipOnboarding();
   launch();
   EXPECT_EQ(stage->describeViews(),
             "Window (0, 0, 390, 844)\n"

@@ -6,10 +6,11 @@
 #include <optional>
 
 #include "extensions/ColorExtensions.h"
+#include "onboarding/OnboardingStandartAnimatedViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/HttpClient.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
+#include "platform/outside/RecordingAnalyticsReporter.h"
 #include "platform/ui/GradientLayer.h"
 #include "screens/splash/SplashViewController.h"
 #include "services/ExperimentService.h"
@@ -21,7 +22,6 @@ namespace {
 
 namespace ui = platform::ui;
 namespace fd = platform::foundation;
-using fd::LogCapture;
 using fd::Simulation;
 
 // Holds every request until the test answers it.
@@ -57,6 +57,7 @@ class SplashViewControllerTest : public AppLaunchTest {
     c.preferredLanguages = {"en"};
     c.http = &http;
     LocalizationManager::installShared(LocalizationManager::create(std::move(c)));
+    platform::outside::AnalyticsReporter::install(reporter);
   }
   void TearDown() override {
     // The splash goes first: raising the flag below would otherwise let it check the texts'
@@ -65,6 +66,7 @@ class SplashViewControllerTest : public AppLaunchTest {
     AppLaunchTest::TearDown();
     ExperimentService::shared().isLoaded = true;
     LocalizationManager::installShared(nullptr);
+    platform::outside::AnalyticsReporter::install(nullptr);
   }
 
   // Raises the flags `texts` and `configuration` seconds after the launch (negative: before it).
@@ -89,6 +91,8 @@ class SplashViewControllerTest : public AppLaunchTest {
   double fill() const { return splash->progressView().progressViewWidthConstraint->constant(); }
 
   HeldHttp http;
+  std::shared_ptr<platform::outside::RecordingAnalyticsReporter> reporter =
+      std::make_shared<platform::outside::RecordingAnalyticsReporter>();
   double start = 0;
   std::shared_ptr<SplashViewController> splash;
 };
@@ -118,43 +122,44 @@ TEST_F(SplashViewControllerTest, LeavesHalfASecondAfterBothFlagsAndNotBeforeTheF
     at(c.full + SplashViewController::kLeaveDelay - 0.02);
     EXPECT_TRUE(onSplash());
     at(c.full + SplashViewController::kLeaveDelay + 0.02);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<OnboardingStandartAnimatedViewController>(rootScreen()))
+        << "a first launch goes to the default onboarding";
     TearDown();
     SetUp();
   }
 }
 
 TEST_F(SplashViewControllerTest, GoesToTheTabBarOnlyWhenTheOnboardingWasShown) {
-  // Until the onboarding flows exist, their route names the variant and opens the tab bar.
+  // Otherwise to the onboarding the configuration names, here the default one.
   for (std::optional<bool> shown :
        {std::optional<bool>{}, std::optional<bool>{false}, std::optional<bool>{true}}) {
     SCOPED_TRACE(shown ? (*shown ? "true" : "false") : "absent");
     if (shown) Defaults().set(*shown, Defaults::Key::onboardingWasShowen);
-    LogCapture log;
     launchWithFlags(-1, -1);
     at(1.6);
-    EXPECT_EQ(log.contains("Onboarding standartAnimated is not built yet"), shown != true);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
+    const auto root = rootScreen();
+    EXPECT_EQ(std::dynamic_pointer_cast<TabBarViewController>(root) != nullptr, shown == true);
+    EXPECT_EQ(std::dynamic_pointer_cast<OnboardingStandartAnimatedViewController>(root) != nullptr,
+              shown != true);
     EXPECT_EQ(Defaults().get<bool>(Defaults::Key::onboardingWasShowen), shown)
-        << "the stand-in stores nothing";
+        << "opening the onboarding stores nothing";
     TearDown();
     SetUp();
   }
 }
 
 TEST_F(SplashViewControllerTest, AFlagRaisedAgainAfterTheBarIsFullRoutesNoSecondTime) {
-  LogCapture log;
   launchWithFlags(-1, -1);
   at(1.2);
   ExperimentService::shared().isLoaded = true;  // delivered again while leaving
   at(1.6);
   auto first = rootScreen();
-  ASSERT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(first));
+  ASSERT_TRUE(std::dynamic_pointer_cast<OnboardingStandartAnimatedViewController>(first));
   at(3);
   EXPECT_EQ(rootScreen(), first);
-  int routes = 0;
-  for (const auto& line : log.lines()) routes += line.find("is not built yet") != line.npos;
-  EXPECT_EQ(routes, 1);
+  int opened = 0;  // each onboarding screen reports its first page once
+  for (const auto& report : reporter->reports()) opened += report.event == "onboarding_1";
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(SplashViewControllerTest, FillIsItsShareOfTheBarAndGrowsFromWhereItIs) {

@@ -20,6 +20,7 @@ class MainScreenStoryTest : public DataDirTest {
   void SetUp() override {
     DataDirTest::SetUp();
     app.folder = dataDir();
+    app.seed({{"onboardingWasShowen", true}});  // past the onboarding; the tips still to come
   }
   // Runs the program on the script; returns what it logged.
   std::string run(const std::string& script) {
