@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/MemoryClip.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Resources.h"
 #include "platform/media/VideoPlayer.h"
@@ -28,48 +29,11 @@ std::filesystem::path clip(const char* name) {
   return platform::gfx::resourcesRoot() / "videos" / (std::string(name) + ".mp4");
 }
 
-// Every picture of a clip, decoded once, served again and again without decoding: the queue's
-// work costs next to nothing, so the figure is the main thread's.
-class MemoryClip : public media::VideoDecoder {
- public:
-  explicit MemoryClip(std::shared_ptr<const std::vector<media::VideoPicture>> pictures)
-      : pictures_(std::move(pictures)) {}
-  double frameInterval() const override { return 1.0 / 30; }
-  foundation::Result<bool> next(media::VideoPicture& frame) override {
-    if (next_ >= pictures_->size()) return false;
-    const auto& source = (*pictures_)[next_++];
-    if (frame.pixels.size() != source.pixels.size()) frame = source;
-    frame.time = source.time;
-    return true;
-  }
-  foundation::Result<void> rewind() override {
-    next_ = 0;
-    return {};
-  }
-
- private:
-  std::shared_ptr<const std::vector<media::VideoPicture>> pictures_;
-  std::size_t next_ = 0;
-};
-
-std::vector<media::VideoPicture> decodeAll(const std::filesystem::path& file) {
-  std::vector<media::VideoPicture> pictures;
-  auto decoder = media::openVideoFile(file);
-  if (!decoder) return pictures;
-  for (;;) {
-    media::VideoPicture frame;
-    auto got = (*decoder)->next(frame);
-    if (!got || !*got) break;
-    pictures.push_back(std::move(frame));
-  }
-  return pictures;
-}
-
 void BM_VideoPictureOnMain(benchmark::State& state) {
   foundation::Runtime::use(foundation::RuntimeKind::simulated);
   foundation::Simulation::reset();
-  auto pictures =
-      std::make_shared<const std::vector<media::VideoPicture>>(decodeAll(clip("OnbPhone1")));
+  auto pictures = std::make_shared<const std::vector<media::VideoPicture>>(
+      MemoryClip::decodeAll(clip("OnbPhone1")));
   auto player = media::VideoPlayer::make("bench", [pictures] {
     return foundation::Result<std::unique_ptr<media::VideoDecoder>>(
         std::make_unique<MemoryClip>(pictures));
@@ -103,7 +67,7 @@ void BM_DecodeTabletClip(benchmark::State& state) {
   double decoding = 0, video = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto pictures = decodeAll(clip("OnbPad1"));
+    auto pictures = MemoryClip::decodeAll(clip("OnbPad1"));
     decoding += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     video += pictures.size() / 30.0;
     benchmark::DoNotOptimize(pictures.data());

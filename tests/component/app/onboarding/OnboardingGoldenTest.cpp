@@ -1,5 +1,6 @@
-// Golden screenshots of every distinct page of the question flows and of the introduction with
-// pictures, on the phone and the tablet, and one page of each kind on the classic phone.
+// Golden screenshots of every distinct page of the question flows and of the introductions with
+// pictures and with videos (each clip more than a second in), on the phone and the tablet, and
+// one page of each kind on the classic phone.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "onboarding/OnboardingPages.h"
+#include "onboarding/OnboardingStandartAnimatedViewController.h"
 #include "onboarding/OnboardingStandartViewController.h"
 #include "onboarding/OnboardingViewController.h"
 #include "onboarding/QuestionPage.h"
@@ -131,6 +133,29 @@ TEST_F(OnboardingGoldenTest, PicturePages) {
   }
 }
 
+// Each video page with its clip at a fixed moment: the pictures are decoded on the virtual clock,
+// so the same moment always shows the same picture.
+TEST_F(OnboardingGoldenTest, VideoPages) {
+  for (const auto& profile : devices()) {
+    SCOPED_TRACE(profile.name);
+    auto flow =
+        makeScreen<OnboardingStandartAnimatedViewController>(std::make_shared<BaseViewModel>());
+    openRoot(flow, profile);
+    for (int page = 1; page <= 4; ++page) {
+      settle(1.0);
+      auto& shown = dynamic_cast<OnboardingStandartAnimatedEmbedContentViewController&>(
+          *flow->viewControllers()[static_cast<std::size_t>(page - 1)]);
+      ASSERT_TRUE(shown.playerView().player && shown.playerView().player->currentFrame());
+      EXPECT_GT(shown.playerView().player->currentFrame()->time, 1.0) << "a picture well in";
+      expectGolden(profile.name + "_video_" + std::to_string(page));
+      tap(middle(flow->continueButtonView()));
+      settle(0.2);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(OnboardingGoldenTest, ClassicPhoneOnePageOfEachKind) {
   const auto classic = ui::DeviceProfile::classic();
   walk(ViewType::oneOne, classic, {"blue_opening", "blue_device"});
@@ -141,6 +166,10 @@ TEST_F(OnboardingGoldenTest, ClassicPhoneOnePageOfEachKind) {
   openRoot(makeScreen<OnboardingStandartViewController>(std::make_shared<BaseViewModel>()),
            classic);
   expectGolden("classic_picture_1");
+  openRoot(makeScreen<OnboardingStandartAnimatedViewController>(std::make_shared<BaseViewModel>()),
+           classic);
+  settle(1.0);
+  expectGolden("classic_video_1");
 }
 
 }  // namespace
