@@ -693,16 +693,41 @@ void View::transition(View& view, double duration, AnimationOptions options,
     runBlock(0, 0, timing, false, animations, std::move(completion));
     return;
   }
-  // The changes apply at once and the view fades in with its new content.
-  double target = view.alpha();
+  // The changes apply at once. What they took out of the view stays drawn on top, in a layer
+  // that fades out over the new content; the views taken out are kept until it has faded, since
+  // they draw their layers.
+  const std::vector<std::shared_ptr<View>> before = view.subviews_;
   {
     AnimationTransaction none = AnimationTransaction::disabled();
     if (animations) animations();
-    view.layer_->setOpacity(0);
+    none.commit({});
+  }
+  std::vector<std::shared_ptr<View>> gone;
+  for (const auto& subview : before)
+    if (subview->superview_ != &view) gone.push_back(subview);
+  if (gone.empty()) {
+    runBlock(0, 0, timing, false, {}, std::move(completion));
+    return;
+  }
+  auto fading = Layer::make();
+  {
+    AnimationTransaction none = AnimationTransaction::disabled();
+    fading->setFrame(view.bounds());
+    for (const auto& subview : gone) {
+      subview->layer_->removeFromSuperlayer();
+      fading->addSublayer(subview->layer_);
+    }
+    view.layer_->addSublayer(fading);
     none.commit({});
   }
   runBlock(
-      duration, 0, timing, false, [&] { view.layer_->setOpacity(target); }, std::move(completion));
+      duration, 0, timing, false, [&] { fading->setOpacity(0); },
+      // The layer holds this block's animation: held weakly here, it goes with its window.
+      [weak = std::weak_ptr<Layer>(fading), gone,
+       completion = std::move(completion)](bool finished) {
+        if (auto layer = weak.lock()) layer->removeFromSuperlayer();
+        if (completion) completion(finished);
+      });
 }
 
 }  // namespace platform::ui

@@ -251,7 +251,8 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
                                 const std::function<void()>& animations,
                                 std::function<void(bool finished)> completion = {});
   static void performWithoutAnimation(const std::function<void()>& changes);
-  // A transition of a whole view (cross-dissolve: the view fades in over `duration`).
+  // A transition of a whole view. Cross-dissolve: the changes apply at once, and the subviews
+  // they took out stay drawn on top, fading out over the new content in `duration`.
   static void transition(View& view, double duration, AnimationOptions options,
                          const std::function<void()>& animations,
                          std::function<void(bool finished)> completion = {});

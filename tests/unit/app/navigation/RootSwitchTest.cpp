@@ -89,9 +89,18 @@ TEST_F(RootSwitchTest, RootSwitchWrapsTheScreenAndKeepsOnlyTheLastContainer) {
   EXPECT_EQ(now->rootViewController, second);
   EXPECT_EQ(*journal, (Journal{"First.willDisappear", "Second.willAppear", "First.didDisappear",
                                "Second.didAppear"}));
-  EXPECT_LT(window->layer().presentation().opacity, 0.1);
-  Simulation::advance(BaseRouter::kRootDissolveDuration + 0.01);
-  EXPECT_DOUBLE_EQ(window->layer().presentation().opacity, 1);
+  // A cross-dissolve: the old root's picture lies over the new one and fades out.
+  const ui::Layer& oldRoot = first->navigationController()->parent()->view().layer();
+  ASSERT_TRUE(oldRoot.superlayer());
+  const ui::Layer& fading = *oldRoot.superlayer();
+  EXPECT_EQ(window->layer().sublayers().back().get(), &fading) << "on top";
+  EXPECT_DOUBLE_EQ(window->layer().presentation().opacity, 1) << "the new root shows at once";
+  EXPECT_GT(fading.presentation().opacity, 0.9);
+  Simulation::advance(BaseRouter::kRootDissolveDuration / 2);
+  EXPECT_GT(fading.presentation().opacity, 0.1);
+  EXPECT_LT(fading.presentation().opacity, 0.9);
+  Simulation::advance(BaseRouter::kRootDissolveDuration / 2 + 0.01);
+  EXPECT_EQ(oldRoot.superlayer(), nullptr) << "gone once faded";
   EXPECT_EQ(window->subviews().size(), 1u);
   EXPECT_EQ(window->statusBarStyle(), ui::StatusBarStyle::darkContent);
 }
