@@ -124,7 +124,10 @@ class FfmpegVideoDecoder : public VideoDecoder {
     if (!scaler_) return Error{"cannot convert its pictures"};
     out.width = width;
     out.height = height;
-    out.stride = width * 4;
+    // The converter's fast paths write rows in whole groups of 8 pixels and, where a row has no
+    // room for its last group, leave that group's pixels unwritten (transparent): rows get room
+    // for whole groups of 16.
+    out.stride = FFALIGN(width, 16) * 4;
     out.pixels.resize(static_cast<std::size_t>(out.stride) * height);
     std::uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {out.stride, 0, 0, 0};

@@ -186,3 +186,24 @@ TEST_F(VideoPlayerTest, FFmpegDecoderNamesWhatIsWrongWithAFile) {
     }
   }
 }
+
+TEST_F(VideoPlayerTest, FFmpegPicturesAreOpaqueToTheirLastColumn) {
+  // Neither clip's width is a multiple of 8, where the converter's fast paths work in groups.
+  for (const char* name : {"OnbPhone1", "OnbPad1"}) {
+    SCOPED_TRACE(name);
+    auto decoder =
+        openVideoFile(platform::gfx::resourcesRoot() / "videos" / (name + std::string(".mp4")));
+    ASSERT_TRUE(decoder) << decoder.error();
+    VideoPicture frame;
+    auto got = (*decoder)->next(frame);
+    ASSERT_TRUE(got && *got);
+    ASSERT_NE(frame.width % 8, 0);
+    ASSERT_GE(frame.stride, frame.width * 4);
+    int transparent = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x)
+        if (frame.pixels[static_cast<std::size_t>(y * frame.stride + x * 4 + 3)] != 255)
+          ++transparent;
+    EXPECT_EQ(transparent, 0);
+  }
+}
