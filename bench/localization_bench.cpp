@@ -30,7 +30,8 @@ std::string keyOf(int i) {
 // Serves the whole table as one page, then an empty page.
 class TableServer : public HttpClient {
  public:
-  void send(HttpRequest request, std::function<void(HttpResponse)> completion) override {
+  void send(HttpRequest request,
+            std::function<void(platform::foundation::Result<HttpResponse>)> completion) override {
     HttpResponse r;
     r.statusCode = 200;
     if (request.url.find("page=0") != std::string::npos) {

@@ -16,6 +16,7 @@ using platform::foundation::HttpClient;
 using platform::foundation::HttpRequest;
 using platform::foundation::HttpResponse;
 using platform::foundation::log;
+using platform::foundation::Result;
 
 namespace {
 
@@ -196,14 +197,14 @@ void LocalizationManager::fetchTranslations(int page, int size, std::function<vo
   request.headers.emplace_back(kTokenHeader, configuration_.apiKey);
   request.carriesCredentials = true;
   configuration_.http->send(
-      std::move(request), [weakSelf, size, completion](HttpResponse response) {
+      std::move(request), [weakSelf, size, completion](Result<HttpResponse> response) {
         if (auto self = weakSelf.lock()) {
           self->handleTranslationsResponse(std::move(response), size, completion);
         }
       });
 }
 
-void LocalizationManager::handleTranslationsResponse(HttpResponse response, int size,
+void LocalizationManager::handleTranslationsResponse(Result<HttpResponse> response, int size,
                                                      std::function<void()> completion) {
   if (stopped_) return;
   std::weak_ptr<LocalizationManager> weakSelf = weak_from_this();
@@ -214,13 +215,14 @@ void LocalizationManager::handleTranslationsResponse(HttpResponse response, int 
       if (then) then();
     });
   };
-  if (!response.body || response.error) {
-    log("Error fetching translations: " + response.error.value_or("Unknown error"));
+  if (!response) {
+    log("Error fetching translations: " +
+        (response.error().empty() ? std::string("Unknown error") : response.error()));
     finish(nullptr);
     return;
   }
   std::string error;
-  auto decoded = TranslationResponse::decode(*response.body, &error);
+  auto decoded = TranslationResponse::decode(response->body, &error);
   if (!decoded) {
     log("Failed to parse translations: " + error);
     finish(nullptr);

@@ -82,8 +82,9 @@ class LocalizationManager : public std::enable_shared_from_this<LocalizationMana
   explicit LocalizationManager(Configuration configuration);
 
  private:
-  void handleTranslationsResponse(platform::foundation::HttpResponse response, int size,
-                                  std::function<void()> completion);
+  void handleTranslationsResponse(
+      platform::foundation::Result<platform::foundation::HttpResponse> response, int size,
+      std::function<void()> completion);
   void setLoaded();                                // main thread; only the first call counts
   void appendPage(std::vector<Translation> page);  // main thread
   void stopAtTheCap();                             // main thread

@@ -13,8 +13,7 @@ MySoundClassifier24::MySoundClassifier24(Configuration configuration)
           [] {
             auto url = urlOfModelInThisBundle();
             if (!url) {
-              throw platform::media::ModelError(
-                  "MySoundClassifier24.snsc is not in the application's resources");
+              throw ModelError("MySoundClassifier24.snsc is not in the application's resources");
             }
             return *url;
           }(),
@@ -23,7 +22,7 @@ MySoundClassifier24::MySoundClassifier24(Configuration configuration)
 MySoundClassifier24::MySoundClassifier24(const std::filesystem::path& url, Configuration)
     : model([&] {
         auto loaded = platform::media::SoundClassifierModel::load(url.string());
-        if (!loaded) throw platform::media::ModelError(loaded.error());
+        if (!loaded) throw ModelError(loaded.error());
         return std::move(loaded).value();
       }()) {}
 

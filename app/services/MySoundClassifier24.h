@@ -6,10 +6,17 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/media/SoundClassifierModel.h"
 
 namespace sentrova {
+
+// Thrown by the classifier's initialisers when its model cannot be loaded.
+class ModelError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class MySoundClassifier24 {
  public:
@@ -19,7 +26,7 @@ class MySoundClassifier24 {
   // The model file in the application's resources, if it is there.
   static std::optional<std::filesystem::path> urlOfModelInThisBundle();
 
-  // Load the model from the resources, or from `url`. Throw platform::media::ModelError.
+  // Load the model from the resources, or from `url`. Throw ModelError.
   explicit MySoundClassifier24(Configuration configuration = {});
   MySoundClassifier24(const std::filesystem::path& url, Configuration configuration = {});
 

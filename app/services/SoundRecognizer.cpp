@@ -119,14 +119,14 @@ void SoundRecognizer::beginListening() {
 
   const auto format = audioEngine_->inputFormat();
   if (!(format.sampleRate > 0) || format.channelCount == 0 ||
-      platform::media::AudioFormat::sampleRateProblem(format.sampleRate)) {
+      !platform::media::AudioFormat::checkSampleRate(format.sampleRate)) {
     log("Ошибка: некорректный формат аудио.");
     return;
   }
 
   auto analyzer = std::make_shared<platform::media::StreamAnalyzer>(format);
   try {
-    if (!soundClassifier_) throw platform::media::ModelError(classifierError_);
+    if (!soundClassifier_) throw ModelError(classifierError_);
     analyzer->add(std::make_shared<platform::media::ClassifySoundRequest>(soundClassifier_->model),
                   resultsObserver_);
   } catch (const std::exception& e) {

@@ -104,57 +104,52 @@ bool HttpClient::isLoopbackHost(std::string_view host) {
   return inet_pton(AF_INET, name.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
-std::optional<std::string> HttpClient::refusal(std::string_view url, bool carriesCredentials,
-                                               std::optional<std::string_view> redirectedFrom) {
+Result<void> HttpClient::checkDestination(std::string_view url, bool carriesCredentials,
+                                          std::optional<std::string_view> redirectedFrom) {
   initialiseCurlOnce();
   const auto target = originOf(url);
   if (!target) {
-    return redirectedFrom ? "The server redirected to an unsupported address." : "unsupported URL";
+    return Error{redirectedFrom ? "The server redirected to an unsupported address."
+                                : "unsupported URL"};
   }
   if (redirectedFrom) {
     const auto from = originOf(*redirectedFrom);
     if (from && from->scheme == "https" && target->scheme == "http") {
-      return "The server redirected from https to plain http; the redirect was refused.";
+      return Error{"The server redirected from https to plain http; the redirect was refused."};
     }
     if (carriesCredentials && (!from || !(*from == *target))) {
-      return "The server redirected to another origin (" + target->text() +
-             "); credentials are sent only to " + (from ? from->text() : "their own origin") + ".";
+      return Error{"The server redirected to another origin (" + target->text() +
+                   "); credentials are sent only to " + (from ? from->text() : "their own origin") +
+                   "."};
     }
   }
   if (carriesCredentials && target->scheme == "http" && !isLoopbackHost(target->host)) {
-    return "Credentials are sent over plain http only to this machine, not to " + target->host +
-           "; use https.";
+    return Error{"Credentials are sent over plain http only to this machine, not to " +
+                 target->host + "; use https."};
   }
-  return std::nullopt;
+  return {};
 }
 
-void HttpClient::send(HttpRequest request, std::function<void(HttpResponse)> completion) {
+void HttpClient::send(HttpRequest request, std::function<void(Result<HttpResponse>)> completion) {
   DispatchQueue::global(QualityOfService::utility)
       .async([this, request = std::move(request), completion = std::move(completion)] {
-        HttpResponse response = perform(request);
+        Result<HttpResponse> response = perform(request);
         if (completion) completion(std::move(response));
       });
 }
 
-HttpResponse HttpClient::perform(const HttpRequest& request) const {
-  HttpResponse response;
-  if (auto refused = refusal(request.url, request.carriesCredentials)) {
-    response.error = std::move(refused);
-    return response;
+Result<HttpResponse> HttpClient::perform(const HttpRequest& request) const {
+  if (auto allowed = checkDestination(request.url, request.carriesCredentials); !allowed) {
+    return Error{allowed.error()};
   }
+  const Error notStarted{"could not start the request"};
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) {
-    response.error = "could not start the request";
-    return response;
-  }
+  if (!curl) return notStarted;
   std::unique_ptr<curl_slist, CurlDeleter> headers;
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
     curl_slist* appended = curl_slist_append(headers.get(), line.c_str());
-    if (appended == nullptr) {
-      response.error = "could not start the request";
-      return response;
-    }
+    if (appended == nullptr) return notStarted;
     headers.release();
     headers.reset(appended);
   }
@@ -189,10 +184,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) const {
       const double left =
           *request.deadlineSeconds -
           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      if (left <= 0) {
-        response.error = timedOut;
-        return response;
-      }
+      if (left <= 0) return Error{timedOut};
       curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(left * 1000)));
     }
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -200,32 +192,25 @@ HttpResponse HttpClient::perform(const HttpRequest& request) const {
     const CURLcode result = curl_easy_perform(h);
     if (result != CURLE_OK) {
       if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        response.error = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes.";
-      } else if (result == CURLE_OPERATION_TIMEDOUT) {
-        response.error = timedOut;
-      } else {
-        response.error =
-            errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(result));
+        return Error{"The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes."};
       }
-      return response;
+      if (result == CURLE_OPERATION_TIMEDOUT) return Error{timedOut};
+      return Error{errorText[0] != '\0' ? std::string(errorText)
+                                        : std::string(curl_easy_strerror(result))};
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     char* location = nullptr;
     curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
     if (status < 300 || status >= 400 || location == nullptr) {
-      response.statusCode = status;
-      response.body = std::move(body.data);
-      return response;
+      return HttpResponse{status, std::move(body.data)};
     }
-    if (auto refused = refusal(location, request.carriesCredentials, url)) {
-      response.error = std::move(refused);
-      return response;
+    if (auto allowed = checkDestination(location, request.carriesCredentials, url); !allowed) {
+      return Error{allowed.error()};
     }
     url = location;
   }
-  response.error = "Too many redirects (more than " + std::to_string(kMaxRedirects) + ").";
-  return response;
+  return Error{"Too many redirects (more than " + std::to_string(kMaxRedirects) + ")."};
 }
 
 }  // namespace platform::foundation

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Result.h"
+
 namespace platform::foundation {
 
 struct HttpRequest {
@@ -30,10 +32,11 @@ struct HttpRequest {
   bool carriesCredentials = false;
 };
 
+// The server's answer, whatever its status. A request that got no answer (refused, timed out,
+// too large, a transport failure) fails instead, with the description.
 struct HttpResponse {
-  long statusCode = 0;               // 0 when no answer came
-  std::optional<std::string> body;   // absent when no answer came
-  std::optional<std::string> error;  // description of a transport failure
+  long statusCode = 0;
+  std::string body;
 };
 
 class HttpClient {
@@ -48,10 +51,10 @@ class HttpClient {
   // Whether `host` (as in a URL: a name, an IPv4 address or a bracketed IPv6 one) is this
   // machine's loopback.
   static bool isLoopbackHost(std::string_view host);
-  // Why a request must not go to `url`, reached by a redirect from `redirectedFrom` when that is
-  // given (the rules above); nothing when it may.
-  static std::optional<std::string> refusal(std::string_view url, bool carriesCredentials,
-                                            std::optional<std::string_view> redirectedFrom = {});
+  // Succeeds when a request may go to `url`, reached by a redirect from `redirectedFrom` when
+  // that is given; fails with the reason when the rules above refuse it.
+  static Result<void> checkDestination(std::string_view url, bool carriesCredentials,
+                                       std::optional<std::string_view> redirectedFrom = {});
 
   HttpClient();
   virtual ~HttpClient() = default;
@@ -59,10 +62,10 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Sends the request from a background queue and calls `completion` there with the answer.
-  virtual void send(HttpRequest request, std::function<void(HttpResponse)> completion);
+  virtual void send(HttpRequest request, std::function<void(Result<HttpResponse>)> completion);
 
   // Performs the request on the calling thread (never call it on the main thread).
-  HttpResponse perform(const HttpRequest& request) const;
+  Result<HttpResponse> perform(const HttpRequest& request) const;
 
   void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
 

@@ -21,12 +21,12 @@ namespace platform::host {
 int applicationMain(int argc, char** argv,
                     const std::function<std::shared_ptr<ui::ApplicationDelegate>()>& makeDelegate) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto parsed = parseHostOptions(args);
-  if (auto* error = std::get_if<HostOptionsError>(&parsed)) {
-    std::fprintf(stderr, "sentrova: %s\n%s", error->message.c_str(), hostUsage());
+  const auto parsed = parseHostOptions(args);
+  if (!parsed) {
+    std::fprintf(stderr, "sentrova: %s\n%s", parsed.error().c_str(), hostUsage());
     return 2;
   }
-  const auto& options = std::get<HostOptions>(parsed);
+  const HostOptions& options = *parsed;
   if (options.help) {
     std::printf("%s", hostUsage());
     return 0;

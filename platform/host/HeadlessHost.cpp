@@ -208,8 +208,8 @@ int runHeadlessHost(const HostOptions& options, const RootFactory& makeRoot, std
   ScriptContext context{options.script.filename().string(), options.script.parent_path(),
                         options.profile.screenSize};
   auto parsed = parseScript(script.bytes, context);
-  if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    foundation::log(describe(*error, context));
+  if (!parsed) {
+    foundation::log(parsed.error());
     return 2;
   }
   foundation::Runtime::use(foundation::RuntimeKind::simulated);
@@ -223,7 +223,7 @@ int runHeadlessHost(const HostOptions& options, const RootFactory& makeRoot, std
     return true;
   };
   ScriptRunner runner(stage, options, out);
-  int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed));
+  int status = runner.run(*parsed);
   application.urlOpener = nullptr;
   return status;
 }

@@ -13,7 +13,9 @@ namespace platform::host {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+using foundation::Error;
 using foundation::quoteInput;
+using foundation::Result;
 
 // Waits and drags longer than this are refused: no script needs them, and the clock would take
 // them whole.
@@ -66,52 +68,53 @@ bool safeFileName(const std::string& name) {
   return true;
 }
 
-// Parses one line's words into `cmd`; returns an error message or an empty text.
-std::string parseLine(const std::vector<std::string>& words, const ScriptContext& context,
-                      ScriptCommand& cmd) {
+// Parses one line's words into `cmd`; fails with what is wrong.
+Result<void> parseLine(const std::vector<std::string>& words, const ScriptContext& context,
+                       ScriptCommand& cmd) {
   auto it = commands().find(words[0]);
-  if (it == commands().end()) return "unknown command " + quoteInput(words[0]);
+  if (it == commands().end()) return Error{"unknown command " + quoteInput(words[0])};
   cmd.kind = it->second.kind;
   int expected = it->second.arguments;
   if (static_cast<int>(words.size()) - 1 != expected)
-    return quoteInput(words[0]) + " takes " + std::to_string(expected) + " argument" +
-           (expected == 1 ? "" : "s") + ", got " + std::to_string(words.size() - 1);
+    return Error{quoteInput(words[0]) + " takes " + std::to_string(expected) + " argument" +
+                 (expected == 1 ? "" : "s") + ", got " + std::to_string(words.size() - 1)};
 
-  auto numbers = [&](std::size_t from, std::size_t count) -> std::string {
+  auto numbers = [&](std::size_t from, std::size_t count) -> Result<void> {
     for (std::size_t i = from; i < from + count; ++i) {
       auto v = number(words[i]);
-      if (!v) return quoteInput(words[i]) + " is not a number";
+      if (!v) return Error{quoteInput(words[i]) + " is not a number"};
       cmd.numbers.push_back(*v);
     }
     return {};
   };
-  auto onScreen = [&](std::size_t at) -> std::string {
+  auto onScreen = [&](std::size_t at) -> Result<void> {
     double x = cmd.numbers[at], y = cmd.numbers[at + 1];
     if (x < 0 || y < 0 || x > context.screen.width || y > context.screen.height) {
       std::ostringstream s;
       s << "point " << x << " " << y << " is off the " << context.screen.width << " x "
         << context.screen.height << " screen";
-      return s.str();
+      return Error{s.str()};
     }
     return {};
   };
-  auto duration = [&](std::size_t at) -> std::string {
-    if (cmd.numbers[at] < 0) return "a duration cannot be negative";
-    if (cmd.numbers[at] > kLongestDuration) return "a duration cannot be longer than a day (86400)";
+  auto duration = [&](std::size_t at) -> Result<void> {
+    if (cmd.numbers[at] < 0) return Error{"a duration cannot be negative"};
+    if (cmd.numbers[at] > kLongestDuration)
+      return Error{"a duration cannot be longer than a day (86400)"};
     return {};
   };
 
   switch (cmd.kind) {
     case Kind::wait:
-      if (auto e = numbers(1, 1); !e.empty()) return e;
+      if (auto e = numbers(1, 1); !e) return e;
       return duration(0);
     case Kind::tap:
-      if (auto e = numbers(1, 2); !e.empty()) return e;
+      if (auto e = numbers(1, 2); !e) return e;
       return onScreen(0);
     case Kind::drag:
-      if (auto e = numbers(1, 5); !e.empty()) return e;
-      if (auto e = onScreen(0); !e.empty()) return e;
-      if (auto e = onScreen(2); !e.empty()) return e;
+      if (auto e = numbers(1, 5); !e) return e;
+      if (auto e = onScreen(0); !e) return e;
+      if (auto e = onScreen(2); !e) return e;
       return duration(4);
     case Kind::accel:
       return numbers(1, 3);
@@ -119,8 +122,8 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
       return numbers(1, 1);
     case Kind::screenshot:
       if (!safeFileName(words[1]))
-        return "screenshot name " + quoteInput(words[1]) +
-               " may hold only letters, digits, '-', '_', '.'";
+        return Error{"screenshot name " + quoteInput(words[1]) +
+                     " may hold only letters, digits, '-', '_', '.'"};
       cmd.name = words[1];
       if (cmd.name.size() < 4 || cmd.name.substr(cmd.name.size() - 4) != ".png") cmd.name += ".png";
       return {};
@@ -130,7 +133,8 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
                                                    {"full", BatteryState::full},
                                                    {"unknown", BatteryState::unknown}});
       if (!state) {
-        return "battery state " + quoteInput(words[1]) + " is not unplugged|charging|full|unknown";
+        return Error{"battery state " + quoteInput(words[1]) +
+                     " is not unplugged|charging|full|unknown"};
       }
       cmd.battery = *state;
       return {};
@@ -138,13 +142,14 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
     case Kind::permission: {
       auto kind = choice<PermissionKind>(words[1], {{"camera", PermissionKind::camera},
                                                     {"microphone", PermissionKind::microphone}});
-      if (!kind) return "permission " + quoteInput(words[1]) + " is not camera|microphone";
+      if (!kind) return Error{"permission " + quoteInput(words[1]) + " is not camera|microphone"};
       auto answer =
           choice<PermissionAnswer>(words[2], {{"granted", PermissionAnswer::granted},
                                               {"denied", PermissionAnswer::denied},
                                               {"undetermined", PermissionAnswer::undetermined}});
       if (!answer) {
-        return "permission answer " + quoteInput(words[2]) + " is not granted|denied|undetermined";
+        return Error{"permission answer " + quoteInput(words[2]) +
+                     " is not granted|denied|undetermined"};
       }
       cmd.permission = *kind;
       cmd.answer = *answer;
@@ -154,9 +159,9 @@ std::string parseLine(const std::vector<std::string>& words, const ScriptContext
       std::filesystem::path file = words[1];
       if (file.is_relative()) file = context.baseDir / file;
       if (file.extension() != ".wav")
-        return "mic file " + quoteInput(words[1]) + " is not a .wav file";
+        return Error{"mic file " + quoteInput(words[1]) + " is not a .wav file"};
       if (!std::filesystem::is_regular_file(file)) {
-        return "mic file " + quoteInput(file.string()) + " does not exist";
+        return Error{"mic file " + quoteInput(file.string()) + " does not exist"};
       }
       cmd.file = file;
       return {};
@@ -181,10 +186,14 @@ std::string typedText(const std::string& line) {
 
 }  // namespace
 
-ScriptParse parseScript(std::string_view text, const ScriptContext& context) {
+foundation::Result<std::vector<ScriptCommand>> parseScript(std::string_view text,
+                                                           const ScriptContext& context) {
   std::vector<ScriptCommand> out;
   int lineNumber = 0;
   std::size_t pos = 0;
+  auto failure = [&](int line, const std::string& message) {
+    return foundation::Error{context.scriptName + ":" + std::to_string(line) + ": " + message};
+  };
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -201,19 +210,16 @@ ScriptParse parseScript(std::string_view text, const ScriptContext& context) {
     if (parts[0] == "type") {
       cmd.kind = Kind::type;
       cmd.text = typedText(line);
-      if (cmd.text.empty()) return ScriptError{lineNumber, "'type' takes a text to type"};
+      if (cmd.text.empty()) return failure(lineNumber, "'type' takes a text to type");
       out.push_back(std::move(cmd));
       continue;
     }
-    if (auto error = parseLine(parts, context, cmd); !error.empty())
-      return ScriptError{lineNumber, error};
+    if (auto parsedLine = parseLine(parts, context, cmd); !parsedLine) {
+      return failure(lineNumber, parsedLine.error());
+    }
     out.push_back(std::move(cmd));
   }
   return out;
-}
-
-std::string describe(const ScriptError& error, const ScriptContext& context) {
-  return context.scriptName + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
 }  // namespace platform::host

@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "platform/foundation/Result.h"
 #include "platform/host/SimulatedDeviceHooks.h"
 #include "platform/ui/Geometry.h"
 
@@ -51,21 +51,14 @@ struct ScriptCommand {
   PermissionAnswer answer = PermissionAnswer::undetermined;
 };
 
-struct ScriptError {
-  int line = 0;
-  std::string message;
-};
-
 struct ScriptContext {
   std::string scriptName = "script";  // for messages: "<scriptName>:<line>: ..."
   std::filesystem::path baseDir;      // relative files are found here
   ui::Size screen{390, 844};          // points outside are refused
 };
 
-using ScriptParse = std::variant<std::vector<ScriptCommand>, ScriptError>;
-ScriptParse parseScript(std::string_view text, const ScriptContext& context);
-
-// "<scriptName>:<line>: <message>"
-std::string describe(const ScriptError& error, const ScriptContext& context);
+// The commands, or the first bad line's error as "<scriptName>:<line>: <message>".
+foundation::Result<std::vector<ScriptCommand>> parseScript(std::string_view text,
+                                                           const ScriptContext& context);
 
 }  // namespace platform::host

@@ -14,7 +14,7 @@ const char* hostUsage() {
          "                [--data-dir DIR] [--screenshots DIR] [--device sim|linux]\n";
 }
 
-std::variant<HostOptions, HostOptionsError> parseHostOptions(const std::vector<std::string>& args) {
+foundation::Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
   HostOptions o;
   std::optional<DeviceKind> device;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -30,22 +30,22 @@ std::variant<HostOptions, HostOptionsError> parseHostOptions(const std::vector<s
     } else if (a == "--script" || a == "--profile" || a == "--scale" || a == "--data-dir" ||
                a == "--screenshots" || a == "--device") {
       auto v = value();
-      if (!v || v->empty()) return HostOptionsError{a + " needs a value"};
+      if (!v || v->empty()) return foundation::Error{a + " needs a value"};
       if (a == "--script") {
         o.script = *v;
       } else if (a == "--profile") {
         auto p = ui::DeviceProfile::named(*v);
         if (!p)
-          return HostOptionsError{"unknown profile " + foundation::quoteInput(*v) +
-                                  " (phone, classic, tablet)"};
+          return foundation::Error{"unknown profile " + foundation::quoteInput(*v) +
+                                   " (phone, classic, tablet)"};
         o.profile = *p;
       } else if (a == "--scale") {
         double s = 0;
         auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
         if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(s) || s <= 0 ||
             s > 8)
-          return HostOptionsError{"--scale takes a number above 0 and at most 8, not " +
-                                  foundation::quoteInput(*v)};
+          return foundation::Error{"--scale takes a number above 0 and at most 8, not " +
+                                   foundation::quoteInput(*v)};
         o.scale = s;
       } else if (a == "--data-dir") {
         o.dataDir = *v;
@@ -56,15 +56,15 @@ std::variant<HostOptions, HostOptionsError> parseHostOptions(const std::vector<s
       } else if (*v == "linux") {
         device = DeviceKind::system;
       } else {
-        return HostOptionsError{"unknown device " + foundation::quoteInput(*v) + " (sim, linux)"};
+        return foundation::Error{"unknown device " + foundation::quoteInput(*v) + " (sim, linux)"};
       }
     } else {
-      return HostOptionsError{"unknown option " + foundation::quoteInput(a)};
+      return foundation::Error{"unknown option " + foundation::quoteInput(a)};
     }
   }
   if (o.help) return o;
-  if (o.headless && o.script.empty()) return HostOptionsError{"--headless needs --script FILE"};
-  if (!o.headless && !o.script.empty()) return HostOptionsError{"--script goes with --headless"};
+  if (o.headless && o.script.empty()) return foundation::Error{"--headless needs --script FILE"};
+  if (!o.headless && !o.script.empty()) return foundation::Error{"--script goes with --headless"};
   o.device = device.value_or(o.headless ? DeviceKind::simulated : DeviceKind::system);
   return o;
 }

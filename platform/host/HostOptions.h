@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "platform/foundation/Result.h"
 #include "platform/ui/DeviceProfile.h"
 
 namespace platform::host {
@@ -31,11 +31,8 @@ struct HostOptions {
   bool help = false;
 };
 
-struct HostOptionsError {
-  std::string message;
-};
-
-std::variant<HostOptions, HostOptionsError> parseHostOptions(const std::vector<std::string>& args);
+// Fails with what is wrong with the command line ("unknown option '--fast'").
+foundation::Result<HostOptions> parseHostOptions(const std::vector<std::string>& args);
 const char* hostUsage();
 
 }  // namespace platform::host

@@ -5,12 +5,12 @@
 
 namespace platform::media {
 
-std::optional<std::string> AudioFormat::sampleRateProblem(double rate) {
-  if (rate >= kMinSampleRate && rate <= kMaxSampleRate) return std::nullopt;
+foundation::Result<void> AudioFormat::checkSampleRate(double rate) {
+  if (rate >= kMinSampleRate && rate <= kMaxSampleRate) return {};
   char text[160];
   std::snprintf(text, sizeof text, "the sample rate %.0f Hz is outside %.0f to %.0f Hz", rate,
                 kMinSampleRate, kMaxSampleRate);
-  return std::string(text);
+  return foundation::Error{text};
 }
 
 AudioPCMBuffer::AudioPCMBuffer(AudioFormat format, std::uint32_t frameCapacity)

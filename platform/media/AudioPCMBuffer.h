@@ -3,9 +3,9 @@
 // format, with the time at which their first frame was captured.
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "platform/foundation/Result.h"
 
 namespace platform::media {
 
@@ -19,8 +19,8 @@ struct AudioFormat {
   std::uint32_t channelCount = 0;
 
   bool isValid() const { return sampleRate > 0 && channelCount > 0; }
-  // Why audio at `rate` is refused ("the sample rate ... is outside ..."); nothing when it is not.
-  static std::optional<std::string> sampleRateProblem(double rate);
+  // Succeeds for a rate audio is taken at; fails with "the sample rate ... is outside ..." else.
+  static foundation::Result<void> checkSampleRate(double rate);
   bool operator==(const AudioFormat&) const = default;
 };
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <numeric>
-#include <stdexcept>
+
+#include "platform/foundation/Check.h"
 
 namespace platform::media {
 
@@ -21,7 +22,7 @@ double blackman(double x) {  // x in [-1, 1]
 Resampler::Resampler(double inputRate, double outputRate) {
   auto in = std::int64_t(std::llround(inputRate));
   auto out = std::int64_t(std::llround(outputRate));
-  if (in <= 0 || out <= 0) throw std::invalid_argument("sample rates must be positive");
+  SENTROVA_CHECK(in > 0 && out > 0, "Resampler: sample rates must be positive");
   std::int64_t g = std::gcd(in, out);
   up_ = out / g;
   down_ = in / g;

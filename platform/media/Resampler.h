@@ -10,6 +10,7 @@ namespace platform::media {
 
 class Resampler {
  public:
+  // Both rates must be positive (rounded to whole hertz).
   Resampler(double inputRate, double outputRate);
 
   // Appends every output sample that the input so far determines to `out`.

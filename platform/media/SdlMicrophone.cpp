@@ -74,9 +74,9 @@ foundation::Result<void> SdlMicrophone::start() {
   if (auto opened = open(); !opened) {
     return foundation::Error{"cannot open the microphone: " + opened.error()};
   }
-  if (auto problem = AudioFormat::sampleRateProblem(format_.sampleRate)) {
+  if (auto usable = AudioFormat::checkSampleRate(format_.sampleRate); !usable) {
     close();
-    return foundation::Error{"the microphone cannot be used: " + *problem};
+    return foundation::Error{"the microphone cannot be used: " + usable.error()};
   }
   SDL_PauseAudioDevice(device_, 0);
   running_ = true;

@@ -72,9 +72,7 @@ AudioFormat SimulatedMicrophone::inputFormat() {
 foundation::Result<void> SimulatedMicrophone::start() {
   const AudioFormat format = inputFormat();
   if (!format.isValid()) return foundation::Error{"no input device"};
-  if (auto problem = AudioFormat::sampleRateProblem(format.sampleRate)) {
-    return foundation::Error{*problem};
-  }
+  if (auto usable = AudioFormat::checkSampleRate(format.sampleRate); !usable) return usable;
   if (running_.exchange(true)) return {};  // running already
   scheduleNext(run_.next());
   return {};

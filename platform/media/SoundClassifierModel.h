@@ -33,13 +33,6 @@
 
 namespace platform::media {
 
-// Thrown by a classification request made without a model; the application's classifier
-// wrapper throws it too when its model cannot be loaded. Loading itself answers with a Result.
-class ModelError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class SoundClassifierModel {
  public:
   static constexpr std::uint32_t kFormatVersion = 2;

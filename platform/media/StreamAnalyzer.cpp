@@ -1,13 +1,14 @@
 #include "platform/media/StreamAnalyzer.h"
 
 #include <algorithm>
-#include <stdexcept>
+
+#include "platform/foundation/Check.h"
 
 namespace platform::media {
 
 ClassifySoundRequest::ClassifySoundRequest(std::shared_ptr<const SoundClassifierModel> model)
     : model_(std::move(model)) {
-  if (!model_) throw ModelError("no classification model");
+  SENTROVA_CHECK(model_, "ClassifySoundRequest: no classification model");
 }
 
 struct StreamAnalyzer::Entry {
@@ -28,14 +29,14 @@ struct StreamAnalyzer::Entry {
 };
 
 StreamAnalyzer::StreamAnalyzer(AudioFormat format) : format_(format) {
-  if (!format.isValid()) throw std::invalid_argument("audio format without rate or channels");
+  SENTROVA_CHECK(format.isValid(), "StreamAnalyzer: audio format without rate or channels");
 }
 
 StreamAnalyzer::~StreamAnalyzer() = default;
 
 void StreamAnalyzer::add(std::shared_ptr<ClassifySoundRequest> request,
                          std::weak_ptr<ResultsObserving> observer) {
-  if (!request) throw std::invalid_argument("no request");
+  SENTROVA_CHECK(request, "StreamAnalyzer: no request");
   entries_.push_back(
       std::make_unique<Entry>(std::move(request), std::move(observer), format_.sampleRate));
 }

@@ -43,7 +43,7 @@ class ResultsObserving {
   virtual void requestDidComplete() {}
 };
 
-// Classifying with one model. Throws ModelError when there is no model.
+// Classifying with one model; there must be one.
 class ClassifySoundRequest {
  public:
   explicit ClassifySoundRequest(std::shared_ptr<const SoundClassifierModel> model);
@@ -55,7 +55,7 @@ class ClassifySoundRequest {
 
 class StreamAnalyzer {
  public:
-  // Throws std::invalid_argument for a format without sample rate or channels.
+  // The format must have a sample rate and channels (AudioFormat::isValid()).
   explicit StreamAnalyzer(AudioFormat format);
   ~StreamAnalyzer();
   StreamAnalyzer(const StreamAnalyzer&) = delete;
@@ -63,7 +63,8 @@ class StreamAnalyzer {
 
   const AudioFormat& format() const { return format_; }
 
-  // The observer is held weakly: once it is gone its request produces nothing.
+  // The request must not be null. The observer is held weakly: once it is gone its request
+  // produces nothing.
   void add(std::shared_ptr<ClassifySoundRequest> request, std::weak_ptr<ResultsObserving> observer);
   void removeAllRequests();
 

@@ -87,8 +87,9 @@ foundation::Result<WavFile> WavFile::read(const std::string& path) {
     return foundation::Error{path + ": unsupported WAV format"};
   }
   if (!body) return foundation::Error{path + ": no audio data"};
-  if (auto problem = AudioFormat::sampleRateProblem(rate))
-    return foundation::Error{path + ": " + *problem};
+  if (auto usable = AudioFormat::checkSampleRate(rate); !usable) {
+    return foundation::Error{path + ": " + usable.error()};
+  }
   WavFile wav;
   wav.sampleRate = rate;
   wav.channelCount = channels;

@@ -50,15 +50,13 @@ RemoteConfigResult HttpRemoteConfig::placement(std::string_view placementId) {
   request.url = url_;
   request.timeoutSeconds = kRequestTimeout;
   request.deadlineSeconds = kRequestTimeout;
-  const foundation::HttpResponse response = http_.perform(request);
-  if (response.error || !response.body) {
-    return foundation::Error{response.error.value_or("No answer.")};
-  }
-  if (response.statusCode < 200 || response.statusCode >= 300) {
+  const auto response = http_.perform(request);
+  if (!response) return foundation::Error{response.error()};
+  if (response->statusCode < 200 || response->statusCode >= 300) {
     return foundation::Error{"The server answered with status " +
-                             std::to_string(response.statusCode) + "."};
+                             std::to_string(response->statusCode) + "."};
   }
-  return placementIn(*response.body, placementId);
+  return placementIn(response->body, placementId);
 }
 
 }  // namespace platform::outside

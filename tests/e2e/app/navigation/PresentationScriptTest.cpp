@@ -47,7 +47,7 @@ class PresentationScriptTest : public SimulatedTest {
     std::vector<std::string> args{"--headless",     "--script", file.string(), "--screenshots",
                                   shots().string(), "--scale",  "1",           "--profile",
                                   profile_.name};
-    auto options = std::get<host::HostOptions>(host::parseHostOptions(args));
+    auto options = host::parseHostOptions(args).value();
     out_.str("");
     ASSERT_EQ(host::runHeadlessHost(
                   options, [this] { return window_; }, out_),

@@ -90,7 +90,7 @@ class HeadlessScriptRunTest : public SimulatedTest {
     std::vector<std::string> args{"--headless", "--script", file.string(), "--screenshots",
                                   (dataDir() / "shots").string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    auto options = std::get<host::HostOptions>(host::parseHostOptions(args));
+    auto options = host::parseHostOptions(args).value();
     out_.str("");
     return host::runHeadlessHost(
         options, [this] { return root_; }, out_);

@@ -247,10 +247,12 @@ TEST(HttpClient, ABodyOverTheLimitFails) {
   request.url = "http://127.0.0.1:" + std::to_string(port) + "/big";
   request.timeoutSeconds = 5;
   const auto response = client.perform(request);
-  EXPECT_FALSE(response.body);
-  EXPECT_TRUE(response.error);
+  ASSERT_FALSE(response);
+  EXPECT_NE(response.error().find("larger than 1024 bytes"), std::string::npos) << response.error();
   client.setMaxBodyBytes(8192);
-  EXPECT_EQ(client.perform(request).body, std::string(4096, 'x'));
+  const auto fits = client.perform(request);
+  ASSERT_TRUE(fits) << fits.error();
+  EXPECT_EQ(fits->body, std::string(4096, 'x'));
   server.stop();
   thread.join();
 }

@@ -26,10 +26,10 @@ TEST(HttpClientLoopback, ATricklingAnswerEndsAtTheDeadline) {
   request.timeoutSeconds = 5;  // never idle: a byte comes every 0.1 s
   request.deadlineSeconds = 1.5;
   const auto start = std::chrono::steady_clock::now();
-  const HttpResponse response = client.perform(request);
+  const auto response = client.perform(request);
   const double took = secondsSince(start);
-  EXPECT_FALSE(response.body);
-  EXPECT_EQ(response.error, "The request timed out.");
+  ASSERT_FALSE(response);
+  EXPECT_EQ(response.error(), "The request timed out.");
   EXPECT_GE(took, 1.4);
   EXPECT_LT(took, 10.0);  // the trickle never ends: only the deadline stops it
 }
@@ -67,26 +67,28 @@ TEST(HttpClientLoopback, CredentialsFollowARedirectOnlyWithinTheirOrigin) {
     return client.perform(request);
   };
   const auto same = get("/same", true);
-  EXPECT_EQ(same.body, "home loopback-token") << same.error.value_or("");
+  ASSERT_TRUE(same) << same.error();
+  EXPECT_EQ(same->body, "home loopback-token");
 
   const auto away = get("/away", true);
-  EXPECT_FALSE(away.body);
-  ASSERT_TRUE(away.error);
-  EXPECT_NE(away.error->find("another origin (http://127.0.0.1:" + std::to_string(other.port())),
+  ASSERT_FALSE(away);
+  EXPECT_NE(away.error().find("another origin (http://127.0.0.1:" + std::to_string(other.port())),
             std::string::npos)
-      << *away.error;
-  EXPECT_EQ(away.error->find("loopback-token"), std::string::npos);
+      << away.error();
+  EXPECT_EQ(away.error().find("loopback-token"), std::string::npos);
   {
     std::lock_guard lock(mutex);
     EXPECT_TRUE(tokensAtOther.empty());
   }
 
   // Without credentials the redirect is followed.
-  EXPECT_EQ(get("/away", false).body, "other");
+  const auto followed = get("/away", false);
+  ASSERT_TRUE(followed) << followed.error();
+  EXPECT_EQ(followed->body, "other");
 
   const auto loop = get("/loop", false);
-  EXPECT_FALSE(loop.body);
-  EXPECT_NE(loop.error.value_or("").find("Too many redirects"), std::string::npos);
+  ASSERT_FALSE(loop);
+  EXPECT_NE(loop.error().find("Too many redirects"), std::string::npos) << loop.error();
 }
 
 }  // namespace

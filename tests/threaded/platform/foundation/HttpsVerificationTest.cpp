@@ -34,9 +34,9 @@ TEST(HttpClientTls, ASelfSignedCertificateIsRefused) {
   HttpRequest request;
   request.url = "https://127.0.0.1:" + std::to_string(port) + "/x";
   request.timeoutSeconds = 5;
-  const HttpResponse response = client.perform(request);
-  EXPECT_FALSE(response.body);
-  ASSERT_TRUE(response.error);
+  const auto response = client.perform(request);
+  ASSERT_FALSE(response);
+  EXPECT_FALSE(response.error().empty());
 
   server.stop();
   thread.join();

@@ -14,17 +14,16 @@ namespace {
 using platform::foundation::HttpRequest;
 using platform::foundation::HttpResponse;
 using platform::foundation::LocalizedStringTable;
+using platform::foundation::Result;
 using platform::foundation::Simulation;
 
 // Holds the answer back until the test releases it.
 class HeldHttp : public platform::foundation::HttpClient {
  public:
-  std::function<void(HttpResponse)> pending;
-  void send(HttpRequest request, std::function<void(HttpResponse)> completion) override {
+  std::function<void(Result<HttpResponse>)> pending;
+  void send(HttpRequest request, std::function<void(Result<HttpResponse>)> completion) override {
     if (request.url.find("page=0") == std::string::npos) {
-      HttpResponse empty;
-      empty.body = R"({"data":[]})";
-      completion(empty);
+      completion(HttpResponse{200, R"({"data":[]})"});
       return;
     }
     pending = std::move(completion);
@@ -55,6 +54,7 @@ TEST_F(TitlesTest, TitlesFollowTheTranslationsAsTheyArrive) {
   EXPECT_EQ(title(MainViewModel::Sound::dogBarking), "Dog barking");
 
   HttpResponse page;
+  page.statusCode = 200;
   page.body = R"({"data":[{"key":"option_motion_detect","language":"de","text":"Bewegung"},
                           {"key":"sound_dog_barking","language":"de","text":"Hund"}]})";
   http.pending(page);

@@ -15,6 +15,7 @@ namespace sentrova {
 namespace {
 
 using platform::foundation::DispatchQueue;
+using platform::foundation::Error;
 using platform::foundation::HttpClient;
 using platform::foundation::HttpRequest;
 using platform::foundation::HttpResponse;
@@ -22,42 +23,37 @@ using platform::foundation::LogCapture;
 using platform::foundation::Simulation;
 using Translation = LocalizationManager::Translation;
 
+using Answer = platform::foundation::Result<HttpResponse>;
+
 // Answers each request with the next scripted answer (or an empty page when none are left),
 // from a background queue as the real client does.
 class ScriptedHttp : public HttpClient {
  public:
-  std::deque<HttpResponse> answers;
+  std::deque<Answer> answers;
   std::vector<HttpRequest> requests;
   bool endless = false;  // every answer is a one-translation page
   // Requests from this one on get no answer until the test sends it through `held`.
   std::size_t holdFrom = SIZE_MAX;
-  std::vector<std::function<void(HttpResponse)>> held;
+  std::vector<std::function<void(Answer)>> held;
 
-  void send(HttpRequest request, std::function<void(HttpResponse)> completion) override {
+  void send(HttpRequest request, std::function<void(Answer)> completion) override {
     requests.push_back(request);
     if (requests.size() > holdFrom) {
       held.push_back(std::move(completion));
       return;
     }
-    HttpResponse answer;
+    Answer answer = HttpResponse{200, R"({"data":[]})"};
     if (endless) {
-      answer.body = R"({"data":[{"key":"k","language":"en","text":"t"}]})";
+      answer = HttpResponse{200, R"({"data":[{"key":"k","language":"en","text":"t"}]})"};
     } else if (!answers.empty()) {
       answer = answers.front();
       answers.pop_front();
-    } else {
-      answer.body = R"({"data":[]})";
     }
     DispatchQueue::global().async([completion, answer] { completion(answer); });
   }
 };
 
-HttpResponse page(std::string body) {
-  HttpResponse r;
-  r.statusCode = 200;
-  r.body = std::move(body);
-  return r;
-}
+HttpResponse page(std::string body) { return HttpResponse{200, std::move(body)}; }
 
 std::string resource(std::string_view key) {
   static const std::map<std::string, std::string, std::less<>> table{{"greeting", "Hello"},
@@ -148,15 +144,13 @@ TEST_F(LocalizationManagerTest, EmptyFirstPageEndsAfterOneRequest) {
 TEST_F(LocalizationManagerTest, FailuresEndTheChainAndKeepWhatWasLoaded) {
   struct Case {
     const char* name;
-    HttpResponse failing;
+    Answer failing;
     const char* logged;
   };
-  HttpResponse timeout;
-  timeout.error = "The request timed out.";
-  HttpResponse noBody;
   const Case cases[] = {
-      {"timeout", timeout, "Error fetching translations: The request timed out."},
-      {"no body", noBody, "Error fetching translations: Unknown error"},
+      {"timeout", Error{"The request timed out."},
+       "Error fetching translations: The request timed out."},
+      {"failure without a description", Error{}, "Error fetching translations: Unknown error"},
       {"malformed", page("{\"data\": [}"), "Failed to parse translations: "},
       {"wrong type", page(R"({"data":[{"key":5}]})"), "Failed to parse translations: "},
       {"server error page", page("<html>500 Internal Server Error</html>"),
@@ -236,9 +230,7 @@ TEST_F(LocalizationManagerTest, ThirtySecondsAfterTheStartItIsLoadedWithWhatHasA
 }
 
 TEST_F(LocalizationManagerTest, TheTokenIsNeverLogged) {
-  HttpResponse failing;
-  failing.error = "Could not resolve host";
-  http.answers.push_back(failing);
+  http.answers.push_back(Error{"Could not resolve host"});
   LogCapture capture;
   auto manager = start({"en"});
   for (const auto& line : capture.lines()) EXPECT_EQ(line.find("secret-token"), std::string::npos);

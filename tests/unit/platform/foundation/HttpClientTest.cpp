@@ -36,16 +36,17 @@ TEST(HttpClient, WhereARequestMayGo) {
       {"ftp://loc.test/x", false, "https://loc.test/x", "unsupported"},
   };
   for (const auto& c : cases) {
-    const auto refusal = c.from
-                             ? HttpClient::refusal(c.url, c.credentials, std::string_view(c.from))
-                             : HttpClient::refusal(c.url, c.credentials);
+    const auto allowed =
+        c.from ? HttpClient::checkDestination(c.url, c.credentials, std::string_view(c.from))
+               : HttpClient::checkDestination(c.url, c.credentials);
     const std::string what = std::string(c.url) + (c.credentials ? " with" : " without") +
                              " credentials from " + (c.from ? c.from : "nowhere");
     if (!c.refusal) {
-      EXPECT_FALSE(refusal) << what << ": " << *refusal;
+      EXPECT_TRUE(allowed) << what << ": " << allowed.error();
     } else {
-      ASSERT_TRUE(refusal) << what;
-      EXPECT_NE(refusal->find(c.refusal), std::string::npos) << what << ": " << *refusal;
+      ASSERT_FALSE(allowed) << what;
+      EXPECT_NE(allowed.error().find(c.refusal), std::string::npos)
+          << what << ": " << allowed.error();
     }
   }
 }

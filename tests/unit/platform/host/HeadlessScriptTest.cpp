@@ -7,14 +7,12 @@
 
 using platform::host::BatteryState;
 using platform::host::HostOptions;
-using platform::host::HostOptionsError;
 using platform::host::parseHostOptions;
 using platform::host::parseScript;
 using platform::host::PermissionAnswer;
 using platform::host::PermissionKind;
 using platform::host::ScriptCommand;
 using platform::host::ScriptContext;
-using platform::host::ScriptError;
 using Kind = ScriptCommand::Kind;
 
 TEST(HeadlessScriptTest, ReadsEveryCommand) {
@@ -41,9 +39,8 @@ TEST(HeadlessScriptTest, ReadsEveryCommand) {
       "quit",
       context);
   std::filesystem::remove_all(dir);
-  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed))
-      << std::get<ScriptError>(parsed).message;
-  const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
+  ASSERT_TRUE(parsed) << parsed.error();
+  const auto& c = *parsed;
   ASSERT_EQ(c.size(), 13u);
   EXPECT_EQ(c[0].kind, Kind::wait);
   EXPECT_EQ(c[0].line, 2);
@@ -96,32 +93,29 @@ TEST(HeadlessScriptTest, BadLinesNameTheLineAndTheFault) {
            Case{"backspace 2", "'backspace' takes 0 arguments, got 1"},
        }) {
     auto parsed = parseScript(std::string("wait 0\n") + line + "\nquit\n", context);
-    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << line;
-    const auto& e = std::get<ScriptError>(parsed);
-    EXPECT_EQ(e.line, 2) << line;
-    EXPECT_NE(e.message.find(message), std::string::npos) << line << " -> " << e.message;
-    EXPECT_EQ(platform::host::describe(e, context).rfind("s.txt:2: ", 0), 0u);
+    ASSERT_FALSE(parsed) << line;
+    const std::string& e = parsed.error();
+    EXPECT_EQ(e.rfind("s.txt:2: ", 0), 0u) << line << " -> " << e;
+    EXPECT_NE(e.find(message), std::string::npos) << line << " -> " << e;
   }
   // A day is still a wait; a huge bad word is quoted short.
-  EXPECT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(
-      parseScript("wait 86400\ndrag 0 0 10 10 86400\n", context)));
+  EXPECT_TRUE(parseScript("wait 86400\ndrag 0 0 10 10 86400\n", context));
   auto huge = parseScript(std::string(1 << 20, 'x') + "\n", context);
-  ASSERT_TRUE(std::holds_alternative<ScriptError>(huge));
-  EXPECT_EQ(std::get<ScriptError>(huge).message,
-            "unknown command '" + std::string(80, 'x') + "...'");
+  ASSERT_FALSE(huge);
+  EXPECT_EQ(huge.error(), "s.txt:1: unknown command '" + std::string(80, 'x') + "...'");
 }
 
 TEST(HostOptionsTest, ReadsTheCommandLine) {
   auto ok = parseHostOptions({"--headless", "--script", "a.txt", "--profile", "tablet", "--scale",
                               "1.5", "--screenshots", "out", "--data-dir", "d"});
-  ASSERT_TRUE(std::holds_alternative<HostOptions>(ok));
-  const auto& o = std::get<HostOptions>(ok);
+  ASSERT_TRUE(ok) << ok.error();
+  const HostOptions& o = *ok;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.profile.name, "tablet");
   EXPECT_EQ(o.profile.idiom, platform::ui::InterfaceIdiom::pad);
   EXPECT_EQ(o.scale, 1.5);
   EXPECT_EQ(o.device, platform::host::DeviceKind::simulated);
-  EXPECT_EQ(std::get<HostOptions>(parseHostOptions({})).device, platform::host::DeviceKind::system);
+  EXPECT_EQ(parseHostOptions({})->device, platform::host::DeviceKind::system);
 
   struct Case {
     std::vector<std::string> args;
@@ -137,8 +131,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine) {
            {{"--fast"}, "unknown option '--fast'"},
        }) {
     auto r = parseHostOptions(args);
-    ASSERT_TRUE(std::holds_alternative<HostOptionsError>(r)) << message;
-    EXPECT_NE(std::get<HostOptionsError>(r).message.find(message), std::string::npos)
-        << std::get<HostOptionsError>(r).message;
+    ASSERT_FALSE(r) << message;
+    EXPECT_NE(r.error().find(message), std::string::npos) << r.error();
   }
 }

@@ -77,6 +77,6 @@ TEST(Resampler, ChunkingDoesNotChangeTheOutput) {
 }
 
 TEST(Resampler, RejectsRatesThatAreNotPositive) {
-  EXPECT_THROW(Resampler(0, 16000), std::invalid_argument);
-  EXPECT_THROW(Resampler(48000, -1), std::invalid_argument);
+  EXPECT_DEATH(Resampler(0, 16000), "sample rates must be positive");
+  EXPECT_DEATH(Resampler(48000, -1), "sample rates must be positive");
 }

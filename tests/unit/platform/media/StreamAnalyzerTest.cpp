@@ -173,8 +173,12 @@ TEST(StreamAnalyzer, ObserversAreHeldWeaklyAndToldOfFailuresAndCompletion) {
   EXPECT_EQ(kept->failures.size(), 1u);
   analyzer.completeAnalysis();
   EXPECT_EQ(kept->completions, 1);
+}
 
-  EXPECT_THROW(StreamAnalyzer({0, 1}), std::invalid_argument);
-  EXPECT_THROW(StreamAnalyzer({48000, 0}), std::invalid_argument);
-  EXPECT_THROW(ClassifySoundRequest(nullptr), ModelError);
+TEST(StreamAnalyzer, MisuseStopsTheProgram) {
+  EXPECT_DEATH(StreamAnalyzer({0, 1}), "audio format without rate or channels");
+  EXPECT_DEATH(StreamAnalyzer({48000, 0}), "audio format without rate or channels");
+  EXPECT_DEATH(ClassifySoundRequest(nullptr), "no classification model");
+  StreamAnalyzer analyzer({16000, 1});
+  EXPECT_DEATH(analyzer.add(nullptr, std::make_shared<Collector>()), "no request");
 }

@@ -27,22 +27,20 @@ using fd::Simulation;
 // Holds every request until the test answers it.
 class HeldHttp : public fd::HttpClient {
  public:
-  void send(fd::HttpRequest, std::function<void(fd::HttpResponse)> completion) override {
+  void send(fd::HttpRequest,
+            std::function<void(fd::Result<fd::HttpResponse>)> completion) override {
     held_.push_back(std::move(completion));
   }
   void answer(const std::string& body) {
     auto held = std::move(held_);
     held_.clear();
     for (auto& completion : held) {
-      fd::HttpResponse response;
-      response.statusCode = 200;
-      response.body = body;
-      completion(response);
+      completion(fd::HttpResponse{200, body});
     }
   }
 
  private:
-  std::vector<std::function<void(fd::HttpResponse)>> held_;
+  std::vector<std::function<void(fd::Result<fd::HttpResponse>)>> held_;
 };
 
 constexpr const char* kEmptyPage = R"({"data":[]})";
