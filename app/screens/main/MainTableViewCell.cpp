@@ -38,7 +38,10 @@ void MainTableViewCell::configurePlay(ui::ImageView& image) {
 void MainTableViewCell::configureRegular(ui::ImageView& image) {
   image.setContentMode(ui::ContentMode::scaleAspectFill);
   image.setClipsToBounds(true);
+  // The card's radius on the right-hand corners only, where the picture meets the card's edge;
+  // its left edge is straight.
   image.layer().setCornerRadius(kCornerRadius);
+  image.layer().setMaskedCorners(ui::CornerMask::maxXMinY | ui::CornerMask::maxXMaxY);
 }
 
 void MainTableViewCell::setupLayout() {

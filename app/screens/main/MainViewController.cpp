@@ -3,9 +3,11 @@
 #include "extensions/ViewControllerExtensions.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/DeviceProfile.h"
+#include "screens/find/FindViewController.h"
 #include "screens/howtouse/HowToUseViewController.h"
 #include "screens/main/MainFindTableViewCell.h"
 #include "screens/main/SettingsTabAnchoring.h"
+#include "screens/settings/SettingsViewController.h"
 #include "screens/timer/TimerViewController.h"
 #include "services/AudioPlayerService.h"
 #include "services/DetectionService.h"
@@ -76,6 +78,8 @@ void MainViewController::setupLayout() {
 }
 
 void MainViewController::setupBindings() {
+  navBarView().settingsButtonTapped =
+      weakly(*this, [](MainViewController& self) { self.openSettings(); });
   navBarView().settingsButtonTappedByTip = [] {};
   headerView().howToUseButtonTapped =
       weakly(*this, [](MainViewController& self) { self.openHowToUse(); });
@@ -139,10 +143,22 @@ void MainViewController::showSoundsTip() {
   }
 }
 
+void MainViewController::pushAnimated(std::shared_ptr<ui::ViewController> screen) {
+  dynamic_cast<Presentable&>(*screen).setPresentationStyle(BasePresentationStyle::push(true));
+  router->push(std::move(screen), true);
+}
+
 void MainViewController::openHowToUse() {
-  auto screen = makeScreen<HowToUseViewController>(std::make_shared<BaseViewModel>());
-  screen->setPresentationStyle(BasePresentationStyle::push(true));
-  router->push(screen, true);
+  pushAnimated(makeScreen<HowToUseViewController>(std::make_shared<BaseViewModel>()));
+}
+
+void MainViewController::openSettings() {
+  pushAnimated(makeScreen<SettingsViewController>(std::make_shared<SettingsViewModel>(Defaults())));
+}
+
+void MainViewController::openFind() {
+  DetectionService::shared().stop(true, true, false, "go to find");
+  pushAnimated(makeScreen<FindViewController>(std::make_shared<FindViewModel>(Defaults())));
 }
 
 void MainViewController::presentTimer() {
@@ -222,6 +238,7 @@ std::shared_ptr<ui::TableViewCell> MainViewController::cellForRow(ui::TableView&
     }
     case Section::Kind::find: {
       auto cell = dequeueCell<MainFindTableViewCell>(table, indexPath);
+      cell->tapped = weakly(*this, [](MainViewController& self) { self.openFind(); });
       return cell;
     }
     case Section::Kind::space:

@@ -57,8 +57,11 @@ class MainViewController : public BaseViewController<MainViewModel, MainRouter>,
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
 
-  // Routes.
+  // Routes. Nothing on the screen leads to the settings and find routes: the title bar has no
+  // settings button and the list holds no find row.
   void openHowToUse();
+  void openSettings();
+  void openFind();
   void presentTimer();
 
   // The sound rows.
@@ -80,6 +83,8 @@ class MainViewController : public BaseViewController<MainViewModel, MainRouter>,
 
  private:
   void showSoundsTip();
+  // Pushes `screen` onto the tab bar's navigation stack, animated.
+  void pushAnimated(std::shared_ptr<platform::ui::ViewController> screen);
 
   std::shared_ptr<MainNavBarView> navBarView_;
   std::shared_ptr<MainHeaderView> headerView_;

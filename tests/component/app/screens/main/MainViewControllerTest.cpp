@@ -14,7 +14,10 @@
 #include "platform/host/Stage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/find/FindViewController.h"
+#include "screens/main/MainFindTableViewCell.h"
 #include "screens/main/MainViewController.h"
+#include "screens/settings/SettingsViewController.h"
 #include "screens/timer/TimerViewController.h"
 #include "services/AppDelegate.h"
 #include "services/DetectionService.h"
@@ -37,8 +40,8 @@ class MainViewControllerTest : public AppLaunchTest {
     if (!tipsDue) skipTips();
   }
 
-  void launch() {
-    tabBar = toTabBar();
+  void launch(const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
+    tabBar = toTabBar(profile);
     ASSERT_TRUE(tabBar);
     screen = tabBar->router->mainVC();
     settle(0.5);
@@ -72,6 +75,17 @@ TEST_F(MainViewControllerTest, ListsTenSoundsUnderTheHeaderWithTheStoredOneChose
   EXPECT_EQ(dog->containerView().frame().height(), 59);
   EXPECT_TRUE(dog->isRaised()) << "its larger picture hangs over its neighbours";
   EXPECT_FALSE(row(Sound::catMeow)->isSelectedSound);
+}
+
+TEST_F(MainViewControllerTest, AStoredSoundThatCannotBeReadCountsAsTheDog) {
+  const auto unreadable = platform::foundation::dataFromString(R"({"kazoo":{}})");
+  Defaults().set(unreadable, Key::sound);
+  launch();
+  EXPECT_TRUE(row(Sound::dogBarking)->isSelectedSound);
+  EXPECT_EQ(screen->headerView().selectedSound().selectedImage, &Asset::dogSelectedImage());
+  tap(middle(row(Sound::dogBarking)->containerView()));
+  EXPECT_EQ(Defaults().get<platform::foundation::Data>(Key::sound), unreadable)
+      << "the dog counts as the stored sound: nothing is stored";
 }
 
 TEST_F(MainViewControllerTest, ChoosingASoundStoresItStopsTheAlarmAndRedraws) {
@@ -113,6 +127,36 @@ TEST_F(MainViewControllerTest, APreviewPlaysOnceWithoutChoosingAndItsEndTurnsThe
   screen->previewFinished();
   EXPECT_TRUE(screen->viewModel->isPlayingSound().has_value());
   DetectionService::shared().isActivated = false;
+}
+
+// Nothing on the screen leads to these two routes; they are called here as their owners would.
+TEST_F(MainViewControllerTest, TheSettingsAndFindRoutesPushTheirScreens) {
+  launch();
+  auto* navigation = screen->navigationController();
+  ASSERT_TRUE(navigation);
+  platform::foundation::LogCapture log;
+  screen->navBarView().settingsButtonTappedSelector();
+  settle(1);
+  EXPECT_NE(dynamic_cast<SettingsViewController*>(navigation->topViewController()), nullptr);
+  EXPECT_FALSE(log.contains("Stopping DetectionService")) << "the settings route stops nothing";
+  navigation->popViewController(false);
+  settle(0.5);
+  ASSERT_EQ(navigation->topViewController(), tabBar.get());
+
+  // A find row, were the list to hold one: its button takes the find route.
+  screen->dataSource.push_back(MainViewController::Section::find());
+  auto& table = screen->tableView();
+  table.reloadData();
+  const ui::IndexPath findRow{static_cast<int>(screen->dataSource.size()) - 1, 0};
+  table.scrollToRow(findRow, false);
+  settle(0.1);
+  auto row = std::dynamic_pointer_cast<MainFindTableViewCell>(table.cellForRow(findRow));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->buttonView().frame().height(), 52);
+  tap(middle(row->buttonView()));
+  settle(1);
+  EXPECT_TRUE(log.contains("Stopping DetectionService from source: go to find"));
+  EXPECT_NE(dynamic_cast<FindViewController*>(navigation->topViewController()), nullptr);
 }
 
 TEST_F(MainViewControllerTest, ASwitchOfEachHeaderIsPutBackByAStopFromElsewhere) {
@@ -189,6 +233,38 @@ TEST_F(MainViewControllerTipsTest, TheTipsComeOneAtATimeInOrder) {
   settle(0.5);
   EXPECT_TRUE(tipShowed(Key::swipeTipShowed));
   EXPECT_EQ(header.swipeTipView->state(), ui::TooltipView::State::dismissed);
+}
+
+// The pick-sound tip goes only to the cat row on screen; the classic phone's list can scroll it
+// away. A second tip step while the row holds its tip takes the tip away.
+TEST_F(MainViewControllerTipsTest, ThePickSoundTipNeedsTheCatRowOnScreen) {
+  launch(ui::DeviceProfile::classic());
+  auto& table = screen->tableView();
+  table.setContentOffset({0, 400});
+  settle(0.1);
+  ASSERT_FALSE(row(Sound::catMeow)) << "scrolled away";
+  storeTipShowed(Key::howToTipShowed);
+  storeTipShowed(Key::settingsTopTipShowed);
+  screen->showNextTipIfNeeded();
+  for (auto& cell : table.visibleCells()) {
+    if (auto sound = std::dynamic_pointer_cast<MainTableViewCell>(cell)) {
+      EXPECT_FALSE(sound->tipView) << sound->titleLabel->text();
+    }
+  }
+  EXPECT_FALSE(screen->headerView().swipeTipView) << "the swipe tip waits its turn";
+  EXPECT_FALSE(tipShowed(Key::soundsTipShowed));
+
+  table.setContentOffset({0, 0});
+  settle(0.1);
+  screen->showNextTipIfNeeded();
+  auto cat = row(Sound::catMeow);
+  ASSERT_TRUE(cat && cat->tipView);
+  settle(0.5);
+  EXPECT_EQ(cat->tipView->state(), ui::TooltipView::State::shown);
+  screen->showNextTipIfNeeded();
+  settle(0.5);
+  EXPECT_EQ(cat->tipView->state(), ui::TooltipView::State::dismissed);
+  EXPECT_TRUE(tipShowed(Key::soundsTipShowed)) << "dismissed counts as seen";
 }
 
 // The countdown the engine asks for when it starts arming: a 145-point card centred over a faint
