@@ -1,7 +1,7 @@
 // Golden screenshots of the whole program, headless at scale 1 on each device: the splash screen
 // (early, resting at 0.3 while the configuration retries, full), the cross-dissolve half-way,
-// each tab at first sight, and on the phone the how-to-use guide, the armed alarm screen and the
-// history with an entry.
+// each tab at first sight and the arming countdown, and on the phone the how-to-use guide, the
+// armed alarm screen and the history with an entry.
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,25 @@ namespace {
 
 struct Device {
   const char* name;
-  double width, height, barHeight;
+  double width, height, barHeight, safeAreaTop;
   // Where a person taps the tab's item.
   std::string tab(int index) const {
     std::ostringstream at;
     at << "tap " << width / 8 * (2 * index + 1) << " " << height - barHeight + 33.5 << "\n";
     return at.str();
   }
+  // A swipe of the alarm screen's switch from its thumb to the far end, which arms.
+  std::string swipeToArm() const {
+    const double y = safeAreaTop + 90 + 16 + 36;  // title bar, switch inset, half its height
+    std::ostringstream drag;
+    drag << "drag 90 " << y << " " << width - 5 << " " << y << " 0.5\n";
+    return drag.str();
+  }
 };
 
-constexpr Device kPhone{"phone", 390, 844, 101};
-constexpr Device kClassic{"classic", 375, 667, 67};
-constexpr Device kTablet{"tablet", 820, 1180, 87};
+constexpr Device kPhone{"phone", 390, 844, 101, 47};
+constexpr Device kClassic{"classic", 375, 667, 67, 20};
+constexpr Device kTablet{"tablet", 820, 1180, 87, 24};
 
 class GoldenScreenshotApplication : public DataDirTest {
  protected:
@@ -78,6 +85,12 @@ TEST_F(GoldenScreenshotApplication, GuideArmedAlarmAndHistoryEntryOnThePhone) {
         "accel 1.5 1.5 1.5\nwait 0.5\naccel 0 0 1\nwait 2\ndrag 320 189 40 189 0.4\nwait 1\n" +
             kPhone.tab(1) + "wait 0.5\nscreenshot history_entry\n",
         {"howto", "armed", "history_entry"});
+}
+
+// The arming countdown pop-up over the alarm screen, a second after the swipe that arms.
+TEST_F(GoldenScreenshotApplication, CountdownOnEveryDevice) {
+  for (const Device& d : {kPhone, kClassic, kTablet})
+    check(d, "wait 2\n" + d.swipeToArm() + "wait 1\nscreenshot countdown\n", {"countdown"});
 }
 
 }  // namespace
