@@ -19,24 +19,11 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
-#include "navigation/ContainerViewController.h"
-#include "navigation/SceneDelegate.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/Runtime.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/gfx/Font.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DeviceProfile.h"
-#include "platform/ui/Renderer.h"
-#include "screens/tabbar/TabBarViewController.h"
-#include "services/AppDelegate.h"
-#include "services/ExperimentService.h"
+#include "bench/LaunchedApp.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
-namespace pf = platform::foundation;
-namespace ui = platform::ui;
 using namespace sentrova;
 
 namespace {
@@ -78,11 +65,6 @@ double launchMillis(const std::string& script, int run) {
   return took.count();
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void BM_LaunchToSplashFirstFrame(benchmark::State& state) {
   constexpr int kLaunches = 9;
   double firstFrame = 0, quitAtOnce = 0;
@@ -93,8 +75,8 @@ void BM_LaunchToSplashFirstFrame(benchmark::State& state) {
       quit.push_back(launchMillis("quit\n", run++));
       frame.push_back(launchMillis("screenshot first\nquit\n", run++));
     }
-    firstFrame = median(frame);
-    quitAtOnce = median(quit);
+    firstFrame = medianOf(frame);
+    quitAtOnce = medianOf(quit);
   }
   state.counters["first_frame_ms"] = firstFrame;
   state.counters["quit_at_once_ms"] = quitAtOnce;
@@ -102,72 +84,38 @@ void BM_LaunchToSplashFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToSplashFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The application's scene on the simulated runtime, past the splash screen, drawn at scale 2.
-struct Launched {
-  std::shared_ptr<ui::Window> window;
-  ui::Renderer renderer{ui::DeviceProfile::phone().screenSize, 2};
-  std::shared_ptr<TabBarViewController> tabBar;
-
-  Launched() {
-    pf::UserDefaults::resetStandard();
-    ExperimentService::shared().isLoaded = true;
-    auto& app = ui::Application::shared();
-    app.reset();
-    app.registerSceneConfiguration(AppDelegate::kSceneConfigurationName,
-                                   [] { return std::make_shared<SceneDelegate>(); });
-    window = app.launch(std::make_shared<ui::ApplicationDelegate>());
-    pf::Simulation::advance(2);
-    auto container =
-        std::dynamic_pointer_cast<ContainerViewController>(window->rootViewController());
-    if (!container) std::abort();
-    tabBar = std::dynamic_pointer_cast<TabBarViewController>(container->rootViewController);
-    if (!tabBar) std::abort();
-    frame();
-  }
-  void frame() {
-    pf::Simulation::runUntilIdle();
-    window->layoutIfNeeded();
-    renderer.render(window->layer(), true);
-  }
-  // One tab chosen and drawn; its wall time in ms.
-  double choose(TabBarViewModel::ViewType type) {
-    return nanosPerCall(1,
-                        [&] {
-                          tabBar->selectTab(type);
-                          frame();
-                        }) /
-           1e6;
-  }
-};
+// One tab chosen and drawn; its wall time in ms.
+double choose(LaunchedApp& app, TabBarViewModel::ViewType type) {
+  return nanosPerCall(1,
+                      [&] {
+                        app.tabBar->selectTab(type);
+                        app.frame();
+                      }) /
+         1e6;
+}
 
 void BM_TabFirstChoiceAgainstAChoiceOfABuiltTab(benchmark::State& state) {
-  static const bool ready = [] {
-    pf::Paths::setDataDir(benchFolder() / "inprocess");
-    pf::Runtime::use(pf::RuntimeKind::simulated);
-    platform::gfx::registerResourceFonts();
-    return true;
-  }();
-  (void)ready;
+  useSimulatedApplication(benchFolder() / "inprocess");
   using T = TabBarViewModel::ViewType;
   constexpr int kRounds = 5;
   std::vector<double> first[3], again[3];
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      Launched launched;  // a fresh tab bar: only the alarm screen is built
+      LaunchedApp launched;  // a fresh tab bar: only the alarm screen is built
       const T tabs[] = {T::history, T::find, T::settings};
       for (int i = 0; i < 3; ++i) {
-        first[i].push_back(launched.choose(tabs[i]));
-        launched.choose(T::main);
+        first[i].push_back(choose(launched, tabs[i]));
+        choose(launched, T::main);
       }
       for (int i = 0; i < 3; ++i) {
-        again[i].push_back(launched.choose(tabs[i]));
-        launched.choose(T::main);
+        again[i].push_back(choose(launched, tabs[i]));
+        choose(launched, T::main);
       }
     }
   }
   const char* names[] = {"history", "find", "settings"};
   for (int i = 0; i < 3; ++i) {
-    const double f = median(first[i]), a = median(again[i]);
+    const double f = medianOf(first[i]), a = medianOf(again[i]);
     state.counters[std::string(names[i]) + "_first_frames"] = f / kFrameMillis;
     state.counters[std::string(names[i]) + "_again_frames"] = a / kFrameMillis;
     state.counters[std::string(names[i]) + "_ratio"] = f / a;

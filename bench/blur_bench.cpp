@@ -1,6 +1,6 @@
-// A blurred sheet sliding over the busy screen at scale 2: frames per second against the
-// 60-per-second budget, and the cost of a blurred frame against one with the plain dimmed
-// chrome of the same scene, in the same run.
+// A blurred sheet sliding over the busy screen at scale 2: a frame with the drawing caches against
+// one rendered afresh and against the budget of 60 frames a second, and the cost of a blurred frame
+// against one with the plain dimmed chrome of the same scene, in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BusyScreen.h"
+#include "bench/BenchTiming.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/VisualEffectView.h"
 
@@ -59,9 +60,8 @@ void BM_BlurredSheetSlide(benchmark::State& state) {
   renderer.render(scene.screen.root->layer(), 0, true);
   int step = 0;
   for (auto _ : state) scene.frame(renderer, ++step);
-  const double blurred = secondsPerFrame(scene, renderer, 20);
-  state.counters["frames_per_second"] = 1 / blurred;
-  state.counters["ratio_to_60fps_budget"] = (1 / blurred) / 60;
+  for (const auto& [name, value] : cachedAgainstUncached([&] { scene.frame(renderer, ++step); }))
+    state.counters[name] = value;
 }
 BENCHMARK(BM_BlurredSheetSlide)->Unit(benchmark::kMillisecond);
 

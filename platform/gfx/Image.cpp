@@ -3,25 +3,43 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/DrawingCaches.h"
 #include "platform/gfx/Resources.h"
 
 namespace platform::gfx {
 
 struct Image::Impl {
-  RsvgHandle* svg = nullptr;              // SVG images
-  cairo_surface_t* raster = nullptr;      // PNG pixels, or the SVG raster of the last size
-  int rasterWidth = 0, rasterHeight = 0;  // pixel size of an SVG raster
+  // An SVG drawn at one pixel size.
+  struct Raster {
+    int width = 0, height = 0;
+    cairo_surface_t* surface = nullptr;
+  };
+  // An image shown at a few sizes at once (a picture in two places, or during a size animation)
+  // keeps a raster for each of the last few sizes, so no frame renders the SVG again.
+  static constexpr std::size_t kRasterSizes = 4;
+
+  RsvgHandle* svg = nullptr;          // SVG images
+  cairo_surface_t* raster = nullptr;  // PNG pixels
+  std::vector<Raster> rasters;        // SVG rasters, the last used first
 
   ~Impl() {
     if (svg) g_object_unref(svg);
     if (raster) cairo_surface_destroy(raster);
+    clear();
+  }
+
+  void clear() {
+    for (const Raster& r : rasters) cairo_surface_destroy(r.surface);
+    rasters.clear();
   }
 
   // The pixels to paint for a destination of w x h device pixels.
@@ -29,12 +47,24 @@ struct Image::Impl {
     if (!svg) return raster;
     w = std::max(1, w);
     h = std::max(1, h);
-    if (raster && rasterWidth == w && rasterHeight == h) return raster;
-    if (raster) cairo_surface_destroy(raster);
-    raster = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    rasterWidth = w;
-    rasterHeight = h;
-    cairo_t* cr = cairo_create(raster);
+    if (!drawingCachesEnabled()) clear();
+    auto it = std::find_if(rasters.begin(), rasters.end(),
+                           [&](const Raster& r) { return r.width == w && r.height == h; });
+    if (it == rasters.end()) {
+      if (rasters.size() == kRasterSizes) {
+        cairo_surface_destroy(rasters.back().surface);
+        rasters.pop_back();
+      }
+      rasters.insert(rasters.begin(), Raster{w, h, render(w, h, natural)});
+    } else {
+      std::rotate(rasters.begin(), it, it + 1);
+    }
+    return rasters.front().surface;
+  }
+
+  cairo_surface_t* render(int w, int h, Size natural) const {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0, 0, natural.width, natural.height};
     cairo_scale(cr, w / natural.width, h / natural.height);
     GError* error = nullptr;
@@ -44,7 +74,7 @@ struct Image::Impl {
       if (error) g_error_free(error);
     }
     cairo_destroy(cr);
-    return raster;
+    return surface;
   }
 };
 

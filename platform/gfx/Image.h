@@ -2,7 +2,8 @@
 // Images by asset name from the resources (resources/images/<name>.svg through librsvg, or
 // <name>.png, <name>@2x.png, <name>@3x.png through Cairo). A missing image stops the program with
 // a message naming it. Loaded images are cached for the life of the process; SVG rasters are
-// cached at the last pixel size drawn. Lookups are thread-safe; drawing is for the main thread.
+// cached at the last few pixel sizes drawn. Lookups are thread-safe; drawing is for the main
+// thread.
 //
 //   auto image = Image::named("dog.image");
 //   Size natural = image->size();                                    // points, from the file

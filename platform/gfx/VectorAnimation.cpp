@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/DrawingCaches.h"
+
 namespace platform::gfx {
 
 std::shared_ptr<VectorAnimation> VectorAnimation::fromFile(const std::filesystem::path& path) {
@@ -63,8 +65,8 @@ void VectorAnimation::draw(Context& context, std::size_t frame, const Rect& rect
   const int pixelWidth = static_cast<int>(std::lround(shown.width * context.scale()));
   const int pixelHeight = static_cast<int>(std::lround(shown.height * context.scale()));
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
-  if (!cached_ || cachedFrame_ != frame || cached_->width() != pixelWidth ||
-      cached_->height() != pixelHeight) {
+  if (!cached_ || !drawingCachesEnabled() || cachedFrame_ != frame ||
+      cached_->width() != pixelWidth || cached_->height() != pixelHeight) {
     cached_ = render(frame, pixelWidth, pixelHeight);
     cachedFrame_ = frame;
   }

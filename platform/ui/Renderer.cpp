@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/DrawingCaches.h"
 #include "platform/gfx/Projective.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
@@ -158,6 +159,12 @@ std::map<ShadowKey, ShadowMask>& shadowCache() {
   return *cache;
 }
 
+void clearShadowCache() {
+  auto& cache = shadowCache();
+  for (auto& [k, m] : cache) cairo_surface_destroy(m.surface);
+  cache.clear();
+}
+
 ShadowMask shadowMaskFor(const Layer& layer, const LayerState& s, double scale) {
   ShadowKey key{s.bounds.width(),
                 s.bounds.height(),
@@ -174,16 +181,14 @@ ShadowMask shadowMaskFor(const Layer& layer, const LayerState& s, double scale) 
     box = layer.shadowPath()->bounds();
     key.radius = -1;
   }
+  if (!gfx::drawingCachesEnabled()) clearShadowCache();
   auto& cache = shadowCache();
   if (auto it = cache.find(key); it != cache.end()) {
     ShadowMask m = it->second;
     m.box = box;
     return m;
   }
-  if (cache.size() > 256) {
-    for (auto& [k, m] : cache) cairo_surface_destroy(m.surface);
-    cache.clear();
-  }
+  if (cache.size() > 256) clearShadowCache();
   double margin = std::ceil(layer.shadowRadius() * 3 + 1);
   int pw = std::max(1, static_cast<int>(std::ceil((box.width() + 2 * margin) * scale)));
   int ph = std::max(1, static_cast<int>(std::ceil((box.height() + 2 * margin) * scale)));

@@ -1,17 +1,19 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/DrawingCaches.h"
 #include "platform/gfx/Image.h"
 
 using platform::gfx::Bitmap;
+using platform::gfx::Color;
 using platform::gfx::ContentMode;
 using platform::gfx::Context;
 using platform::gfx::Image;
-using platform::gfx::Color;
 using platform::gfx::Rect;
 using platform::gfx::Size;
 
@@ -88,6 +90,41 @@ TEST_F(ImageTest, TintPaintsTheImageShapeInTheTintColour) {
   cairo_destroy(cr);
   EXPECT_EQ(bitmap.pixel(5, 10), (platform::gfx::Rgba{0, 0, 255, 255}));
   EXPECT_EQ(bitmap.pixel(30, 10).a, 0);
+}
+
+// An image shown at several sizes keeps a raster of each of the last few: whichever size comes
+// next, new, kept or dropped, draws exactly what a raster freshly made at that size draws.
+TEST_F(ImageTest, EverySizeDrawsAsARasterMadeAfreshAtThatSize) {
+  const auto path =
+      write("ring.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                        R"(<ellipse cx="20" cy="10" rx="17" ry="8" fill="none" stroke="#0a6" )"
+                        R"(stroke-width="3"/></svg>)");
+  auto cached = Image::fromFile(path), fresh = Image::fromFile(path);
+  ASSERT_TRUE(cached && fresh);
+  auto draw = [](const Image& image, Size size) {
+    Bitmap bitmap(static_cast<int>(std::ceil(size.width * 2)),
+                  static_cast<int>(std::ceil(size.height * 2)));
+    cairo_t* cr = cairo_create(bitmap.surface());
+    cairo_scale(cr, 2, 2);
+    Context context(cr, 2);
+    image.draw(context, {0, 0, size.width, size.height});
+    cairo_destroy(cr);
+    return bitmap;
+  };
+  // Two sizes in turn (a picture in two places), then more sizes than are kept, then the first
+  // ones again.
+  const Size sizes[] = {{40, 20}, {30, 15}, {40, 20}, {30, 15}, {12, 6}, {25, 12.5},
+                        {33, 16}, {17, 9},  {40, 20}, {30, 15}, {17, 9}, {12, 6}};
+  for (const Size size : sizes) {
+    const Bitmap shown = draw(*cached, size);
+    platform::gfx::setDrawingCachesEnabled(false);
+    const Bitmap reference = draw(*fresh, size);
+    platform::gfx::setDrawingCachesEnabled(true);
+    const auto difference = shown.compare(reference, 0);
+    EXPECT_TRUE(difference.sameSize && difference.differingPixels == 0)
+        << size.width << " x " << size.height << ": " << difference.differingPixels
+        << " pixels differ";
+  }
 }
 
 TEST_F(ImageTest, PngSizeIsInPointsAndBadFilesAreRefused) {

@@ -1,0 +1,62 @@
+#pragma once
+// The application's scene on the simulated runtime, past the splash screen, drawn at scale 2: the
+// tab bar with its alarm screen built. Shared by the benchmarks that choose tabs and draw frames.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "navigation/ContainerViewController.h"
+#include "navigation/SceneDelegate.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Runtime.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/Font.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DeviceProfile.h"
+#include "platform/ui/Renderer.h"
+#include "screens/tabbar/TabBarViewController.h"
+#include "services/AppDelegate.h"
+#include "services/ExperimentService.h"
+
+// Once per process: the simulated runtime, the data in `dataDir`, the resource fonts.
+inline void useSimulatedApplication(const std::filesystem::path& dataDir) {
+  static const bool ready = [&] {
+    platform::foundation::Paths::setDataDir(dataDir);
+    platform::foundation::Runtime::use(platform::foundation::RuntimeKind::simulated);
+    platform::gfx::registerResourceFonts();
+    return true;
+  }();
+  (void)ready;
+}
+
+struct LaunchedApp {
+  std::shared_ptr<platform::ui::Window> window;
+  platform::ui::Renderer renderer{platform::ui::DeviceProfile::phone().screenSize, 2};
+  std::shared_ptr<sentrova::TabBarViewController> tabBar;
+
+  LaunchedApp() {
+    namespace pf = platform::foundation;
+    pf::UserDefaults::resetStandard();
+    sentrova::ExperimentService::shared().isLoaded = true;
+    auto& app = platform::ui::Application::shared();
+    app.reset();
+    app.registerSceneConfiguration(sentrova::AppDelegate::kSceneConfigurationName,
+                                   [] { return std::make_shared<sentrova::SceneDelegate>(); });
+    window = app.launch(std::make_shared<platform::ui::ApplicationDelegate>());
+    pf::Simulation::advance(2);
+    auto container =
+        std::dynamic_pointer_cast<sentrova::ContainerViewController>(window->rootViewController());
+    if (!container) std::abort();
+    tabBar =
+        std::dynamic_pointer_cast<sentrova::TabBarViewController>(container->rootViewController);
+    if (!tabBar) std::abort();
+    frame();
+  }
+  // Runs what is due, lays out and draws the whole window.
+  void frame() {
+    platform::foundation::Simulation::runUntilIdle();
+    window->layoutIfNeeded();
+    renderer.render(window->layer(), true);
+  }
+};
