@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -94,6 +95,77 @@ void downscale(cairo_surface_t* frame, int x0, int y0, int x1, int y1, int facto
   cairo_surface_mark_dirty(copy);
 }
 
+// A blurred copy of a region of the frame, kept with the region's pixels it was made from: the
+// copy depends on nothing else, so it serves every later frame whose pixels there are the same
+// (a sheet sliding over a blurred chrome leaves what lies beneath the chrome unchanged).
+struct BlurredCopy {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, factor = 1;
+  double sigma = 0;
+  std::vector<unsigned char> source;  // the region's rows, (x1 - x0) * 4 bytes each
+  cairo_surface_t* copy = nullptr;
+
+  bool sameRegion(int ax0, int ay0, int ax1, int ay1, int afactor, double asigma) const {
+    return x0 == ax0 && y0 == ay0 && x1 == ax1 && y1 == ay1 && factor == afactor && sigma == asigma;
+  }
+  bool sameSource(const unsigned char* frame, int stride) const {
+    const std::size_t row = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y)
+      if (std::memcmp(frame + static_cast<std::size_t>(y) * stride + x0 * 4,
+                      source.data() + (y - y0) * row, row) != 0)
+        return false;
+    return true;
+  }
+  void keepSource(const unsigned char* frame, int stride) {
+    const std::size_t row = static_cast<std::size_t>(x1 - x0) * 4;
+    source.resize(row * (y1 - y0));
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(source.data() + (y - y0) * row,
+                  frame + static_cast<std::size_t>(y) * stride + x0 * 4, row);
+  }
+};
+
+// The last few blurred copies, the last used first (one per blurred layer on the screen, as a
+// rule).
+std::vector<BlurredCopy>& blurredCopies() {
+  static auto* copies = new std::vector<BlurredCopy>();
+  return *copies;
+}
+
+void clearBlurredCopies() {
+  for (auto& c : blurredCopies()) cairo_surface_destroy(c.copy);
+  blurredCopies().clear();
+}
+
+// The blurred copy of the frame's region [x0, x1) x [y0, y1), reduced by `factor`: a kept one
+// when the region's pixels are the same, else made and kept.
+cairo_surface_t* blurredCopyOf(cairo_surface_t* frame, int x0, int y0, int x1, int y1, int factor,
+                               double sigma) {
+  constexpr std::size_t kKept = 3;
+  const unsigned char* pixels = cairo_image_surface_get_data(frame);
+  const int stride = cairo_image_surface_get_stride(frame);
+  if (!gfx::drawingCachesEnabled()) clearBlurredCopies();
+  auto& copies = blurredCopies();
+  auto it = std::find_if(copies.begin(), copies.end(), [&](const BlurredCopy& c) {
+    return c.sameRegion(x0, y0, x1, y1, factor, sigma) && c.sameSource(pixels, stride);
+  });
+  if (it != copies.end()) {
+    std::rotate(copies.begin(), it, it + 1);
+    return copies.front().copy;
+  }
+  const int w = (x1 - x0 + factor - 1) / factor, h = (y1 - y0 + factor - 1) / factor;
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  downscale(frame, x0, y0, x1, y1, factor, copy);
+  boxBlur(copy, sigma / factor, 4, BlurEdges::repeated);
+  if (copies.size() == kKept) {
+    cairo_surface_destroy(copies.back().copy);
+    copies.pop_back();
+  }
+  BlurredCopy kept{x0, y0, x1, y1, factor, sigma, {}, copy};
+  kept.keepSource(pixels, stride);
+  copies.insert(copies.begin(), std::move(kept));
+  return copy;
+}
+
 // What is already painted under the layer in the frame, blurred, clipped to its rounded bounds.
 // It reads the frame itself (not an opacity group being drawn), so a fading layer still blurs.
 // Large radii blur a copy at a lower resolution, which looks the same at a fraction of the cost.
@@ -122,11 +194,8 @@ void drawBackdrop(Context& ctx, const Layer& layer, const LayerState& s) {
   const int y1 = std::clamp(static_cast<int>(std::ceil(maxY + margin)), 0, fh);
   if (x1 <= x0 || y1 <= y0) return;
   const int factor = std::clamp(static_cast<int>(sigma / 4), 1, 4);
-  const int w = (x1 - x0 + factor - 1) / factor, h = (y1 - y0 + factor - 1) / factor;
   cairo_surface_flush(frame);
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  downscale(frame, x0, y0, x1, y1, factor, copy);
-  boxBlur(copy, sigma / factor, 4, BlurEdges::repeated);
+  cairo_surface_t* copy = blurredCopyOf(frame, x0, y0, x1, y1, factor, sigma);
 
   Context::Saved saved(ctx);
   ctx.clipToRoundedRect(s.bounds, layer.cornerRadius(), layer.maskedCorners());
@@ -137,7 +206,6 @@ void drawBackdrop(Context& ctx, const Layer& layer, const LayerState& s) {
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);
-  cairo_surface_destroy(copy);
 }
 
 // Shadow masks of plain shapes, shared between layers of the same shape and kept across frames.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 
+#include "platform/gfx/DrawingCaches.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -106,6 +108,67 @@ TEST(Backdrop, NoTraceOfTheSharpEdgeAtAnyFrameWidth) {
       steepest = std::max(steepest, std::abs(bitmap.pixel(x + 1, 100).r - bitmap.pixel(x, 100).r));
     EXPECT_LE(steepest, 6);
   }
+}
+
+// The blurred copy is kept from frame to frame while the pixels it blurs stay the same. Each
+// change below is made between two frames; the second frame must be exactly what drawing the tree
+// afresh gives, whether the change touches what lies beneath (even by one level of one colour,
+// or just outside the view, where it bleeds in) or only what lies above.
+TEST(Backdrop, AKeptBlurredCopyServesOnlyWhileWhatLiesBeneathIsUnchanged) {
+  struct Scene {
+    std::shared_ptr<View> root = halves();
+    std::shared_ptr<View> mark = std::make_shared<View>(Rect{60, 30, 30, 30});
+    std::shared_ptr<View> outside = std::make_shared<View>(Rect{2, 40, 10, 10});
+    std::shared_ptr<VisualEffectView> effect = std::make_shared<VisualEffectView>(BlurEffect{4});
+    std::shared_ptr<View> above = std::make_shared<View>(Rect{0, 70, 200, 30});
+    Scene() {
+      mark->setBackgroundColor(Color::rgba(0.2, 0.6, 0.9));
+      outside->setBackgroundColor(Color::rgba(1, 0, 0));
+      effect->setFrame({20, 10, 160, 80});
+      effect->setTint(Color::white(), 0.2);
+      above->setBackgroundColor(Color::rgba(0, 0.5, 0));
+      for (const auto& v : {mark, outside, std::shared_ptr<View>(effect), above})
+        root->addSubview(v);
+    }
+  };
+  struct Change {
+    const char* what;
+    std::function<void(Scene&)> make;
+  };
+  const Change changes[] = {
+      {"nothing", [](Scene&) {}},
+      {"the view above moves",
+       [](Scene& s) {
+         s.above->setFrame({0, 60, 200, 30});
+       }},
+      {"a view beneath moves by a point",
+       [](Scene& s) {
+         s.mark->setFrame({61, 30, 30, 30});
+       }},
+      {"a colour beneath changes by one level",
+       [](Scene& s) { s.mark->setBackgroundColor(Color::rgba(0.2, 0.6, 0.9 - 1.0 / 255)); }},
+      {"a view just outside changes", [](Scene& s) { s.outside->setHidden(true); }},
+      {"the blurred view moves",
+       [](Scene& s) {
+         s.effect->setFrame({21, 10, 160, 80});
+       }},
+      {"the radius changes", [](Scene& s) { s.effect->layer().setBackdropBlurRadius(9); }},
+  };
+  for (double scale : {1.0, 2.0})
+    for (const Change& change : changes) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ": " << change.what);
+      Scene scene;
+      Renderer renderer({200, 100}, scale);
+      draw(renderer, *scene.root);
+      change.make(scene);
+      const auto& kept = draw(renderer, *scene.root);
+      gfx::setDrawingCachesEnabled(false);
+      Renderer freshRenderer({200, 100}, scale);
+      const auto& fresh = draw(freshRenderer, *scene.root);
+      gfx::setDrawingCachesEnabled(true);
+      const auto difference = kept.compare(fresh, 0);
+      EXPECT_EQ(difference.differingPixels, 0);
+    }
 }
 
 TEST(Projection, TurnedLayersShowThroughTheirPerspective) {
