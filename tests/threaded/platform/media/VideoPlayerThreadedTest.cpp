@@ -68,6 +68,9 @@ TEST(VideoPlayerThreadedTest, FreedWhileDecodingCallsNothingAfterwards) {
     player.reset();  // its queue may be opening or decoding right now
   }
   const int before = calls;
-  pumpMainFor(0.3);
+  // Long enough for the freed players' queues to finish what they had begun on a loaded machine
+  // (an opening under a sanitizer can take a while); their pictures are released then, before the
+  // leak check at exit.
+  pumpMainFor(2.0);
   EXPECT_EQ(calls, before);
 }
