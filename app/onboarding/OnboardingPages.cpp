@@ -105,6 +105,11 @@ void OnbordingTypeTwoFirstViewController::setupLayout() {
     make.top().left().right().equalToSuperview();
     make.bottom().equalTo(titleLabel->topAnchor()).offset(-kImageAboveTitle);
   });
+  // The picture takes the height the texts leave, shorter or taller than its own: the texts
+  // keep every line and their natural height on every screen.
+  imageView->setContentHuggingPriority(ui::LayoutPriority::low - 1, ui::LayoutAxis::vertical);
+  imageView->setContentCompressionResistancePriority(ui::LayoutPriority::low - 1,
+                                                     ui::LayoutAxis::vertical);
 }
 
 // ---- Pass-code page ------------------------------------------------------------------------

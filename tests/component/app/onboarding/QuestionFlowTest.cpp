@@ -13,6 +13,7 @@
 #include "onboarding/OnboardingViewController.h"
 #include "onboarding/OnbordingTypeOneQuestionViewController.h"
 #include "onboarding/OnbordingTypeTwoQuestionViewController.h"
+#include "platform/foundation/Log.h"
 #include "platform/outside/StoreReviewController.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/ScrollView.h"
@@ -292,6 +293,34 @@ TEST_F(QuestionFlowTest, ThePassCodeTakesFourCharactersAndHoldsTheFlowUntilThen)
   pressContinue(*flow);
   EXPECT_EQ(flow->currentIndex, 2);
   EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(QuestionFlowTest, TheDarkOpeningPageKeepsItsTextsWholeAndGivesThePictureTheRest) {
+  // The picture's own height is 480: on the phone the texts and it do not fit together, on the
+  // tablet they leave room; either way the picture, not a text, gives way or grows. Left open,
+  // the solver chose differently from run to run (the program squeezed the description to two
+  // of its three lines).
+  for (const auto* profile :
+       {&ui::DeviceProfile::phone(), &ui::DeviceProfile::classic(), &ui::DeviceProfile::tablet()}) {
+    SCOPED_TRACE(profile->name);
+    platform::foundation::LogCapture log;
+    auto flow = open(ViewType::twoTwo, *profile);
+    EXPECT_FALSE(log.contains("Layout: missing constraints")) << "the heights are decided";
+    auto* page =
+        dynamic_cast<OnbordingTypeTwoFirstViewController*>(flow->viewControllers()[0].get());
+    ASSERT_TRUE(page);
+    for (ui::Label* label : {&page->titleLabel(), &page->descriptionLabel()}) {
+      const auto frame = label->frame();
+      EXPECT_EQ(frame.height(), label->intrinsicContentSize(frame.width()).height) << label->text();
+    }
+    const auto title = page->titleLabel().frame(), description = page->descriptionLabel().frame();
+    const auto picture = page->imageView().frame();
+    EXPECT_EQ(description.maxY(),
+              profile->screenSize.height - (profile->safeAreaInsets.top > 20 ? 182 : 158));
+    EXPECT_EQ(title.maxY() + 25, description.minY());
+    EXPECT_EQ(picture.minY(), 0);
+    EXPECT_EQ(picture.maxY() + 41, title.minY());
+  }
 }
 
 }  // namespace
