@@ -1,25 +1,20 @@
 #include "services/AlertPresenter.h"
 
-#include <mutex>
+#include "platform/foundation/Guarded.h"
 
 namespace sentrova {
 
 namespace {
-std::mutex presenterMutex;
-std::shared_ptr<AlertPresenter>& presenterSlot() {
-  static auto* slot = new std::shared_ptr<AlertPresenter>();
+platform::foundation::Guarded<std::shared_ptr<AlertPresenter>>& presenterSlot() {
+  static auto* slot = new platform::foundation::Guarded<std::shared_ptr<AlertPresenter>>();
   return *slot;
 }
 }  // namespace
 
-std::shared_ptr<AlertPresenter> AlertPresenter::current() {
-  std::lock_guard lock(presenterMutex);
-  return presenterSlot();
-}
+std::shared_ptr<AlertPresenter> AlertPresenter::current() { return *presenterSlot().lock(); }
 
 void AlertPresenter::use(std::shared_ptr<AlertPresenter> presenter) {
-  std::lock_guard lock(presenterMutex);
-  presenterSlot() = std::move(presenter);
+  *presenterSlot().lock() = std::move(presenter);
 }
 
 }  // namespace sentrova

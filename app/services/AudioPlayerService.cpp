@@ -65,47 +65,37 @@ void AudioPlayerService::audioPlayerDidFinishPlaying(AudioPlayer& player, bool) 
   std::function<void()> finished;
   std::function<void()> finishedForMain;
   {
-    std::lock_guard lock(mutex_);
-    if (audioPlayer_.get() == &player) audioPlayer_.reset();
-    finished = finished_;
-    finishedForMain = finishedForMain_;
+    auto state = state_.lock();
+    if (state->audioPlayer.get() == &player) state->audioPlayer.reset();
+    finished = state->finished;
+    finishedForMain = state->finishedForMain;
   }
   if (finished) finished();
   if (finishedForMain) finishedForMain();
 }
 
 std::shared_ptr<AudioPlayer> AudioPlayerService::audioPlayer() const {
-  std::lock_guard lock(mutex_);
-  return audioPlayer_;
+  return state_.lock()->audioPlayer;
 }
 
 void AudioPlayerService::setAudioPlayer(std::shared_ptr<AudioPlayer> player) {
-  std::shared_ptr<AudioPlayer> previous;
-  {
-    std::lock_guard lock(mutex_);
-    previous = std::exchange(audioPlayer_, std::move(player));
-  }
+  std::shared_ptr<AudioPlayer> previous =
+      std::exchange(state_.lock()->audioPlayer, std::move(player));
   // Released: its sound ends without an end report.
   if (previous) previous->stop();
 }
 
 void AudioPlayerService::stopAudioPlayer() {
-  std::shared_ptr<AudioPlayer> current;
-  {
-    std::lock_guard lock(mutex_);
-    current = std::move(audioPlayer_);
-  }
+  std::shared_ptr<AudioPlayer> current = std::move(state_.lock()->audioPlayer);
   if (current) current->stop();
 }
 
 void AudioPlayerService::setFinished(std::function<void()> finished) {
-  std::lock_guard lock(mutex_);
-  finished_ = std::move(finished);
+  state_.lock()->finished = std::move(finished);
 }
 
 void AudioPlayerService::setFinishedForMain(std::function<void()> finishedForMain) {
-  std::lock_guard lock(mutex_);
-  finishedForMain_ = std::move(finishedForMain);
+  state_.lock()->finishedForMain = std::move(finishedForMain);
 }
 
 }  // namespace sentrova

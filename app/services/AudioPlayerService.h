@@ -9,9 +9,9 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/media/AudioPlayer.h"
 
 namespace sentrova {
@@ -43,10 +43,12 @@ class AudioPlayerService {
   static void setPlaybackSession();
   void audioPlayerDidFinishPlaying(platform::media::AudioPlayer& player, bool successfully);
 
-  mutable std::mutex mutex_;
-  std::shared_ptr<platform::media::AudioPlayer> audioPlayer_;
-  std::function<void()> finished_;
-  std::function<void()> finishedForMain_;
+  struct State {
+    std::shared_ptr<platform::media::AudioPlayer> audioPlayer;
+    std::function<void()> finished;
+    std::function<void()> finishedForMain;
+  };
+  platform::foundation::Guarded<State> state_;
 };
 
 }  // namespace sentrova

@@ -22,14 +22,10 @@ BatteryMonitor::BatteryMonitor() {
 }
 
 void BatteryMonitor::setUnplugged(std::function<void()> unplugged) {
-  std::lock_guard lock(mutex_);
-  unplugged_ = std::move(unplugged);
+  *unplugged_.lock() = std::move(unplugged);
 }
 
-std::function<void()> BatteryMonitor::unplugged() const {
-  std::lock_guard lock(mutex_);
-  return unplugged_;
-}
+std::function<void()> BatteryMonitor::unplugged() const { return *unplugged_.lock(); }
 
 void BatteryMonitor::batteryStateDidChange(const platform::foundation::Notification&) {
   if (!activateMotitoring.load()) return;

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace sentrova {
@@ -25,8 +25,7 @@ class BatteryMonitor {
 
  private:
   BatteryMonitor();
-  mutable std::mutex mutex_;
-  std::function<void()> unplugged_;
+  platform::foundation::Guarded<std::function<void()>> unplugged_;
 };
 
 }  // namespace sentrova

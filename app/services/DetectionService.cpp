@@ -79,8 +79,8 @@ double DetectionService::motionThreshold(std::optional<float> sensitivity) {
 void DetectionService::start() {
   stop(false, true, false, "start");
   {
-    std::lock_guard lock(mutex_);
-    if (workItem_) workItem_->cancel();
+    auto state = state_.lock();
+    if (state->workItem) state->workItem->cancel();
   }
   // Ended only by its own expiry; each start begins a new one.
   auto task = std::make_shared<std::atomic<BackgroundTaskIdentifier>>(
@@ -138,17 +138,10 @@ void DetectionService::showPocketModeAlert(
 }
 
 void DetectionService::scheduleArming() {
-  std::function<void()> popUp;
-  {
-    std::lock_guard lock(mutex_);
-    popUp = needShowTimerPopUp_;
-  }
+  const std::function<void()> popUp = state_.lock()->needShowTimerPopUp;
   if (popUp) popUp();
   auto item = std::make_shared<WorkItem>([self = shared_from_this()] { self->arm(); });
-  {
-    std::lock_guard lock(mutex_);
-    workItem_ = item;
-  }
+  state_.lock()->workItem = item;
   DispatchQueue::global(QualityOfService::background).asyncAfter(kArmingDelay, item);
 }
 
@@ -219,16 +212,16 @@ void DetectionService::handleAcceleration(const std::optional<AccelerometerData>
   double y = 0;
   double z = 0;
   {
-    std::lock_guard lock(mutex_);
-    if (!accelerationZLast_ || !accelerationXLast_ || !accelerationYLast_) {
-      accelerationXLast_ = sample.x;
-      accelerationYLast_ = sample.y;
-      accelerationZLast_ = sample.z;
+    auto state = state_.lock();
+    if (!state->accelerationZLast || !state->accelerationXLast || !state->accelerationYLast) {
+      state->accelerationXLast = sample.x;
+      state->accelerationYLast = sample.y;
+      state->accelerationZLast = sample.z;
       return;
     }
-    x = *accelerationXLast_;
-    y = *accelerationYLast_;
-    z = *accelerationZLast_;
+    x = *state->accelerationXLast;
+    y = *state->accelerationYLast;
+    z = *state->accelerationZLast;
   }
   const double limit = motionThreshold(defaults_.get<float>(Defaults::Key::sensitivity));
   if (std::abs(z - sample.z) > limit || std::abs(y - sample.y) > limit ||
@@ -268,9 +261,9 @@ void DetectionService::startCounter() {
     std::shared_ptr<BaseCounter> previous;
     std::shared_ptr<Timer> previousTimer;
     {
-      std::lock_guard lock(self->mutex_);
-      previous = std::exchange(self->couner_, counter);
-      previousTimer = std::exchange(self->counerTimer_, timer);
+      auto state = self->state_.lock();
+      previous = std::exchange(state->couner, counter);
+      previousTimer = std::exchange(state->counerTimer, timer);
     }
     // A trigger while active: the earlier countdown ends here, so it cannot stop a later alarm.
     if (previousTimer) previousTimer->invalidate();
@@ -309,9 +302,9 @@ void DetectionService::stop(bool notifyStopped, bool resetActivated, bool delaye
                             std::string_view source) {
   stopGeneration_.invalidate();
   {
-    std::lock_guard lock(mutex_);
-    accelerationZLast_.reset();
-    accelerationXLast_.reset();
+    auto state = state_.lock();
+    state->accelerationZLast.reset();
+    state->accelerationXLast.reset();
   }
   log("Stopping DetectionService from source: " + std::string(source));
   if (resetActivated) isActivated.store(false);
@@ -322,9 +315,9 @@ void DetectionService::stop(bool notifyStopped, bool resetActivated, bool delaye
   torchOff();
   if (delayedTorchOff) DispatchQueue::main().asyncAfter(kTorchOffDelay, [] { torchOff(); });
   {
-    std::lock_guard lock(mutex_);
-    if (workItem_) workItem_->cancel();
-    workItem_.reset();
+    auto state = state_.lock();
+    if (state->workItem) state->workItem->cancel();
+    state->workItem.reset();
   }
   BatteryMonitor::shared().activateMotitoring.store(false);
   PocketDetection::shared().activateMotitoring.store(false);
@@ -336,9 +329,9 @@ void DetectionService::cancelCounter() {
   std::shared_ptr<BaseCounter> counter;
   std::shared_ptr<Timer> timer;
   {
-    std::lock_guard lock(mutex_);
-    counter = std::move(couner_);
-    timer = std::move(counerTimer_);
+    auto state = state_.lock();
+    counter = std::move(state->couner);
+    timer = std::move(state->counerTimer);
   }
   if (!counter) return;
   if (timer) timer->invalidate();  // no tick from here on, whatever thread this is
@@ -360,8 +353,8 @@ void DetectionService::notifyStopped() {
     if (!self) return;
     std::vector<std::function<void()>> handlers;
     {
-      std::lock_guard lock(self->mutex_);
-      for (auto& [owner, handler] : self->stopped_) handlers.push_back(handler);
+      auto state = self->state_.lock();
+      for (auto& [owner, handler] : state->stopped) handlers.push_back(handler);
     }
     for (auto& handler : handlers) handler();
   });
@@ -370,46 +363,40 @@ void DetectionService::notifyStopped() {
 // MARK: fields
 
 void DetectionService::setNeedShowTimerPopUp(std::function<void()> needShowTimerPopUp) {
-  std::lock_guard lock(mutex_);
-  needShowTimerPopUp_ = std::move(needShowTimerPopUp);
+  state_.lock()->needShowTimerPopUp = std::move(needShowTimerPopUp);
 }
 
 void DetectionService::setStopped(const void* owner, std::function<void()> stopped) {
-  std::lock_guard lock(mutex_);
-  auto it = std::find_if(stopped_.begin(), stopped_.end(),
+  auto state = state_.lock();
+  auto& handlers = state->stopped;
+  auto it = std::find_if(handlers.begin(), handlers.end(),
                          [owner](const auto& entry) { return entry.first == owner; });
   if (!stopped) {
-    if (it != stopped_.end()) stopped_.erase(it);
-  } else if (it != stopped_.end()) {
+    if (it != handlers.end()) handlers.erase(it);
+  } else if (it != handlers.end()) {
     it->second = std::move(stopped);
   } else {
-    stopped_.emplace_back(owner, std::move(stopped));
+    handlers.emplace_back(owner, std::move(stopped));
   }
 }
 
 std::optional<double> DetectionService::accelerationXLast() const {
-  std::lock_guard lock(mutex_);
-  return accelerationXLast_;
+  return state_.lock()->accelerationXLast;
 }
 
 std::optional<double> DetectionService::accelerationYLast() const {
-  std::lock_guard lock(mutex_);
-  return accelerationYLast_;
+  return state_.lock()->accelerationYLast;
 }
 
 std::optional<double> DetectionService::accelerationZLast() const {
-  std::lock_guard lock(mutex_);
-  return accelerationZLast_;
+  return state_.lock()->accelerationZLast;
 }
 
-std::shared_ptr<BaseCounter> DetectionService::couner() const {
-  std::lock_guard lock(mutex_);
-  return couner_;
-}
+std::shared_ptr<BaseCounter> DetectionService::couner() const { return state_.lock()->couner; }
 
 bool DetectionService::hasPendingArming() const {
-  std::lock_guard lock(mutex_);
-  return workItem_ && !workItem_->isCancelled();
+  auto state = state_.lock();
+  return state->workItem && !state->workItem->isCancelled();
 }
 
 }  // namespace sentrova

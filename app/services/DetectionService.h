@@ -22,7 +22,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +32,7 @@
 #include "platform/device/BackgroundTask.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Generation.h"
+#include "platform/foundation/Guarded.h"
 #include "services/Defaults.h"
 
 namespace sentrova {
@@ -108,15 +108,17 @@ class DetectionService : public std::enable_shared_from_this<DetectionService> {
   platform::device::Accelerometer motionManager_;
   std::shared_ptr<platform::foundation::DispatchQueue> motionQueue_;
 
-  mutable std::mutex mutex_;
-  std::optional<double> accelerationZLast_;
-  std::optional<double> accelerationXLast_;
-  std::optional<double> accelerationYLast_;
-  std::function<void()> needShowTimerPopUp_;
-  std::shared_ptr<BaseCounter> couner_;
-  std::shared_ptr<platform::foundation::Timer> counerTimer_;
-  std::vector<std::pair<const void*, std::function<void()>>> stopped_;
-  std::shared_ptr<platform::foundation::WorkItem> workItem_;
+  struct State {
+    std::optional<double> accelerationZLast;
+    std::optional<double> accelerationXLast;
+    std::optional<double> accelerationYLast;
+    std::function<void()> needShowTimerPopUp;
+    std::shared_ptr<BaseCounter> couner;
+    std::shared_ptr<platform::foundation::Timer> counerTimer;
+    std::vector<std::pair<const void*, std::function<void()>>> stopped;
+    std::shared_ptr<platform::foundation::WorkItem> workItem;
+  };
+  platform::foundation::Guarded<State> state_;
   // A new generation at each stop: a pocket alert answered after a stop arms nothing.
   platform::foundation::Generation stopGeneration_;
 };

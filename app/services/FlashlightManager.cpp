@@ -49,34 +49,24 @@ void FlashlightManager::checkCameraPermission(std::function<void(bool)> completi
   answer(false);
 }
 
-bool FlashlightManager::isFlashing() const {
-  std::lock_guard lock(mutex_);
-  return isFlashing_;
-}
+bool FlashlightManager::isFlashing() const { return state_.lock()->isFlashing; }
 
-void FlashlightManager::setIsFlashing(bool flashing) {
-  std::lock_guard lock(mutex_);
-  isFlashing_ = flashing;
-}
+void FlashlightManager::setIsFlashing(bool flashing) { state_.lock()->isFlashing = flashing; }
 
 std::optional<FlashlightManager::FlashMode> FlashlightManager::currentMode() const {
-  std::lock_guard lock(mutex_);
-  return currentMode_;
+  return state_.lock()->currentMode;
 }
 
 void FlashlightManager::setCurrentMode(std::optional<FlashMode> mode) {
-  std::lock_guard lock(mutex_);
-  currentMode_ = mode;
+  state_.lock()->currentMode = mode;
 }
 
 std::shared_ptr<platform::foundation::WorkItem> FlashlightManager::flashWorkItem() const {
-  std::lock_guard lock(mutex_);
-  return flashWorkItem_;
+  return state_.lock()->flashWorkItem;
 }
 
 void FlashlightManager::setFlashWorkItem(std::shared_ptr<platform::foundation::WorkItem> item) {
-  std::lock_guard lock(mutex_);
-  flashWorkItem_ = std::move(item);
+  state_.lock()->flashWorkItem = std::move(item);
 }
 
 }  // namespace sentrova

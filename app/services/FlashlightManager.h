@@ -4,10 +4,10 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
 
 namespace sentrova {
 
@@ -35,10 +35,12 @@ class FlashlightManager {
   void setFlashWorkItem(std::shared_ptr<platform::foundation::WorkItem> item);
 
  private:
-  mutable std::mutex mutex_;
-  bool isFlashing_ = false;
-  std::optional<FlashMode> currentMode_;
-  std::shared_ptr<platform::foundation::WorkItem> flashWorkItem_;
+  struct State {
+    bool isFlashing = false;
+    std::optional<FlashMode> currentMode;
+    std::shared_ptr<platform::foundation::WorkItem> flashWorkItem;
+  };
+  platform::foundation::Guarded<State> state_;
 };
 
 }  // namespace sentrova

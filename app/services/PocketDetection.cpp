@@ -23,37 +23,27 @@ PocketDetection& PocketDetection::shared() {
 PocketDetection::PocketDetection()
     : sessionQueue_(DispatchQueue::makeSerial("PocketDetection.session")),
       frameQueue_(DispatchQueue::makeSerial("PocketDetection.frames")) {
-  inputDevice_ = Camera::defaultDevice();
+  state_.lock()->inputDevice = Camera::defaultDevice();
 }
 
 void PocketDetection::setOutOfPocket(std::function<void()> outOfPocket) {
-  std::lock_guard lock(mutex_);
-  outOfPocket_ = std::move(outOfPocket);
+  state_.lock()->outOfPocket = std::move(outOfPocket);
 }
 
-std::function<void()> PocketDetection::outOfPocket() const {
-  std::lock_guard lock(mutex_);
-  return outOfPocket_;
-}
+std::function<void()> PocketDetection::outOfPocket() const { return state_.lock()->outOfPocket; }
 
 void PocketDetection::setUnavailable(std::function<void(const std::string&)> unavailable) {
-  std::lock_guard lock(mutex_);
-  unavailable_ = std::move(unavailable);
+  state_.lock()->unavailable = std::move(unavailable);
 }
 
 std::optional<double> PocketDetection::currentAverageBrightness() const {
-  std::lock_guard lock(mutex_);
-  return currentAverageBrightness_;
+  return state_.lock()->currentAverageBrightness;
 }
 
-std::shared_ptr<Camera> PocketDetection::inputDevice() const {
-  std::lock_guard lock(mutex_);
-  return inputDevice_;
-}
+std::shared_ptr<Camera> PocketDetection::inputDevice() const { return state_.lock()->inputDevice; }
 
 std::shared_ptr<CaptureSession> PocketDetection::captureSession() const {
-  std::lock_guard lock(mutex_);
-  return captureSession_;
+  return state_.lock()->captureSession;
 }
 
 double PocketDetection::threshold(std::optional<float> sensitivity) {
@@ -62,10 +52,7 @@ double PocketDetection::threshold(std::optional<float> sensitivity) {
 }
 
 void PocketDetection::setCurrentAverageBrightness(std::optional<double> value) {
-  {
-    std::lock_guard lock(mutex_);
-    currentAverageBrightness_ = value;
-  }
+  state_.lock()->currentAverageBrightness = value;
   if (!activateMotitoring.load()) return;
   const double limit = threshold(Defaults().get<float>(Defaults::Key::sensitivity));
   if (!value || *value <= limit) return;
@@ -85,19 +72,13 @@ void PocketDetection::startMonitoring() {
 void PocketDetection::setUpCaptureSession(Generation::Token generation) {
   if (!generation.isCurrent()) return;  // stopped (or restarted) before set-up
   auto session = CaptureSession::make();
-  {
-    std::lock_guard lock(mutex_);
-    captureSession_ = session;
-  }
+  state_.lock()->captureSession = session;
   auto device = Camera::defaultDevice();
   if (!device) {
     reportUnavailable(generation, "no camera");
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    inputDevice_ = device;
-  }
+  state_.lock()->inputDevice = device;
   if (auto added = session->addInput(device); !added) {
     reportUnavailable(generation, "the camera cannot be opened (" + added.error() + ")");
     return;
@@ -116,11 +97,7 @@ void PocketDetection::setUpCaptureSession(Generation::Token generation) {
 
 void PocketDetection::reportUnavailable(Generation::Token generation, const std::string& missing) {
   if (!generation.isCurrent()) return;
-  std::function<void(const std::string&)> report;
-  {
-    std::lock_guard lock(mutex_);
-    report = unavailable_;
-  }
+  const std::function<void(const std::string&)> report = state_.lock()->unavailable;
   if (report) report(missing);
 }
 

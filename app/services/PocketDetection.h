@@ -12,12 +12,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Generation.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/media/Camera.h"
 #include "platform/media/CaptureSession.h"
 
@@ -70,12 +70,14 @@ class PocketDetection {
 
   std::shared_ptr<platform::foundation::DispatchQueue> sessionQueue_;
   std::shared_ptr<platform::foundation::DispatchQueue> frameQueue_;
-  mutable std::mutex mutex_;
-  std::function<void()> outOfPocket_;
-  std::function<void(const std::string&)> unavailable_;
-  std::optional<double> currentAverageBrightness_;
-  std::shared_ptr<platform::media::Camera> inputDevice_;
-  std::shared_ptr<platform::media::CaptureSession> captureSession_;
+  struct State {
+    std::function<void()> outOfPocket;
+    std::function<void(const std::string&)> unavailable;
+    std::optional<double> currentAverageBrightness;
+    std::shared_ptr<platform::media::Camera> inputDevice;
+    std::shared_ptr<platform::media::CaptureSession> captureSession;
+  };
+  platform::foundation::Guarded<State> state_;
   Generation generation_;       // one per start and stop
   Generation timerGeneration_;  // the re-check "timer"; a new generation invalidates
 };

@@ -4,9 +4,9 @@
 // after it subscribed, so it must read the value as well.
 
 #include <functional>
-#include <mutex>
 #include <utility>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Publisher.h"
 
 namespace sentrova {
@@ -18,17 +18,11 @@ class PostPublished {
   PostPublished(const PostPublished&) = delete;
   PostPublished& operator=(const PostPublished&) = delete;
 
-  T wrappedValue() const {
-    std::lock_guard lock(mutex_);
-    return wrappedValue_;
-  }
+  T wrappedValue() const { return *wrappedValue_.lock(); }
 
   // Stores the value, then sends it.
   void setWrappedValue(T value) {
-    {
-      std::lock_guard lock(mutex_);
-      wrappedValue_ = value;
-    }
+    *wrappedValue_.lock() = value;
     didChangeSubject_.send(value);
   }
   PostPublished& operator=(T value) {
@@ -41,9 +35,9 @@ class PostPublished {
   void modify(F&& change) {
     T result;
     {
-      std::lock_guard lock(mutex_);
-      change(wrappedValue_);
-      result = wrappedValue_;
+      auto value = wrappedValue_.lock();
+      change(*value);
+      result = *value;
     }
     didChangeSubject_.send(result);
   }
@@ -61,8 +55,7 @@ class PostPublished {
   }
 
  private:
-  mutable std::mutex mutex_;
-  T wrappedValue_;
+  platform::foundation::Guarded<T> wrappedValue_;
   platform::foundation::PassthroughSubject<T> didChangeSubject_;
 };
 

@@ -105,8 +105,8 @@ void SoundRecognizer::startListening(std::function<void(bool listening)> answere
 }
 
 void SoundRecognizer::beginListening() {
-  std::lock_guard lock(mutex_);
-  if (listening_) return;  // a second start while the first waited for permission
+  auto state = listening_.lock();
+  if (state->listening) return;  // a second start while the first waited for permission
 
   auto& session = AudioSession::shared();
   auto ready = session.setCategory(AudioSession::Category::record, AudioSession::Mode::standard,
@@ -132,10 +132,10 @@ void SoundRecognizer::beginListening() {
   } catch (const std::exception& e) {
     log(std::string("Ошибка добавления классификатора: ") + e.what());
   }
-  streamAnalyzer_ = std::move(analyzer);
+  state->streamAnalyzer = std::move(analyzer);
 
   const auto generation = generation_.next();
-  listening_ = true;
+  state->listening = true;
   std::weak_ptr<SoundRecognizer> weak = weak_from_this();
   std::weak_ptr<platform::foundation::DispatchQueue> queue = analysisQueue_;
   audioEngine_->installTap(
@@ -155,9 +155,9 @@ void SoundRecognizer::beginListening() {
   if (auto started = audioEngine_->start(); !started) {
     // A start that failed leaves it idle, so that a later start tries again.
     generation_.invalidate();
-    listening_ = false;
+    state->listening = false;
     audioEngine_->removeTap();
-    streamAnalyzer_.reset();
+    state->streamAnalyzer.reset();
     log("Ошибка настройки аудио движка: " + started.error());
   } else {
     log("Анализ звука начался...");
@@ -166,20 +166,17 @@ void SoundRecognizer::beginListening() {
 
 void SoundRecognizer::stopListening() {
   {
-    std::lock_guard lock(mutex_);
+    auto state = listening_.lock();
     generation_.invalidate();
-    listening_ = false;
+    state->listening = false;
     audioEngine_->stop();
     audioEngine_->removeTap();
-    streamAnalyzer_.reset();
+    state->streamAnalyzer.reset();
   }
   log("Анализ звука остановлен.");
 }
 
-bool SoundRecognizer::isListening() const {
-  std::lock_guard lock(mutex_);
-  return listening_;
-}
+bool SoundRecognizer::isListening() const { return listening_.lock()->listening; }
 
 std::optional<double> SoundRecognizer::lastDetectedByModel() const {
   double value = lastDetectedByModel_.load();
@@ -204,11 +201,9 @@ void SoundRecognizer::analyze(std::shared_ptr<const platform::media::AudioPCMBuf
   const auto generation = analysisGeneration ? *analysisGeneration : generation_.current();
   AnalysisScope scope(&generation);
 
-  std::shared_ptr<platform::media::StreamAnalyzer> analyzer;
-  {
-    std::lock_guard lock(mutex_);
-    analyzer = streamAnalyzer_;  // kept alive for this buffer even if listening stops now
-  }
+  // Kept alive for this buffer even if listening stops now.
+  const std::shared_ptr<platform::media::StreamAnalyzer> analyzer =
+      listening_.lock()->streamAnalyzer;
   if (analyzer) analyzer->analyze(*buffer, time.sampleTime);
   if (!generation.isCurrent()) return;
 

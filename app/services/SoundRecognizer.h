@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "models/FindViewModel.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Generation.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/media/AudioPCMBuffer.h"
 #include "platform/media/MicrophoneEngine.h"
 #include "platform/media/StreamAnalyzer.h"
@@ -90,9 +90,13 @@ class SoundRecognizer : public std::enable_shared_from_this<SoundRecognizer> {
   std::shared_ptr<SoundResultsObserver> resultsObserver_;
   Defaults defaults_;
 
-  mutable std::mutex mutex_;  // guards the two fields below and the engine's use
-  std::shared_ptr<platform::media::StreamAnalyzer> streamAnalyzer_;
-  bool listening_ = false;
+  struct Listening {
+    std::shared_ptr<platform::media::StreamAnalyzer> streamAnalyzer;
+    bool listening = false;
+  };
+  // Held also around every use of the engine (start, stop, tap), so starts and stops never
+  // overlap.
+  platform::foundation::Guarded<Listening> listening_;
   platform::foundation::Generation generation_;
   std::atomic<double> lastDetectedByModel_;
 };

@@ -26,9 +26,9 @@ Vibrator::Vibrator(const Bundle* bundle)
 }
 
 Vibrator::~Vibrator() {
-  std::lock_guard lock(mutex_);
-  if (vibrateLoopTimer_) vibrateLoopTimer_->invalidate();
-  if (hapticLoopTimer_) hapticLoopTimer_->invalidate();
+  auto state = state_.lock();
+  if (state->vibrateLoopTimer) state->vibrateLoopTimer->invalidate();
+  if (state->hapticLoopTimer) state->hapticLoopTimer->invalidate();
 }
 
 void Vibrator::startEngine() {
@@ -41,16 +41,17 @@ void Vibrator::vibrate(Frequency frequency, bool repeats) {
   stopVibrate();
   playVibrateSystemSound();
   if (!repeats) return;
-  std::lock_guard lock(mutex_);
-  if (vibrateLoopTimer_) return;
-  vibrateLoopTimer_ =
+  auto state = state_.lock();
+  if (state->vibrateLoopTimer) return;
+  state->vibrateLoopTimer =
       Timer::scheduled(interval(frequency), true, [this](Timer&) { playVibrateSystemSound(); });
 }
 
 void Vibrator::stopVibrate() {
-  std::lock_guard lock(mutex_);
-  if (vibrateLoopTimer_ && vibrateLoopTimer_->isValid()) vibrateLoopTimer_->invalidate();
-  vibrateLoopTimer_.reset();
+  auto state = state_.lock();
+  auto& timer = state->vibrateLoopTimer;
+  if (timer && timer->isValid()) timer->invalidate();
+  timer.reset();
 }
 
 void Vibrator::playHaptic(const std::string& name, bool loop) {
@@ -63,13 +64,13 @@ void Vibrator::playHaptic(const std::string& name, bool loop) {
 }
 
 void Vibrator::stopHaptic() {
-  std::lock_guard lock(mutex_);
-  if (hapticLoopTimer_ && hapticLoopTimer_->isValid()) {
-    hapticLoopTimer_->invalidate();
-    hapticLoopTimer_.reset();
+  auto state = state_.lock();
+  if (state->hapticLoopTimer && state->hapticLoopTimer->isValid()) {
+    state->hapticLoopTimer->invalidate();
+    state->hapticLoopTimer.reset();
   }
-  if (hapticPlayer_) hapticPlayer_->stop(0);
-  hapticPlayer_.reset();
+  if (state->hapticPlayer) state->hapticPlayer->stop(0);
+  state->hapticPlayer.reset();
 }
 
 void Vibrator::playOnce(const std::string& name) {
@@ -98,13 +99,14 @@ void Vibrator::playLooped(const std::string& name) {
   auto player = hapticEngine_->makePlayer(*dictionary);
   if (!player) return;
   hapticEngine_->start();
-  std::lock_guard lock(mutex_);
-  hapticPlayer_ = player;  // a player kept before is dropped without being stopped
+  auto state = state_.lock();
+  state->hapticPlayer = player;  // a player kept before is dropped without being stopped
   player->start(0);
-  if (!hapticLoopTimer_) {
+  if (!state->hapticLoopTimer) {
     // As the platform's timers, a non-positive interval runs every 0.1 ms.
     const double period = *loopInterval > 0 ? *loopInterval : 0.0001;
-    hapticLoopTimer_ = Timer::scheduled(period, true, [this](Timer&) { restartHapticPlayer(); });
+    state->hapticLoopTimer =
+        Timer::scheduled(period, true, [this](Timer&) { restartHapticPlayer(); });
   }
 }
 
@@ -114,18 +116,11 @@ void Vibrator::restartHaptic() {
 }
 
 std::shared_ptr<platform::device::HapticPatternPlayer> Vibrator::hapticPlayer() const {
-  std::lock_guard lock(mutex_);
-  return hapticPlayer_;
+  return state_.lock()->hapticPlayer;
 }
 
-bool Vibrator::isVibrateLooping() const {
-  std::lock_guard lock(mutex_);
-  return vibrateLoopTimer_ != nullptr;
-}
+bool Vibrator::isVibrateLooping() const { return state_.lock()->vibrateLoopTimer != nullptr; }
 
-bool Vibrator::isHapticLooping() const {
-  std::lock_guard lock(mutex_);
-  return hapticLoopTimer_ != nullptr;
-}
+bool Vibrator::isHapticLooping() const { return state_.lock()->hapticLoopTimer != nullptr; }
 
 }  // namespace sentrova

@@ -5,12 +5,12 @@
 // vibration still works. No operation reports a failure.
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/device/HapticEngine.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
 
 namespace sentrova {
 
@@ -54,10 +54,12 @@ class Vibrator {
   const bool supportsHaptics_;
   std::shared_ptr<platform::device::HapticEngine> hapticEngine_;
   // Guarded: stopVibrate runs on whichever thread stops the alarm.
-  mutable std::mutex mutex_;
-  std::shared_ptr<platform::device::HapticPatternPlayer> hapticPlayer_;
-  std::shared_ptr<platform::foundation::Timer> vibrateLoopTimer_;
-  std::shared_ptr<platform::foundation::Timer> hapticLoopTimer_;
+  struct State {
+    std::shared_ptr<platform::device::HapticPatternPlayer> hapticPlayer;
+    std::shared_ptr<platform::foundation::Timer> vibrateLoopTimer;
+    std::shared_ptr<platform::foundation::Timer> hapticLoopTimer;
+  };
+  platform::foundation::Guarded<State> state_;
 };
 
 }  // namespace sentrova

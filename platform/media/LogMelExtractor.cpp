@@ -9,7 +9,8 @@ namespace platform::media {
 
 namespace {
 
-// FFTW's planner is not thread-safe; executing a plan is.
+// FFTW's planner is not thread-safe; executing a plan is. A plain mutex, not a Guarded: it
+// serialises calls into the planner and guards no value of ours.
 std::mutex& plannerMutex() {
   static auto* m = new std::mutex;
   return *m;
