@@ -95,13 +95,12 @@ class ThreadPool {
   }
 
   void submit(Entry entry) {
-    {
-      std::lock_guard lock(mutex_);
-      if (threads_ == 0) start();
-      agenda_.push(std::move(entry));
-      growIfBusy();
-    }
-    wake_.notify_one();
+    std::lock_guard lock(mutex_);
+    if (threads_ == 0) start();
+    const std::int64_t due = entry.due;
+    agenda_.push(std::move(entry));
+    growIfBusy();
+    callFor(due);
   }
 
  private:
@@ -121,6 +120,23 @@ class ThreadPool {
     static constexpr int kMostThreads = 64;
     if (waiting_ == 0 && threads_ < kMostThreads && agenda_.dueBy(steadyNanos())) spawn();
   }
+  // Wakes at most one thread for a job due at `due` that is (or has just become) in the agenda:
+  // an idle thread for a job due now, else the watcher; for a later job the watcher when it must
+  // wake sooner, or an idle thread to become the watcher when there is none. Called with mutex_
+  // held. One wakeup per job: the pool's threads never wake all together.
+  void callFor(std::int64_t due) {
+    if (due <= steadyNanos()) {
+      if (idle_ > 0) {
+        wake_.notify_one();
+      } else if (watching_) {
+        watch_.notify_one();
+      }
+    } else if (watching_) {
+      if (due < watchedDue_) watch_.notify_one();
+    } else if (idle_ > 0) {
+      wake_.notify_one();
+    }
+  }
 
   // At exit no new job starts, and running ones get a moment to finish before static objects
   // are destroyed under them. The wait is short, so a job that blocks cannot hang the exit.
@@ -136,30 +152,35 @@ class ThreadPool {
     std::unique_lock lock(mutex_);
     --waiting_;
     for (;;) {
-      if (exiting_ || agenda_.empty()) {
+      // One thread at a time (the watcher) sleeps until the next job is due; the others sleep
+      // until they are called.
+      const bool nothing = exiting_ || agenda_.empty();
+      if (nothing || agenda_.nextDue() > steadyNanos()) {
         ++waiting_;
-        wake_.wait(lock);
-        --waiting_;
-        continue;
-      }
-      const std::int64_t due = agenda_.nextDue();
-      if (due > steadyNanos()) {
-        ++waiting_;
-        wake_.wait_until(lock, steadyPoint(due));
+        if (nothing || watching_) {
+          ++idle_;
+          wake_.wait(lock);
+          --idle_;
+        } else {
+          watching_ = true;
+          watchedDue_ = agenda_.nextDue();
+          watch_.wait_until(lock, steadyPoint(watchedDue_));
+          watching_ = false;
+        }
         --waiting_;
         continue;
       }
       Entry entry = agenda_.pop();
-      // Someone else takes over watching what is left.
-      if (!agenda_.empty()) {
-        wake_.notify_one();
-        growIfBusy();
-      }
       if (entry.kind == Entry::Kind::toStrand) {
         // Moved into the strand under the pool's lock, so a serial queue's jobs keep the
-        // (due, submission) order of the agenda.
+        // (due, submission) order of the agenda. This thread goes on with the agenda at once.
         toStrand(std::move(entry));
         continue;
+      }
+      // Someone else takes over what is left: the next job due now, or watching for it.
+      if (!agenda_.empty()) {
+        callFor(agenda_.nextDue());
+        growIfBusy();
       }
       ++active_;
       lock.unlock();
@@ -214,13 +235,17 @@ class ThreadPool {
 
   static inline thread_local bool tPoolThread = false;
   // Not a Guarded: a worker keeps the lock between jobs, drops it around each job and waits on
-  // two condition variables without a predicate. Guards agenda_ and the three counts.
+  // three condition variables without a predicate. Guards agenda_, the counts and the watch.
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;   // idle threads wait here to be called
+  std::condition_variable watch_;  // the watcher waits here until the next job is due
   std::condition_variable quiet_;
   Agenda agenda_;
   int threads_ = 0;                   // started so far
-  int waiting_ = 0;                   // threads waiting for work
+  int waiting_ = 0;                   // threads waiting for work (idle, watching or starting)
+  int idle_ = 0;                      // threads waiting on wake_
+  bool watching_ = false;             // a thread waits on watch_ ...
+  std::int64_t watchedDue_ = 0;       // ... until this time
   int active_ = 0;                    // jobs running now
   std::atomic<bool> exiting_{false};  // set once, at exit, under mutex_
 };

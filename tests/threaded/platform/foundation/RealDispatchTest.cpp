@@ -98,6 +98,25 @@ TEST(RealDispatch, SerialQueueKeepsDelayedOrderAndCurrent) {
   for (int i = 0; i < 50; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
 }
 
+TEST(RealDispatch, DelayedJobDueSoonerIsNotHeldUpByOneDueLater) {
+  // One pool thread sleeps until the next job is due: a job that comes due sooner than the one it
+  // waits for must wake it. The far job would hold everything up for 30 seconds.
+  auto farAway = std::make_shared<WorkItem>([] {});
+  DispatchQueue::global().asyncAfter(30, farAway);
+  auto serial = DispatchQueue::makeSerial("test.sooner");
+  std::vector<double> order;
+  Latch done(4);
+  for (double delay : {0.2, 0.05, 0.15, 0.1}) {
+    serial->asyncAfter(delay, [&, delay] {
+      order.push_back(delay);
+      done.countDown();
+    });
+  }
+  ASSERT_TRUE(done.wait());
+  EXPECT_EQ(order, (std::vector<double>{0.05, 0.1, 0.15, 0.2}));
+  farAway->cancel();
+}
+
 TEST(RealDispatch, GlobalQueueRunsBlocksConcurrently) {
   // Two blocks that each wait for the other can only finish if they run at the same time.
   Latch both(2);
