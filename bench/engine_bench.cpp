@@ -4,13 +4,20 @@
 //   for the first trigger after launch and for later ones;
 // - CPU used while armed, as a fraction of one core (/proc/self/stat), with the simulated
 //   sensors at their real rates: motion (10 samples a second), charging, and pocket mode with
-//   frames of the size the Linux camera asks for (160 x 120) at 30 a second.
+//   frames of the size the Linux camera asks for (160 x 120) at 30 a second, each made as the
+//   Linux camera makes it (a webcam's YUYV picture converted by libv4lconvert, as libv4l2's read
+//   does, then widened to RGBA). The main queue is pumped as a host does, waking only for work.
+//   Charging mode has nothing to do while armed: its figure is the armed baseline.
 //   SENTROVA_BENCH_ARMED_SECONDS sets the length (default 60).
 #include <benchmark/benchmark.h>
+#include <libv4l-plugin.h>
+#include <libv4lconvert.h>
+#include <linux/videodev2.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +69,78 @@ void pumpMainFor(double duration) {
   const double until = Clock::monotonic() + duration;
   while (Clock::monotonic() < until) foundation::Runtime::runMainOnce(0.05);
 }
+
+// Runs the main queue for `duration`, waking only when work is due, as a host's loop does.
+void runMainFor(double duration) {
+  const double until = Clock::monotonic() + duration;
+  for (double now = Clock::monotonic(); now < until; now = Clock::monotonic()) {
+    foundation::Runtime::runMainOnce(until - now);
+  }
+}
+
+// Makes camera pictures as the Linux camera does: a webcam's YUYV picture converted to RGB24 by
+// libv4lconvert (what libv4l2's read does with each picture), widened to RGBA by the camera.
+class WebcamPictures {
+ public:
+  WebcamPictures(int width, int height, std::uint8_t luma)
+      : width_(width),
+        height_(height),
+        yuyv_(static_cast<std::size_t>(width) * height * 2),
+        rgb_(static_cast<std::size_t>(width) * height * 3) {
+    for (std::size_t i = 0; i < yuyv_.size(); i += 2) {
+      yuyv_[i] = luma;
+      yuyv_[i + 1] = 128;  // no colour
+    }
+    // No device behind it: the converter only asks what the device can do.
+    ops_.ioctl = [](void*, int, unsigned long request, void* arg) {
+      if (request == VIDIOC_QUERYCAP) {
+        auto* cap = static_cast<v4l2_capability*>(arg);
+        *cap = v4l2_capability{};
+        cap->capabilities = cap->device_caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
+        return 0;
+      }
+      errno = ENOTTY;
+      return -1;
+    };
+    converter_ = v4lconvert_create_with_dev_ops(-1, nullptr, &ops_);
+    source_.type = destination_.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    v4l2_pix_format& yuyv = source_.fmt.pix;
+    yuyv.width = static_cast<unsigned>(width);
+    yuyv.height = static_cast<unsigned>(height);
+    yuyv.pixelformat = V4L2_PIX_FMT_YUYV;
+    yuyv.field = V4L2_FIELD_NONE;
+    yuyv.bytesperline = static_cast<unsigned>(width * 2);
+    yuyv.sizeimage = static_cast<unsigned>(yuyv_.size());
+    yuyv.colorspace = V4L2_COLORSPACE_SRGB;
+    destination_.fmt.pix = source_.fmt.pix;
+    destination_.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
+    destination_.fmt.pix.bytesperline = static_cast<unsigned>(width * 3);
+    destination_.fmt.pix.sizeimage = static_cast<unsigned>(rgb_.size());
+  }
+  ~WebcamPictures() {
+    if (converter_ != nullptr) v4lconvert_destroy(converter_);
+  }
+  WebcamPictures(const WebcamPictures&) = delete;
+  WebcamPictures& operator=(const WebcamPictures&) = delete;
+
+  bool ok() const { return converter_ != nullptr; }
+
+  media::VideoFrame next() {
+    v4lconvert_convert(converter_, &source_, &destination_, yuyv_.data(),
+                       static_cast<int>(yuyv_.size()), rgb_.data(), static_cast<int>(rgb_.size()));
+    return media::VideoFrame{width_, height_, media::rgbaFromRgb(rgb_.data(), width_, height_), 0};
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> yuyv_;
+  std::vector<std::uint8_t> rgb_;
+  libv4l_dev_ops ops_{};
+  v4lconvert_data* converter_ = nullptr;
+  v4l2_format source_{};
+  v4l2_format destination_{};
+};
 
 // Time from trigger() to the first sample of the alarm sound in the output.
 double triggerToFirstSample(DetectionService& service) {
@@ -172,22 +251,21 @@ void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::Activate
     }
     const bool pocket = mode == sentrova::SettingsViewModel::ActivatedByMode::takeOutOfPocket;
     std::atomic<bool> feeding{pocket};
+    constexpr media::FrameSize size = media::V4l2Camera::kMinimumFrameSize;
+    WebcamPictures pictures(size.width, size.height, 8);
+    if (!pictures.ok()) state.SkipWithError("libv4lconvert cannot be set up");
     std::thread feeder([&] {
       // A dark picture every 1/30 s, as a camera in a pocket delivers.
-      constexpr media::FrameSize size = media::V4l2Camera::kMinimumFrameSize;
-      const auto frame = media::SimulatedCamera::uniformFrame(size.width, size.height, 8, 8, 8);
       auto next = std::chrono::steady_clock::now();
       while (feeding.load()) {
         next += std::chrono::microseconds(33333);
         std::this_thread::sleep_until(next);
-        auto copy = frame;
-        copy.timestamp = 0;
-        device->camera().feed(copy);
+        device->camera().feed(pictures.next());
       }
     });
     const double wall0 = Clock::monotonic();
     const double cpu0 = cpuSeconds();
-    pumpMainFor(armedSeconds());
+    runMainFor(armedSeconds());
     fraction = (cpuSeconds() - cpu0) / (Clock::monotonic() - wall0);
     feeding = false;
     feeder.join();

@@ -128,15 +128,7 @@ class V4l2Stream : public CameraStream {
         }
         continue;
       }
-      auto rgba = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width_) *
-                                                              height_ * 4);
-      std::uint8_t* out = rgba->data();
-      for (std::size_t i = 0, j = 0; i < rgbSize; i += 3, j += 4) {
-        out[j] = rgb[i];
-        out[j + 1] = rgb[i + 1];
-        out[j + 2] = rgb[i + 2];
-        out[j + 3] = 255;
-      }
+      auto rgba = rgbaFromRgb(rgb.data(), width_, height_);
       if (quit_.load()) break;
       deliver(VideoFrame{width_, height_, std::move(rgba), foundation::Clock::monotonic()});
     }
@@ -150,6 +142,21 @@ class V4l2Stream : public CameraStream {
 };
 
 }  // namespace
+
+std::shared_ptr<const std::vector<std::uint8_t>> rgbaFromRgb(const std::uint8_t* rgb, int width,
+                                                             int height) {
+  const std::size_t pixels =
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  auto rgba = std::make_shared<std::vector<std::uint8_t>>(pixels * 4);
+  std::uint8_t* out = rgba->data();
+  for (std::size_t i = 0; i < pixels; ++i) {
+    out[i * 4] = rgb[i * 3];
+    out[i * 4 + 1] = rgb[i * 3 + 1];
+    out[i * 4 + 2] = rgb[i * 3 + 2];
+    out[i * 4 + 3] = 255;
+  }
+  return rgba;
+}
 
 std::optional<FrameSize> smallestFrameSizeAtLeast(const std::vector<FrameSizeRange>& offered,
                                                   FrameSize atLeast) {

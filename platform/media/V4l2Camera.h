@@ -7,7 +7,9 @@
 // as denied; with no device at all nothing is blocked (authorised), and arming then finds no
 // camera.
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,11 @@ struct FrameSizeRange {
 // the narrower); nothing when no offered size is that large.
 std::optional<FrameSize> smallestFrameSizeAtLeast(const std::vector<FrameSizeRange>& offered,
                                                   FrameSize atLeast);
+
+// An RGBA picture (alpha 255) from `width` x `height` RGB24 pixels, rows without padding: what
+// the camera delivers of each picture libv4l2 reads.
+std::shared_ptr<const std::vector<std::uint8_t>> rgbaFromRgb(const std::uint8_t* rgb, int width,
+                                                             int height);
 
 class V4l2Camera : public CameraSource {
  public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,17 @@ TEST(V4l2CameraFrameSize, PicksTheSmallestOfferedSizeAtOrAboveTheMinimum) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(smallestFrameSizeAtLeast(c.offered, V4l2Camera::kMinimumFrameSize), c.chosen);
   }
+}
+
+TEST(V4l2CameraPicture, RgbRowsAreWidenedToOpaqueRgba) {
+  // Three pixels in two rows of an odd width: each keeps its colour and gets alpha 255, rows stay
+  // without padding.
+  const std::vector<std::uint8_t> rgb = {1, 2, 3, 250, 0,   128, 9, 8, 7,
+                                         0, 0, 0, 255, 255, 255, 4, 5, 6};
+  const auto rgba = platform::media::rgbaFromRgb(rgb.data(), 3, 2);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(*rgba, (std::vector<std::uint8_t>{1, 2, 3, 255, 250, 0,   128, 255, 9, 8, 7, 255,
+                                              0, 0, 0, 255, 255, 255, 255, 255, 4, 5, 6, 255}));
 }
 
 }  // namespace
