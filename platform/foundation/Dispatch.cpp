@@ -52,6 +52,12 @@ void DispatchQueue::asyncAfter(double seconds, std::function<void()> block) {
                    Job{std::move(block), nullptr});
 }
 
+void DispatchQueue::asyncOrRunHere(std::function<void()> block) {
+  Job job{std::move(block), nullptr};
+  if (detail::runHere(*this, job)) return;
+  detail::submitAt(*this, detail::nowNanos(), std::move(job));
+}
+
 void DispatchQueue::async(std::shared_ptr<WorkItem> item) {
   detail::submitAt(*this, detail::nowNanos(), Job{nullptr, std::move(item)});
 }

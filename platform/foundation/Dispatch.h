@@ -46,6 +46,12 @@ class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
   void asyncAfter(double seconds, std::function<void()> block);
   void async(std::shared_ptr<WorkItem> item);
   void asyncAfter(double seconds, std::shared_ptr<WorkItem> item);
+  // As async, except that on the real runtime a serial queue (not main) with nothing running and
+  // nothing due runs the block at once on the calling thread, as this queue: current() is this
+  // queue and no other block of it runs meanwhile; what is submitted to it meanwhile runs after.
+  // For a thread that hands each piece of work to a queue and then only waits for the next, as a
+  // camera's does: the hand-over then wakes no other thread. The simulated runtime always queues.
+  void asyncOrRunHere(std::function<void()> block);
 
   const std::string& label() const { return label_; }
   bool isSerial() const { return serial_; }

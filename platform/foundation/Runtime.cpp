@@ -55,6 +55,10 @@ void submitAt(DispatchQueue& queue, std::int64_t dueNanos, Job job) {
   executor().submit(std::move(entry));
 }
 
+bool runHere(DispatchQueue& queue, Job& job) {
+  return executor().runHere(static_cast<QueueImpl&>(queue), job);
+}
+
 void runOn(DispatchQueue& queue, Job& job) {
   if (job.cancelled()) return;
   DispatchQueue* saved = std::exchange(tCurrent, &queue);

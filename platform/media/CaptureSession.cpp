@@ -62,7 +62,8 @@ void CaptureSession::deliver(VideoFrame frame, const foundation::Generation::Tok
     queue = state->queue;
   }
   std::weak_ptr<CaptureSession> weak = weak_from_this();
-  queue->async([weak, run, frame = std::move(frame)] {
+  // The delivering thread handles the frame itself when the queue is idle: no thread to wake.
+  queue->asyncOrRunHere([weak, run, frame = std::move(frame)] {
     auto self = weak.lock();
     if (!self) return;
     std::function<void(const VideoFrame&)> handler;

@@ -52,6 +52,10 @@ class Agenda {
   bool dueBy(std::int64_t time) const { return !heap_.empty() && heap_.front().due <= time; }
   std::int64_t nextDue() const { return heap_.front().due; }
   const Entry& front() const { return heap_.front(); }
+  template <class Predicate>
+  bool any(Predicate predicate) const {
+    return std::any_of(heap_.begin(), heap_.end(), predicate);
+  }
   std::size_t live() const {
     return static_cast<std::size_t>(std::count_if(
         heap_.begin(), heap_.end(), [](const Entry& e) { return !e.job.cancelled(); }));
@@ -74,6 +78,9 @@ class Executor {
   virtual Date date() = 0;
   // Schedules a job whose queue and due time (on this executor's clock) are set.
   virtual void submit(Entry entry) = 0;
+  // Runs the job at once on the calling thread as `queue` when the queue is idle and this
+  // executor allows it (DispatchQueue::asyncOrRunHere); false leaves the job to be submitted.
+  virtual bool runHere(QueueImpl& /*queue*/, Job& /*job*/) { return false; }
   // Runs the main queue's due work, waiting at most maxWaitSeconds for some to become due.
   virtual void runMainOnce(double maxWaitSeconds) = 0;
   // Ends runMain() (from any thread); takeStop() is true once after that.

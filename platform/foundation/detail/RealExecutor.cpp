@@ -103,6 +103,45 @@ class ThreadPool {
     callFor(due);
   }
 
+  // DispatchQueue::asyncOrRunHere on a serial queue: runs the job on this thread when the queue
+  // has nothing running (no drain), nothing waiting in its strand and nothing due in the agenda,
+  // marking the strand as drained meanwhile, so what comes in waits and runs after.
+  bool runHere(QueueImpl& queue, Job& job) {
+    const auto keep = queue.shared_from_this();
+    {
+      std::lock_guard lock(mutex_);
+      if (exiting_) return false;
+      const std::int64_t now = steadyNanos();
+      if (agenda_.any([&](const Entry& e) { return e.queue == &queue && e.due <= now; })) {
+        return false;
+      }
+      auto strand = queue.strand.lock();
+      if (strand->draining || !strand->jobs.empty()) return false;
+      strand->draining = true;
+    }
+    runOn(queue, job);
+    std::lock_guard lock(mutex_);
+    {
+      auto strand = queue.strand.lock();
+      if (strand->jobs.empty()) {
+        strand->draining = false;
+        return true;
+      }
+    }
+    // Jobs came in meanwhile: a pool thread drains them.
+    if (threads_ == 0) start();
+    Entry drainEntry;
+    drainEntry.due = steadyNanos();
+    drainEntry.kind = Entry::Kind::drain;
+    drainEntry.queue = &queue;
+    drainEntry.keep = keep;
+    const std::int64_t due = drainEntry.due;
+    agenda_.push(std::move(drainEntry));
+    growIfBusy();
+    callFor(due);
+    return true;
+  }
+
  private:
   // A few threads to start with; more when every thread is busy (a job may block on I/O or
   // wait for another job), up to a limit. Called with mutex_ held.
@@ -275,6 +314,11 @@ class RealExecutor final : public Executor {
       if (entry.queue->isSerial()) entry.kind = Entry::Kind::toStrand;
       ThreadPool::shared().submit(std::move(entry));
     }
+  }
+
+  bool runHere(QueueImpl& queue, Job& job) override {
+    if (&queue == &DispatchQueue::main() || !queue.isSerial()) return false;
+    return ThreadPool::shared().runHere(queue, job);
   }
 
   void runMainOnce(double maxWaitSeconds) override { MainLoop::shared().runOnce(maxWaitSeconds); }

@@ -48,6 +48,10 @@ Date wallClockNow();
 // Schedules a job on a queue at an absolute time of the runtime's monotonic clock.
 void submitAt(DispatchQueue& queue, std::int64_t dueNanos, Job job);
 
+// Runs a job at once on this thread as `queue`, when the executor can and the queue is idle
+// (DispatchQueue::asyncOrRunHere); false, with the job untouched, when it must be submitted.
+bool runHere(DispatchQueue& queue, Job& job);
+
 // Runs a job with `queue` as the current queue of this thread.
 void runOn(DispatchQueue& queue, Job& job);
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,56 @@ TEST(RealDispatch, DelayedJobDueSoonerIsNotHeldUpByOneDueLater) {
   ASSERT_TRUE(done.wait());
   EXPECT_EQ(order, (std::vector<double>{0.05, 0.1, 0.15, 0.2}));
   farAway->cancel();
+}
+
+TEST(RealDispatch, AsyncOrRunHereRunsOnTheCallerOnlyWhenTheQueueIsIdle) {
+  auto serial = DispatchQueue::makeSerial("test.handover");
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::string> order;  // written only as the serial queue
+  Latch done(1);
+
+  // Idle: runs at once, here, as the queue; what it submits to its own queue runs after it.
+  bool ranHere = false;
+  serial->asyncOrRunHere([&] {
+    ranHere = std::this_thread::get_id() == caller && serial->isCurrent();
+    order.push_back("here");
+    serial->async([&] { order.push_back("submitted from it"); });
+  });
+  EXPECT_TRUE(ranHere);
+  EXPECT_EQ(DispatchQueue::current(), nullptr);
+
+  // Busy: queued behind the running block and whatever was submitted before, never run here.
+  Latch release(1);
+  serial->async([&] {
+    order.push_back("running");
+    release.wait();
+  });
+  serial->async([&] { order.push_back("queued before"); });
+  std::atomic<bool> busyRanHere{false};
+  serial->asyncOrRunHere([&] {
+    busyRanHere = std::this_thread::get_id() == caller;
+    order.push_back("queued");
+    done.countDown();
+  });
+  release.countDown();
+  ASSERT_TRUE(done.wait());
+  EXPECT_FALSE(busyRanHere.load());
+  EXPECT_EQ(order, (std::vector<std::string>{"here", "submitted from it", "running",
+                                             "queued before", "queued"}));
+
+  // The main and global queues always queue.
+  std::atomic<int> ranOnCaller{0};
+  Latch global(1);
+  DispatchQueue::global().asyncOrRunHere([&] {
+    if (std::this_thread::get_id() == caller) ++ranOnCaller;
+    global.countDown();
+  });
+  bool mainRan = false;
+  DispatchQueue::main().asyncOrRunHere([&] { mainRan = true; });
+  EXPECT_FALSE(mainRan);
+  ASSERT_TRUE(global.wait());
+  ASSERT_TRUE(pumpMainUntil([&] { return mainRan; }));
+  EXPECT_EQ(ranOnCaller.load(), 0);
 }
 
 TEST(RealDispatch, GlobalQueueRunsBlocksConcurrently) {

@@ -126,6 +126,20 @@ TEST_F(SimulatedDispatch, CurrentQueueIsTheOneRunningTheBlock) {
   EXPECT_FALSE(DispatchQueue::global().isSerial());
 }
 
+TEST_F(SimulatedDispatch, AsyncOrRunHereQueuesLikeAsync) {
+  // Virtual time keeps every block in the queues' order: nothing runs on the caller's thread.
+  auto serial = DispatchQueue::makeSerial("test.handover");
+  std::vector<int> order;
+  serial->asyncOrRunHere([&] {
+    EXPECT_TRUE(serial->isCurrent());
+    order.push_back(1);
+  });
+  serial->async([&] { order.push_back(2); });
+  EXPECT_TRUE(order.empty());
+  Simulation::runUntilIdle();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
 TEST_F(SimulatedDispatch, CancelledWorkItemNeverRunsAndIsNotPending) {
   int ran = 0;
   auto kept = std::make_shared<WorkItem>([&] { ++ran; });
