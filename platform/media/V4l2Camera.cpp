@@ -149,7 +149,19 @@ std::shared_ptr<const std::vector<std::uint8_t>> rgbaFromRgb(const std::uint8_t*
       static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
   auto rgba = std::make_shared<std::vector<std::uint8_t>>(pixels * 4);
   std::uint8_t* out = rgba->data();
-  for (std::size_t i = 0; i < pixels; ++i) {
+  // Four bytes at a time: a pixel and the next one's red, which the alpha byte then covers (the
+  // last pixel has no next, so it goes byte by byte).
+  constexpr std::uint8_t kOpaque[4] = {0, 0, 0, 255};
+  std::uint32_t opaque = 0;
+  std::memcpy(&opaque, kOpaque, 4);
+  std::size_t i = 0;
+  for (; i + 1 < pixels; ++i) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, rgb + i * 3, 4);
+    pixel |= opaque;
+    std::memcpy(out + i * 4, &pixel, 4);
+  }
+  for (; i < pixels; ++i) {
     out[i * 4] = rgb[i * 3];
     out[i * 4 + 1] = rgb[i * 3 + 1];
     out[i * 4 + 2] = rgb[i * 3 + 2];
