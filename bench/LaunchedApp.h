@@ -17,6 +17,7 @@
 #include "platform/ui/Renderer.h"
 #include "screens/tabbar/TabBarViewController.h"
 #include "services/AppDelegate.h"
+#include "services/Defaults.h"
 #include "services/ExperimentService.h"
 
 // Once per process: the simulated runtime, the data in `dataDir`, the resource fonts.
@@ -38,6 +39,7 @@ struct LaunchedApp {
   LaunchedApp() {
     namespace pf = platform::foundation;
     pf::UserDefaults::resetStandard();
+    sentrova::Defaults().set(true, sentrova::Defaults::Key::onboardingWasShowen);  // a later launch
     sentrova::ExperimentService::shared().isLoaded = true;
     auto& app = platform::ui::Application::shared();
     app.reset();
