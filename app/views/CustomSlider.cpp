@@ -6,6 +6,14 @@ namespace sentrova {
 
 namespace ui = platform::ui;
 
+CustomSlider::CustomSlider() {
+  setThumbImage(Asset::sliderIcon().load(), ui::ControlState::normal);
+}
+
+CustomSlider::CustomSlider(ui::Rect frame) : Slider(frame) {
+  setThumbImage(Asset::sliderIcon().load(), ui::ControlState::normal);
+}
+
 ui::Rect CustomSlider::trackRect(ui::Rect bounds) const {
   return {bounds.x(), bounds.y(), bounds.width(), trackHeight};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The application's slider: a thin track along the top 6 points of its bounds and the "slider.icon"
-// thumb, set on every draw.
+// thumb, set when it is made (so its first frame shows it) and again on every draw.
 
 #include "platform/ui/Slider.h"
 
@@ -8,8 +8,8 @@ namespace sentrova {
 
 class CustomSlider : public platform::ui::Slider {
  public:
-  CustomSlider() = default;
-  explicit CustomSlider(platform::ui::Rect frame) : Slider(frame) {}
+  CustomSlider();
+  explicit CustomSlider(platform::ui::Rect frame);
 
   double trackHeight = 6;
 

@@ -175,7 +175,13 @@ class Svg:
         fid = self._id("f")
         self.defs.append(
             f'<filter id="{fid}" x="-30%" y="-30%" width="160%" height="160%">'
-            f'<feDropShadow dx="0" dy="{fmt(dy)}" stdDeviation="{fmt(blur)}" flood-color="{colour}" flood-opacity="{fmt(opacity)}"/>'
+            # Blur, offset, flood and merge rather than feDropShadow, which librsvg 2.54 draws as
+            # nothing at all (the shadowed shape disappears with its shadow).
+            f'<feGaussianBlur in="SourceAlpha" stdDeviation="{fmt(blur)}"/>'
+            f'<feOffset dx="0" dy="{fmt(dy)}" result="offset"/>'
+            f'<feFlood flood-color="{colour}" flood-opacity="{fmt(opacity)}"/>'
+            '<feComposite in2="offset" operator="in" result="shadow"/>'
+            '<feMerge><feMergeNode in="shadow"/><feMergeNode in="SourceGraphic"/></feMerge>'
             "</filter>"
         )
         return f"url(#{fid})"

@@ -3,6 +3,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -106,7 +110,9 @@ TEST(CustomSlider, TrackRunsAlongTheTopSixPointsAndTheThumbIsTheIcon) {
   platform::gfx::registerResourceFonts();
   sentrova::CustomSlider slider(Rect{0, 0, 200, 30});
   EXPECT_EQ(slider.trackRect(slider.bounds()), (Rect{0, 0, 200, 6}));
-  EXPECT_EQ(slider.thumbImage(), nullptr);
+  // The icon is there before the first frame: a thumb set during a frame would only show at some
+  // later redraw.
+  EXPECT_EQ(slider.thumbImage(), platform::gfx::Image::named("slider.icon"));
   platform::gfx::Bitmap bitmap(200, 30);
   cairo_t* cr = cairo_create(bitmap.surface());
   platform::gfx::Context context(cr, 1);
@@ -114,6 +120,30 @@ TEST(CustomSlider, TrackRunsAlongTheTopSixPointsAndTheThumbIsTheIcon) {
   cairo_destroy(cr);
   ASSERT_NE(slider.thumbImage(), nullptr);
   EXPECT_EQ(slider.thumbImage(), platform::gfx::Image::named("slider.icon"));
+}
+
+TEST(CustomSlider, TheThumbIconDrawsItsWhiteDiscAndBlueRing) {
+  // 28 x 28: a white disc of radius 11 with a 3-point blue ring and a blue dot of radius 4.
+  auto icon = platform::gfx::Image::named("slider.icon");
+  platform::gfx::Bitmap bitmap(28, 28);
+  cairo_t* cr = cairo_create(bitmap.surface());
+  platform::gfx::Context context(cr, 1);
+  icon->draw(context, {0, 0, 28, 28});
+  cairo_destroy(cr);
+  cairo_surface_flush(bitmap.surface());
+  const auto* data = cairo_image_surface_get_data(bitmap.surface());
+  const int stride = cairo_image_surface_get_stride(bitmap.surface());
+  // Each channel of the pixel at (x, y), within anti-aliasing's rounding of `argb`.
+  auto near = [&](int x, int y, uint32_t argb) {
+    uint32_t p;
+    std::memcpy(&p, data + y * stride + x * 4, 4);
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int((p >> shift) & 0xFF) - int((argb >> shift) & 0xFF)) > 3) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(14, 14, 0xFF277DFF));  // the dot
+  EXPECT_TRUE(near(21, 14, 0xFFFFFFFF));  // the white disc between dot and ring
+  EXPECT_TRUE(near(14, 2, 0xFF277DFF));   // the ring
 }
 
 }  // namespace
