@@ -87,8 +87,8 @@ void OverturaController::setup(const Overtura& presenter) {
   if (presenter.blurBackground)
     blur = presenter.blurStyle;
   else
-    chromeView().setBackgroundColor(presenter.backgroundColor.withAlpha(
-        presenter.backgroundColor.alpha * presenter.backgroundOpacity));
+    chromeView().setBackgroundColor(
+        presenter.backgroundColor.withAlpha(presenter.backgroundOpacity));
   applyCornerRadius(presenter.roundCorners, presenter.cornerRadius);
   applyDropShadow(presenter.dropShadow);
   if (dismissOnSwipe)

@@ -117,6 +117,18 @@ TEST_F(OverturaControllerTest, ThePopUpSitsCentredOnAFaintDimAndIgnoresBackgroun
   EXPECT_EQ(nav->presentedViewController(), popUp.get()) << "no tap dismissal";
 }
 
+TEST_F(OverturaControllerTest, TheDimTakesTheOpacityAsItsAlphaWhateverTheColoursOwn) {
+  auto screen = makeScreen<TestContentScreen>("tinted");
+  auto presenter = std::make_shared<Overtura>(PresentationType::popup());
+  presenter->backgroundColor = ui::Color::rgba(1, 0, 0, 0.5);
+  presenter->backgroundOpacity = 0.3f;
+  present(screen, presenter);
+  auto* controller = controllerOf(*screen);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->chromeView().backgroundColor(), ui::Color::rgba(1, 0, 0, 0.3f))
+      << "the opacity replaces the colour's alpha; it does not scale it";
+}
+
 TEST_F(OverturaControllerTest, AlertAndDynamicSizes) {
   auto alert = makeScreen<TestContentScreen>("alert");
   present(alert, std::make_shared<Overtura>(PresentationType::alert()));
@@ -175,6 +187,81 @@ TEST_F(OverturaControllerTest, ADelegatesNoKeepsTheViewWhicheverWayTheSwipeGoes)
   }
 }
 
+// With the default direction and swipes allowed the view stays put under the finger and no swipe
+// dismisses it, however far or fast; which way a default swipe would count depends on the type.
+TEST_F(OverturaControllerTest, TheDefaultDirectionNeverFollowsTheFingerNorDismisses) {
+  struct Case {
+    const char* name;
+    PresentationType type;
+    bool down;  // the swipe's direction
+    bool bottom, top;
+  };
+  const std::vector<Case> cases = {
+      {"top half, up", PresentationType::topHalf(), false, false, true},
+      {"top half, down", PresentationType::topHalf(), true, false, true},
+      {"pop-up, down", PresentationType::popup(), true, true, false},
+      {"pop-up, up", PresentationType::popup(), false, true, false},
+      {"bottom half, down", PresentationType::bottomHalf(), true, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto screen = makeScreen<TestContentScreen>("swiped");
+    auto presenter = std::make_shared<Overtura>(k.type);
+    presenter->dismissOnSwipe = true;
+    ASSERT_EQ(presenter->dismissOnSwipeDirection, DismissSwipeDirection::default_);
+    present(screen, presenter);
+    auto* controller = controllerOf(*screen);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->shouldSwipeBottom(), k.bottom);
+    EXPECT_EQ(controller->shouldSwipeTop(), k.top);
+    const ui::Rect placed = screen->view().frame();
+    const ui::Point from = placed.center();
+    const ui::Point to{from.x, k.down ? from.y + 400 : from.y - 400};
+    {
+      ui::TouchDispatcher touches(*window);
+      touches.touchDown(from);
+      for (int i = 1; i <= 4; ++i) {
+        Simulation::advance(0.01);
+        touches.touchMove({from.x, from.y + (to.y - from.y) * i / 4});
+        EXPECT_EQ(screen->view().frame(), placed) << "does not follow the finger";
+      }
+      touches.touchUp(to);  // a flick of 10,000 points a second
+    }
+    settle(0.5);
+    EXPECT_EQ(nav->presentedViewController(), screen.get()) << "never dismissed";
+    EXPECT_EQ(screen->view().frame(), placed);
+    screen->dismiss(false);
+    settle(0.1);
+  }
+}
+
+// The top half comes down from above the screen; dismissed with a dissolve, it fades where it
+// stands and is whole again once it is gone.
+TEST_F(OverturaControllerTest, ATopHalfSlidesDownAndDissolvesWhenDismissed) {
+  auto screen = makeScreen<TestContentScreen>("topHalf");
+  screen->ownPresenter = std::make_shared<Overtura>(PresentationType::topHalf());
+  screen->ownPresenter->dismissTransitionType = TransitionType::crossDissolve();
+  root->router->present(screen, Style::overtura());
+  Simulation::advance(1.0 / 60);
+  const ui::Rect placed = screen->view().frame();
+  EXPECT_EQ(placed, (ui::Rect{0, -1, 390, 422})) << "the top half of the screen";
+  EXPECT_LT(screen->view().layer().presentation().frame().y(), -placed.height() / 2)
+      << "enters from above";
+  EXPECT_EQ(screen->view().alpha(), 1);
+  settle(0.5);
+  EXPECT_EQ(screen->view().frame(), placed);
+
+  screen->dismiss(true);
+  Simulation::advance(0.2);
+  EXPECT_EQ(screen->view().layer().presentation().frame(), placed) << "does not move";
+  const double midAlpha = screen->view().layer().presentation().opacity;
+  EXPECT_GT(midAlpha, 0.1);
+  EXPECT_LT(midAlpha, 0.9);
+  settle(0.4);
+  EXPECT_EQ(nav->presentedViewController(), nullptr);
+  EXPECT_EQ(screen->view().alpha(), 1) << "whole again after the fade";
+}
+
 TEST_F(OverturaControllerTest, TheKeyboardMovesTheSheetAndLayoutLeavesItThere) {
   auto sheet = makeScreen<TestContentScreen>("sheet");
   root->router->present(sheet, Style::bottomSheet(true, 300, true, false, 0.5f, true, {}));
@@ -219,6 +306,30 @@ TEST_F(OverturaControllerTest, ControllersAndTheirObserversGoWithTheirPresentati
   fd::NotificationCenter::defaultCenter().post(
       ui::KeyboardNotification::willShow, {},
       fd::UserInfo{{ui::KeyboardNotification::frameEndKey, ui::Rect{0, 508, 390, 336}}});
+}
+
+// A controller that something still holds after its dismissal hears no more keyboard news,
+// whether a background tap or the screen itself ended the presentation.
+TEST_F(OverturaControllerTest, TheKeyboardIsNoLongerObservedOnceDismissed) {
+  for (bool byTap : {true, false}) {
+    SCOPED_TRACE(byTap ? "background tap" : "the screen's own dismissal");
+    auto popUp = makeScreen<TestContentScreen>("popUpKept");
+    root->router->present(popUp, Style::popUp(true, 145, 145, true, false));
+    settle(0.5);
+    ASSERT_NE(controllerOf(*popUp), nullptr);
+    auto kept =
+        std::static_pointer_cast<OverturaController>(controllerOf(*popUp)->shared_from_this());
+    if (byTap)
+      tap({20, 20});
+    else
+      popUp->dismiss(true);
+    settle(0.5);
+    ASSERT_EQ(nav->presentedViewController(), nullptr);
+    fd::NotificationCenter::defaultCenter().post(
+        ui::KeyboardNotification::willShow, {},
+        fd::UserInfo{{ui::KeyboardNotification::frameEndKey, ui::Rect{0, 508, 390, 336}}});
+    EXPECT_FALSE(kept->keyboardIsShowing);
+  }
 }
 
 TEST_F(OverturaControllerTest, ABlurWithoutAStyleIsClearButCatchesTaps) {
