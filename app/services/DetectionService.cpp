@@ -380,6 +380,12 @@ void DetectionService::setStopped(const void* owner, std::function<void()> stopp
   }
 }
 
+bool DetectionService::hasStoppedHandler(const void* owner) const {
+  auto state = state_.lock();
+  return std::any_of(state->stopped.begin(), state->stopped.end(),
+                     [owner](const auto& entry) { return entry.first == owner; });
+}
+
 std::optional<double> DetectionService::accelerationXLast() const {
   return state_.lock()->accelerationXLast;
 }

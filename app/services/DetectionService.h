@@ -79,6 +79,7 @@ class DetectionService : public std::enable_shared_from_this<DetectionService> {
   std::optional<double> accelerationZLast() const;
   std::shared_ptr<BaseCounter> couner() const;
   bool hasPendingArming() const;
+  bool hasStoppedHandler(const void* owner) const;
   platform::foundation::DispatchQueue& motionQueue() { return *motionQueue_; }
   platform::device::Accelerometer& motionManager() { return motionManager_; }
 

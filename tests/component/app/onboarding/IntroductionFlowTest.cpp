@@ -128,6 +128,39 @@ TEST_F(IntroductionFlowTest, EachPageEventOnceAndTheLastContinueEndsTheFlow) {
   }
 }
 
+// Presses that come while the pager still slides each count: the flow ends on the page of the last
+// press, alone in the pager, with its dot and each page's event once; a press on the last page
+// ends the flow even mid-slide.
+TEST_F(IntroductionFlowTest, QuickPressesDuringASlideEachCount) {
+  const Events all{"onboarding_1", "onboarding_2", "onboarding_3", "onboarding_4"};
+  for (int presses : {2, 3, 4}) {
+    SCOPED_TRACE(presses);
+    auto flow = open();
+    ASSERT_TRUE(flow);
+    for (int press = 0; press < presses; ++press) {
+      stage->finger(ui::TouchPhase::began, middle(flow->continueButtonView()));
+      settle(0.02);
+      stage->finger(ui::TouchPhase::ended, middle(flow->continueButtonView()));
+      settle(0.05);  // well inside the slide
+    }
+    settle(1);
+    if (presses == 4) {
+      EXPECT_EQ(events(), all);
+      EXPECT_EQ(Defaults().get<bool>(Defaults::Key::onboardingWasShowen), true);
+      EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
+    } else {
+      EXPECT_EQ(events(), Events(all.begin(), all.begin() + presses + 1));
+      EXPECT_EQ(flow->currentIndex, presses);
+      EXPECT_EQ(filledDot(*flow), presses);
+      ASSERT_EQ(flow->pageViewController->children().size(), 1u);
+      EXPECT_EQ(flow->pageViewController->children().front(),
+                flow->viewControllers()[static_cast<std::size_t>(presses)]);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(IntroductionFlowTest, PicturesTextsAndPlacesWithAndWithoutANotch) {
   struct Case {
     ui::DeviceProfile profile;

@@ -295,6 +295,38 @@ TEST_F(QuestionFlowTest, ThePassCodeTakesFourCharactersAndHoldsTheFlowUntilThen)
   EXPECT_FALSE(field->isFirstResponder());
 }
 
+// The show/hide button pressed in the middle of typing: the digits typed so far stay, in their
+// spacing, readable or hidden as the button says, and typing goes on from where it was.
+TEST_F(QuestionFlowTest, ShowOrHideWhileTypingKeepsTheDigitsAndTheTyping) {
+  auto flow = open(ViewType::twoTwo);
+  pressContinue(*flow);
+  auto* page = dynamic_cast<OnbordingTypePasswordViewController*>(flow->viewControllers()[1].get());
+  ASSERT_TRUE(page);
+  auto field = page->textField();
+  auto button = page->showHideButton();
+  tap(middle(*field));
+  ASSERT_TRUE(field->isFirstResponder());
+  field->insertText("1");
+  field->insertText("2");
+  for (bool showing : {true, false, true}) {
+    SCOPED_TRACE(showing);
+    tap(middle(*button));
+    EXPECT_EQ(page->passwordIsShowing, showing);
+    EXPECT_EQ(field->isSecureTextEntry(), !showing);
+    EXPECT_EQ(field->text(), "12");
+    ASSERT_TRUE(field->attributedText());
+    EXPECT_EQ(field->attributedText()->attributesAt(0).kern, 12.0);
+    EXPECT_FALSE(page->isValid);
+  }
+  if (!field->isFirstResponder()) tap(middle(*field));
+  field->insertText("3");
+  field->insertText("4");
+  EXPECT_EQ(field->text(), "1234");
+  EXPECT_TRUE(page->isValid);
+  EXPECT_FALSE(field->isFirstResponder()) << "the fourth digit puts the keypad away";
+  EXPECT_FALSE(field->isSecureTextEntry()) << "still readable";
+}
+
 TEST_F(QuestionFlowTest, TheDarkOpeningPageKeepsItsTextsWholeAndGivesThePictureTheRest) {
   // The picture's own height is 480: on the phone the texts and it do not fit together, on the
   // tablet they leave room; either way the picture, not a text, gives way or grows. Left open,

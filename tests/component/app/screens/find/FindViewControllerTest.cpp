@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,63 @@ TEST_F(FindScreenTest, ChoosingTheWhistleStoresItOnceAndRedrawsTheHeader) {
   tap(row(*screen, 1)->containerView());
   EXPECT_FALSE(std::filesystem::exists(file)) << "the stored type writes nothing";
   EXPECT_TRUE(matchesGolden(draw(), "find_whistle"));
+}
+
+// A stored sensitivity that is no number shows the default; one outside 0 to 1 shows at the
+// nearer end. Showing it stores nothing.
+TEST_F(FindScreenTest, AStoredSensitivityThatIsNoNumberOrOutOfRangeShowsSafely) {
+  struct Case {
+    const char* name;
+    float stored;
+    float shown;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Case> cases = {
+      {"nan", std::numeric_limits<float>::quiet_NaN(), 0.4f},
+      {"inf", inf, 0.4f},
+      {"-inf", -inf, 0.4f},
+      {"above one", 1.5f, 1.0f},
+      {"below zero", -0.5f, 0.0f},
+      {"huge", 1e30f, 1.0f},
+      {"in range", 0.7f, 0.7f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Defaults().set(c.stored, Defaults::Key::findSensitivity);
+    fd::UserDefaults::standard().synchronize();
+    const auto file = fd::UserDefaults::standard().filePath();
+    std::filesystem::remove(file);
+    auto screen = open();
+    auto& slider = sensitivityRow(*screen)->sensitivitySliderView();
+    EXPECT_FLOAT_EQ(slider.value(), c.shown);
+    const ui::Rect track = slider.trackRect(slider.bounds());
+    const ui::Rect thumb = slider.thumbRect(slider.bounds(), track, slider.value());
+    EXPECT_GE(thumb.midX(), track.minX());
+    EXPECT_LE(thumb.midX(), track.maxX());
+    draw();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing stored";
+    const auto kept = Defaults().get<float>(Defaults::Key::findSensitivity);
+    ASSERT_TRUE(kept);
+    if (std::isnan(c.stored)) {
+      EXPECT_TRUE(std::isnan(*kept));
+    } else {
+      EXPECT_EQ(*kept, c.stored);
+    }
+  }
+}
+
+// The clap's picture (89 x 98 at scale 1.25) stands with its right edge on the switch's right
+// edge and its centre 18.75 points above the switch's.
+TEST_F(FindScreenTest, TheClapPictureSitsOnTheSwitchsRightEdgeAboveItsCentre) {
+  auto screen = open();
+  auto& header = screen->headerView();
+  const ui::Rect picture = header.selectedImageView->frame();
+  const ui::Rect sw = header.switchView().frame();
+  EXPECT_EQ(picture.width(), 111.25);
+  EXPECT_EQ(picture.height(), 122.5);
+  EXPECT_EQ(picture.maxX(), sw.maxX());
+  EXPECT_EQ(picture.midY(), sw.midY() - 18.75);
+  EXPECT_EQ(header.selectedImageView->image(), Asset::clapTypeSelected().load());
 }
 
 TEST_F(FindScreenTest, TheSliderStoresEachValueAndReloadsNothing) {

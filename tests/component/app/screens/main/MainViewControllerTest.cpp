@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,9 +14,11 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/host/SimulatedDevices.h"
 #include "platform/host/Stage.h"
+#include "platform/media/Camera.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "screens/find/FindViewController.h"
+#include "screens/howtouse/HowToUseViewController.h"
 #include "screens/main/MainFindTableViewCell.h"
 #include "screens/main/MainViewController.h"
 #include "screens/settings/SettingsViewController.h"
@@ -53,6 +57,25 @@ class MainViewControllerTest : public AppLaunchTest {
     return nullptr;
   }
   std::optional<Sound> stored() { return Defaults().getCodable<Sound>(Key::sound); }
+  // Swipes the header's switch from end to end and waits (by default until a countdown would be
+  // gone: it takes every tap while it is up).
+  void swipeSwitch(bool on, double wait = 4) {
+    auto& thumb = screen->headerView().switchView().swipeView.get();
+    const ui::Point from = middle(thumb);
+    const double distance = on ? 270 : -270;
+    stage->finger(ui::TouchPhase::began, from);
+    for (int i = 1; i <= 10; ++i) {
+      settle(0.04);
+      stage->finger(ui::TouchPhase::moved, {from.x + distance * i / 10, from.y});
+    }
+    stage->finger(ui::TouchPhase::ended, {from.x + distance, from.y});
+    settle(wait);
+  }
+  static int count(const platform::foundation::LogCapture& log, std::string_view what) {
+    int n = 0;
+    for (const auto& line : log.lines()) n += line.find(what) != std::string::npos;
+    return n;
+  }
 
   bool tipsDue = false;
   std::shared_ptr<TabBarViewController> tabBar;
@@ -129,6 +152,145 @@ TEST_F(MainViewControllerTest, APreviewPlaysOnceWithoutChoosingAndItsEndTurnsThe
   DetectionService::shared().isActivated = false;
 }
 
+// What runs before a row's play, stop or choice ends first: the alarm (armed through the switch,
+// the countdown gone) and the preview.
+TEST_F(MainViewControllerTest, APlayAStopOrAChoiceEndsWhatRanBefore) {
+  struct Case {
+    const char* name;
+    bool armed;
+    std::optional<Sound> previewing;
+    Sound row;
+    bool onButton;  // the play or stop button, else the row itself
+    const char* source;
+    std::optional<Sound> previewAfter;
+    std::optional<Sound> storedAfter;
+  };
+  const std::vector<Case> cases = {
+      {"stop on the playing row", false, Sound::hello, Sound::hello, true, "stopTapped",
+       std::nullopt, std::nullopt},
+      {"a play while armed", true, std::nullopt, Sound::hello, true, "playTapped", Sound::hello,
+       std::nullopt},
+      {"a play during another preview", false, Sound::hello, Sound::policeCar, true, "playTapped",
+       Sound::policeCar, std::nullopt},
+      {"a choice during a preview", false, Sound::hello, Sound::bells, false, "selected",
+       std::nullopt, Sound::bells},
+      {"a choice while armed", true, std::nullopt, Sound::bells, false, "selected", std::nullopt,
+       Sound::bells},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    launch();
+    auto& audio = device().audio();
+    auto& header = screen->headerView();
+    if (c.armed) {
+      swipeSwitch(true);
+      ASSERT_TRUE(header.switchView().isActivated);
+      ASSERT_TRUE(DetectionService::shared().motionManager().isAccelerometerActive());
+    }
+    if (c.previewing) {
+      tap(middle(row(*c.previewing)->playImageView.get()));
+      ASSERT_EQ(audio.playing().size(), 1u);
+    }
+    platform::foundation::LogCapture log;
+    auto target = row(c.row);
+    ASSERT_TRUE(target);
+    tap(c.onButton ? middle(target->playImageView.get()) : middle(target->containerView()));
+
+    EXPECT_TRUE(log.contains(std::string("Stopping DetectionService from source: "
+                                         "MainTableViewCellDelegate ") +
+                             c.source));
+    EXPECT_FALSE(header.switchView().isActivated);
+    EXPECT_FALSE(DetectionService::shared().motionManager().isAccelerometerActive());
+    EXPECT_EQ(screen->viewModel->isPlayingSound(), c.previewAfter);
+    const auto playing = audio.playing();
+    ASSERT_EQ(playing.size(), c.previewAfter ? 1u : 0u);
+    if (c.previewAfter) {
+      EXPECT_EQ(playing.front().file, std::string(fileName(*c.previewAfter)) + ".mp3");
+    }
+    for (Sound sound : {Sound::hello, Sound::policeCar, Sound::bells}) {
+      EXPECT_EQ(row(sound)->isPlayingSound, sound == c.previewAfter) << caseName(sound);
+    }
+    EXPECT_EQ(stored(), c.storedAfter);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Every stop this screen sends names its source, puts the switch back and turns the torch off at
+// once; the switch turned off and a tab change turn it off again 2 s later. (The simulated device
+// has no torch: each torch-off says so in one line.)
+TEST_F(MainViewControllerTest, EachStopOfTheScreenCarriesItsSourceAndTorchOff) {
+  struct Case {
+    const char* source;
+    std::function<void()> act;
+    bool delayedTorchOff;
+  };
+  auto tapRow = [this](Sound sound, bool button) {
+    return [this, sound, button] {
+      auto r = row(sound);
+      ASSERT_TRUE(r);
+      tap(button ? middle(r->playImageView.get()) : middle(r->containerView()));
+    };
+  };
+  const std::vector<Case> cases = {
+      {"main stateActivationStatusChanged", [this] { swipeSwitch(false, 0.5); }, true},
+      {"tab bar changed", [this] { tap(middle(*tabBar->tabBarView().views()[1])); }, true},
+      {"MainTableViewCellDelegate selected", tapRow(Sound::hello, false), false},
+      {"MainTableViewCellDelegate playTapped", tapRow(Sound::hello, true), false},
+      {"go to find", [this] { screen->openFind(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    launch();
+    swipeSwitch(true);
+    ASSERT_TRUE(screen->headerView().switchView().isActivated);
+    platform::foundation::LogCapture log;
+    c.act();
+    settle(0.1);
+    EXPECT_EQ(count(log, std::string("Stopping DetectionService from source: ") + c.source), 1);
+    EXPECT_EQ(count(log, "Stopping DetectionService"), 1) << "one stop, no other";
+    EXPECT_FALSE(screen->headerView().switchView().isActivated);
+    EXPECT_EQ(count(log, "Torch is not available"), 1);
+    settle(2);
+    EXPECT_EQ(count(log, "Torch is not available"), c.delayedTorchOff ? 2 : 1);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The camera question comes at each appearance of the screen, not only the first, and only while
+// nobody has answered it. Covered by another tab the screen stays in the window, so coming back
+// to its tab is no new appearance; coming back from a screen pushed over it is.
+TEST_F(MainViewControllerTest, TheCameraIsAskedForAtEveryAppearanceWhileUndetermined) {
+  using platform::media::AuthorizationStatus;
+  auto& camera = device().camera();
+  camera.setAuthorizationStatus(AuthorizationStatus::notDetermined);
+  camera.setAccessAnswer(false);
+  launch();
+  EXPECT_EQ(camera.accessRequests(), 1);
+  EXPECT_EQ(platform::media::Camera::authorizationStatus(), AuthorizationStatus::denied);
+  auto pushAndBack = [&] {
+    screen->router->push(makeScreen<HowToUseViewController>(std::make_shared<BaseViewModel>()),
+                         true);
+    settle(1);
+    screen->router->back();
+    settle(1);
+  };
+  pushAndBack();
+  EXPECT_EQ(camera.accessRequests(), 1) << "answered: not asked again";
+
+  camera.setAuthorizationStatus(AuthorizationStatus::notDetermined);
+  pushAndBack();
+  EXPECT_EQ(camera.accessRequests(), 2) << "undetermined again: asked again";
+  camera.setAuthorizationStatus(AuthorizationStatus::notDetermined);
+  auto& items = tabBar->tabBarView().views();
+  tap(middle(*items[1]));
+  tap(middle(*items[0]));
+  EXPECT_EQ(camera.accessRequests(), 2) << "the tab's return is no appearance";
+  pushAndBack();
+  EXPECT_EQ(camera.accessRequests(), 3);
+}
+
 // Nothing on the screen leads to these two routes; they are called here as their owners would.
 TEST_F(MainViewControllerTest, TheSettingsAndFindRoutesPushTheirScreens) {
   launch();
@@ -170,10 +332,15 @@ TEST_F(MainViewControllerTest, ASwitchOfEachHeaderIsPutBackByAStopFromElsewhere)
   settle(0.5);
   EXPECT_FALSE(header.switchView().isActivated);
   EXPECT_FALSE(other->switchView().isActivated);
-  // A header that is gone is no longer told.
+  // A header that is gone is no longer told: its handler goes with it, the others stay.
+  const void* gone = other.get();
+  EXPECT_TRUE(DetectionService::shared().hasStoppedHandler(gone));
   other.reset();
+  EXPECT_FALSE(DetectionService::shared().hasStoppedHandler(gone));
+  header.switchView().isActivated = true;
   DetectionService::shared().stop(true, true, false, "elsewhere");
   settle(0.5);
+  EXPECT_FALSE(header.switchView().isActivated);
 }
 
 class MainViewControllerTipsTest : public MainViewControllerTest {
@@ -235,6 +402,21 @@ TEST_F(MainViewControllerTipsTest, TheTipsComeOneAtATimeInOrder) {
   EXPECT_EQ(header.swipeTipView->state(), ui::TooltipView::State::dismissed);
 }
 
+// The how-to tip itself (not the link beneath it) does what the link does.
+TEST_F(MainViewControllerTipsTest, TappingTheHowToTipStoresItsFlagAndOpensTheGuide) {
+  launch();
+  auto& header = screen->headerView();
+  ASSERT_TRUE(header.howToTipView);
+  settle(0.5);
+  tap(middle(*header.howToTipView));
+  EXPECT_TRUE(tipShowed(Key::howToTipShowed));
+  ASSERT_TRUE(screen->navigationController());
+  EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2u);
+  EXPECT_NE(
+      dynamic_cast<HowToUseViewController*>(screen->navigationController()->topViewController()),
+      nullptr);
+}
+
 // The pick-sound tip goes only to the cat row on screen; the classic phone's list can scroll it
 // away. A second tip step while the row holds its tip takes the tip away.
 TEST_F(MainViewControllerTipsTest, ThePickSoundTipNeedsTheCatRowOnScreen) {
@@ -265,6 +447,42 @@ TEST_F(MainViewControllerTipsTest, ThePickSoundTipNeedsTheCatRowOnScreen) {
   settle(0.5);
   EXPECT_EQ(cat->tipView->state(), ui::TooltipView::State::dismissed);
   EXPECT_TRUE(tipShowed(Key::soundsTipShowed)) << "dismissed counts as seen";
+}
+
+// The row that holds the pick-sound tip, scrolled away and reused for another sound, shows no tip
+// there: reuse dismisses it (which counts as seen) and the row keeps it, so it is not made again.
+TEST_F(MainViewControllerTipsTest, ARowReusedForAnotherSoundTakesItsTipAway) {
+  storeTipShowed(Key::howToTipShowed);
+  storeTipShowed(Key::settingsTopTipShowed);
+  launch(ui::DeviceProfile::classic());
+  auto cat = row(Sound::catMeow);
+  ASSERT_TRUE(cat && cat->tipView);
+  auto* tip = cat->tipView.get();
+  auto& table = screen->tableView();
+  for (double y = 10; y <= 440; y += 10) {  // to the end, a few points at a time
+    table.setContentOffset({0, y});
+    settle(0.02);
+  }
+  const auto visible = table.visibleCells();
+  ASSERT_NE(std::find(visible.begin(), visible.end(), cat), visible.end())
+      << "the cat's row came back for a sound further down";
+  ASSERT_NE(cat->model(), Sound::catMeow);
+  settle(0.5);
+  EXPECT_EQ(cat->tipView.get(), tip) << "kept";
+  EXPECT_EQ(tip->state(), ui::TooltipView::State::dismissed);
+  EXPECT_TRUE(tipShowed(Key::soundsTipShowed));
+
+  table.setContentOffset({0, 0});
+  settle(0.1);
+  screen->showNextTipIfNeeded();
+  settle(0.5);
+  for (auto& cell : table.visibleCells()) {
+    if (auto sound = std::dynamic_pointer_cast<MainTableViewCell>(cell)) {
+      EXPECT_TRUE(!sound->tipView || sound->tipView->state() == ui::TooltipView::State::dismissed)
+          << sound->titleLabel->text();
+    }
+  }
+  EXPECT_TRUE(screen->headerView().swipeTipView) << "the next tip instead";
 }
 
 // The countdown the engine asks for when it starts arming: a 145-point card centred over a faint

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -166,6 +167,40 @@ TEST_F(SettingsScreenTest, ALegalLinkOpensItsPageInASheetAndDoneReturns) {
   EXPECT_EQ(opened.back(), "https://sentrova.example/termsofuse");
   ui::Application::shared().urlOpener = nullptr;
   EXPECT_EQ(marks(*screen), "010|100|10");
+}
+
+// A finger pushes the page up as far as it goes: on the classic phone the whole page fits, so it
+// springs back to the top; on a shorter screen it stops at its end. Either way the vibration group
+// then shows with its 50-point margin above the links, which never move.
+TEST_F(SettingsScreenTest, ThePageScrollsOnlyAsFarAsItsLastGroup) {
+  ui::DeviceProfile shortScreen = ui::DeviceProfile::classic();
+  shortScreen.name = "short";
+  shortScreen.screenSize.height = 480;
+  for (const auto* profile :
+       std::vector<const ui::DeviceProfile*>{&ui::DeviceProfile::classic(), &shortScreen}) {
+    SCOPED_TRACE(profile->name);
+    ui::DeviceProfile::setCurrent(*profile);
+    auto screen = open();
+    auto& scroll = screen->scrollView.get();
+    const ui::Rect links = screen->stackView().convert(screen->stackView().bounds(), nullptr);
+    EXPECT_EQ(links.maxY(), profile->screenSize.height - 24);
+    const double room = scroll.bounds().height();
+    const double page = screen->containerView->frame().height();
+    EXPECT_EQ(scroll.contentSize().height, page);
+    const double y = profile->screenSize.height * 0.7;
+    for (int i = 0; i < 3; ++i) drag({195, y}, {195, y - 250}, 0.3);
+    settle(2);
+    EXPECT_EQ(scroll.contentOffset().y, std::max(0.0, page - room)) << "the bounce over";
+    auto& last = screen->vibrationModeStackView.get();
+    const ui::Rect group = last.convert(last.bounds(), nullptr);
+    const ui::Rect visible = scroll.convert(scroll.bounds(), nullptr);
+    if (page > room) {
+      EXPECT_EQ(group.maxY() + 50, visible.maxY());
+    } else {
+      EXPECT_LE(group.maxY() + 50, visible.maxY());
+    }
+    EXPECT_EQ(screen->stackView().convert(screen->stackView().bounds(), nullptr), links);
+  }
 }
 
 TEST_F(SettingsScreenTest, DefaultOnTheClassicPhoneAndTheTablet) {

@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/TooltipView.h"
+#include "services/SoundRecognizer.h"
 #include "services/TipFlags.h"
 #include "support/AppLaunch.h"
 
@@ -109,6 +110,33 @@ TEST_F(TabBarViewControllerTest, EachChangeStopsTheAlarmOnceAndAScreenChosenAgai
   EXPECT_EQ(count(log, stopLine), 2);
   EXPECT_EQ(impacts(), 2);
   EXPECT_EQ(tabBar->router->findVC(), tabBar->router->findVC());
+}
+
+// The find screen stays in the container when another tab covers it, so nothing tells it that it
+// went away: the tab change itself stops its listener, and the stop puts its switch back.
+TEST_F(TabBarViewControllerTest, LeavingTheFindTabWhileItListensStopsTheListener) {
+  open();
+  choose(ViewType::find);
+  auto find = tabBar->router->findVC();
+  auto& sw = find->headerView().switchView();
+  const ui::Rect box = sw.convert(sw.bounds(), nullptr);
+  stage->finger(ui::TouchPhase::began, {box.minX() + 40, box.midY()});
+  for (int i = 1; i <= 10; ++i) {
+    settle(0.04);
+    stage->finger(ui::TouchPhase::moved,
+                  {box.minX() + 40 + (box.width() - 20) * i / 10, box.midY()});
+  }
+  stage->finger(ui::TouchPhase::ended, {box.maxX() + 20, box.midY()});
+  settle(1);
+  ASSERT_TRUE(sw.isActivated);
+  ASSERT_TRUE(SoundRecognizer::shared().isListening());
+
+  choose(ViewType::history);
+  settle(0.5);
+  EXPECT_FALSE(SoundRecognizer::shared().isListening());
+  EXPECT_FALSE(sw.isActivated) << "the tab change's stop puts the switch back";
+  choose(ViewType::find);
+  EXPECT_FALSE(SoundRecognizer::shared().isListening()) << "coming back starts nothing";
 }
 
 TEST_F(TabBarViewControllerTest, ChoosingSettingsStoresItsTipFlagEveryTime) {

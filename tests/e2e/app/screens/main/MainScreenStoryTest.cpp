@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/foundation/UserDefaults.h"
@@ -102,6 +103,34 @@ TEST_F(MainScreenStoryTest, PocketModeShowsTheAlertFirstAndTheCountdownAfterOk) 
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("VectorAnimationView"), std::string::npos) << "the countdown after OK\n"
                                                                 << out;
+}
+
+// A resources folder without the countdown's animation: the card comes up empty, closes itself
+// after its three ticks as ever, and the alarm arms and sounds.
+TEST_F(MainScreenStoryTest, WithoutTheCountdownAnimationTheCardIsEmptyAndTheAlarmStillArms) {
+  namespace fs = std::filesystem;
+  const fs::path resources = dataDir() / "resources";
+  fs::create_directories(resources);
+  for (const auto& entry : fs::directory_iterator(fs::path(SENTROVA_SOURCE_DIR) / "resources"))
+    if (entry.path().filename() != "timer.json")
+      fs::create_symlink(entry.path(), resources / entry.path().filename());
+  app.environment.push_back("SENTROVA_RESOURCES=" + resources.string());
+  const std::string out = run(std::string(kArm) + "wait 1\nscreenshot countdown\nviews\nwait 3\n" +
+                              "views\naccel 1.5 1.5 1.5\nwait 0.5\naccel 0 0 1\nwait 1\nquit\n");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(count(out, "Animation timer.json could not be loaded"), 1) << out;
+  const auto dumps = HeadlessProgram::viewDumps(out);
+  ASSERT_EQ(dumps.size(), 2u) << out;
+  EXPECT_NE(dumps[0].find("VectorAnimationView"), std::string::npos) << "the card is up";
+  EXPECT_EQ(dumps[1].find("VectorAnimationView"), std::string::npos) << "and gone again";
+  EXPECT_EQ(count(out, "play Dog_Barking"), 1) << "armed and set off\n" << out;
+
+  // The card's middle, where the animation would draw, is plain white (scale 2).
+  const auto shot = app.screenshot("countdown");
+  ASSERT_TRUE(shot);
+  for (int y = 2 * 362; y < 2 * 482; y += 4)
+    for (int x = 2 * 135; x < 2 * 255; x += 4)
+      ASSERT_EQ(shot->pixel(x, y), (platform::gfx::Rgba{255, 255, 255, 255})) << x << "," << y;
 }
 
 }  // namespace
