@@ -8,8 +8,8 @@
 
 namespace platform::host {
 
-InputTranslator::InputTranslator(double scale, Finger finger)
-    : scale_(scale), finger_(std::move(finger)) {}
+InputTranslator::InputTranslator(double scale, Finger finger, Wheel wheel)
+    : scale_(scale), finger_(std::move(finger)), wheel_(std::move(wheel)) {}
 
 ui::Point InputTranslator::pointAt(int x, int y) const { return ui::Point{x / scale_, y / scale_}; }
 
@@ -30,6 +30,16 @@ void InputTranslator::translate(const SDL_Event& event) {
         finger_(ui::TouchPhase::ended, pointAt(event.button.x, event.button.y));
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      // Steps (fractions of one from a touchpad): up and right are positive, unless the system
+      // flips them; scrolling up shows what lies above, so the content offset goes down.
+      const double sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      const ui::Point delta{sign * event.wheel.preciseX * kPointsPerStep,
+                            -sign * event.wheel.preciseY * kPointsPerStep};
+      if (wheel_ && (delta.x != 0 || delta.y != 0))
+        wheel_(pointAt(event.wheel.mouseX, event.wheel.mouseY), delta);
+      break;
+    }
     case SDL_TEXTINPUT:
       // The desktop keyboard types into the field that has the on-screen keyboard.
       if (auto* field = ui::TextField::firstResponder()) field->insertText(event.text.text);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 
@@ -37,6 +38,10 @@ void Stage::finger(ui::TouchPhase phase, ui::Point point) {
     case ui::TouchPhase::cancelled:
       return finger_->touches.cancelTouch();
   }
+}
+
+void Stage::wheel(ui::Point point, ui::Point delta) {
+  ui::ScrollView::scrollWheel(*root_, point, delta);
 }
 
 void Stage::layout() { root_->layoutIfNeeded(); }

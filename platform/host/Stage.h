@@ -28,6 +28,8 @@ class Stage {
 
   // One finger at a point in window points (the touch time is the runtime's clock).
   void finger(ui::TouchPhase phase, ui::Point point);
+  // A turn of the wheel at a point in window points (see ui::ScrollView::scrollWheel).
+  void wheel(ui::Point point, ui::Point delta);
   // Lays out what needs it.
   void layout();
   // Draws when anything changed since the last drawing (or `force`); returns whether it drew.

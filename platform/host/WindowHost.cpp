@@ -98,7 +98,8 @@ int WindowHost::run(const RootFactory& makeRoot) {
   StopSignals signals;
   stage_ = std::make_unique<Stage>(options_.profile, scale_, makeRoot());
   input_ = std::make_unique<InputTranslator>(
-      scale_, [this](ui::TouchPhase phase, ui::Point point) { stage_->finger(phase, point); });
+      scale_, [this](ui::TouchPhase phase, ui::Point point) { stage_->finger(phase, point); },
+      [this](ui::Point point, ui::Point delta) { stage_->wheel(point, delta); });
   double nextFrame = foundation::Clock::monotonic();
   while (!StopSignals::requested() && pumpEvents()) {
     // Run what is due, waiting at most until the next frame.

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Dispatch.h"
+
 namespace platform::ui {
+
+namespace {
+// A release faster than this (points per second) moves a paging view one page on.
+constexpr double kFlickSpeed = 300;
+}  // namespace
 
 ScrollView::ScrollView() {
   setClipsToBounds(true);
@@ -82,9 +89,9 @@ Point ScrollView::settledOffset(Point velocity) const {
     auto snap = [](double value, double pageSize, double v) {
       if (pageSize <= 0) return value;
       double index = value / pageSize;
-      if (v < -300)
+      if (v < -kFlickSpeed)
         index = std::ceil(index - 1);
-      else if (v > 300)
+      else if (v > kFlickSpeed)
         index = std::floor(index + 1);
       else
         index = std::round(index);
@@ -96,13 +103,42 @@ Point ScrollView::settledOffset(Point velocity) const {
   return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
 }
 
+void ScrollView::beginDragging() {
+  dragging_ = true;
+  if (willBeginDragging) willBeginDragging(*this);
+  if (auto listener = delegate.lock()) listener->scrollViewWillBeginDragging(*this);
+}
+
+void ScrollView::endDragging(Point velocity) {
+  dragging_ = false;
+  if (auto listener = delegate.lock()) listener->scrollViewWillEndDragging(*this, velocity);
+  Point target = settledOffset(velocity);
+  bool moves = target != contentOffset();
+  if (didEndDragging) didEndDragging(*this, moves);
+  if (auto listener = delegate.lock()) listener->scrollViewDidEndDragging(*this, moves);
+  if (!moves) return;
+  auto weak = std::weak_ptr<View>(shared_from_this());
+  View::animate(
+      kSettleDuration, [&] { applyOffset(target); },
+      [weak](bool) {
+        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!self) return;
+        if (auto callback = self->didEndDecelerating) callback(*self);
+        if (auto listener = self->delegate.lock()) listener->scrollViewDidEndDecelerating(*self);
+      });
+}
+
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
   switch (pan.state()) {
     case GestureState::began:
-      dragging_ = true;
+      // A finger takes over from the wheel: the run ends without settling.
+      if (wheeling_) {
+        wheeling_ = false;
+        ++wheelTurns_;
+        dragging_ = false;
+      }
       panStartOffset_ = contentOffset();
-      if (willBeginDragging) willBeginDragging(*this);
-      if (auto listener = delegate.lock()) listener->scrollViewWillBeginDragging(*this);
+      beginDragging();
       [[fallthrough]];
     case GestureState::changed: {
       // Translation is measured in the superview's space: the content moves with the finger.
@@ -126,31 +162,71 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     }
     case GestureState::ended:
     case GestureState::cancelled:
-    case GestureState::failed: {
-      if (!dragging_) break;
-      dragging_ = false;
-      const Point velocity = pan.velocity(superview());
-      if (auto listener = delegate.lock()) listener->scrollViewWillEndDragging(*this, velocity);
-      Point target = settledOffset(velocity);
-      bool moves = target != contentOffset();
-      if (didEndDragging) didEndDragging(*this, moves);
-      if (auto listener = delegate.lock()) listener->scrollViewDidEndDragging(*this, moves);
-      if (!moves) break;
-      auto weak = std::weak_ptr<View>(shared_from_this());
-      View::animate(
-          kSettleDuration, [&] { applyOffset(target); },
-          [weak](bool) {
-            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-            if (!self) return;
-            if (auto callback = self->didEndDecelerating) callback(*self);
-            if (auto listener = self->delegate.lock())
-              listener->scrollViewDidEndDecelerating(*self);
-          });
+    case GestureState::failed:
+      if (dragging_ && !wheeling_) endDragging(pan.velocity(superview()));
       break;
-    }
     case GestureState::possible:
       break;
   }
+}
+
+// --- The wheel ------------------------------------------------------------------------------
+
+bool ScrollView::scrollsByWheel(bool horizontal) const {
+  if (!isScrollEnabled()) return false;
+  if (wheeling_) return true;
+  Point lo = minimumContentOffset(), hi = maximumContentOffset();
+  return horizontal ? hi.x > lo.x : hi.y > lo.y;
+}
+
+void ScrollView::scrollWheel(View& root, Point windowPoint, Point delta) {
+  Point rest = delta;
+  View* hit = root.hitTest(root.convertFrom(windowPoint, nullptr), nullptr);
+  for (View* view = hit; view && (rest.x != 0 || rest.y != 0); view = view->superview()) {
+    auto* scroll = dynamic_cast<ScrollView*>(view);
+    if (!scroll) continue;
+    Point taken{rest.x != 0 && scroll->scrollsByWheel(true) ? rest.x : 0,
+                rest.y != 0 && scroll->scrollsByWheel(false) ? rest.y : 0};
+    if (taken.x == 0 && taken.y == 0) continue;
+    // Keeps the view while its delegate reacts.
+    auto held = scroll->shared_from_this();
+    scroll->scrollByWheel(taken);
+    rest = {rest.x - taken.x, rest.y - taken.y};
+  }
+}
+
+void ScrollView::scrollByWheel(Point delta) {
+  // A finger dragging the content keeps it.
+  if (!isScrollEnabled() || (dragging_ && !wheeling_)) return;
+  if (!wheeling_) {
+    wheeling_ = true;
+    wheelRunMoved_ = {};
+    beginDragging();
+  }
+  const Point before = contentOffset();
+  setContentOffset({before.x + delta.x, before.y + delta.y});
+  const Point now = contentOffset();
+  wheelRunMoved_ = {wheelRunMoved_.x + now.x - before.x, wheelRunMoved_.y + now.y - before.y};
+  const std::uint64_t turn = ++wheelTurns_;
+  auto weak = std::weak_ptr<View>(shared_from_this());
+  foundation::DispatchQueue::main().asyncAfter(kWheelPause, [weak, turn] {
+    auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+    if (self && self->wheeling_ && self->wheelTurns_ == turn) self->endWheelRun();
+  });
+}
+
+void ScrollView::endWheelRun() {
+  wheeling_ = false;
+  // The finger moves against the content: on a paging view the run counts as a flick the way it
+  // went, which turns one page.
+  Point velocity;
+  if (isPagingEnabled) {
+    auto flick = [](double moved) {
+      return moved > 0 ? -2 * kFlickSpeed : moved < 0 ? 2 * kFlickSpeed : 0.0;
+    };
+    velocity = {flick(wheelRunMoved_.x), flick(wheelRunMoved_.y)};
+  }
+  endDragging(velocity);
 }
 
 }  // namespace platform::ui

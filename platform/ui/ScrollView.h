@@ -5,7 +5,13 @@
 // is released without being tapped. With `bounces`, a drag may pull the content past its edges
 // (at half the finger's speed) and it springs back when released; with paging, a release settles
 // on the nearest page (a flick moves one page on).
+//
+// A mouse wheel or a touchpad scrolls the scroll view under the pointer (`scrollWheel`): each turn
+// moves the content as a drag would, stopping at the ends without bouncing. A run of turns is one
+// drag to the delegate; it ends kWheelPause after the last turn, and a paging view then turns one
+// page in the direction the run went. A view whose scrolling is off ignores the wheel.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -55,6 +61,17 @@ class ScrollView : public View {
   bool alwaysBounceHorizontal = false;
   bool isDragging() const { return dragging_; }
 
+  // A turn of the wheel at `windowPoint` in the view tree under `root` (points of `root`): each
+  // axis of `delta` (content offset points: positive moves the content up or left) goes to the
+  // innermost scroll view under the point that scrolls along it.
+  static void scrollWheel(View& root, Point windowPoint, Point delta);
+  // A turn of the wheel on this view, as above.
+  void scrollByWheel(Point delta);
+  // Whether the wheel moves this view along x (`horizontal`) or y: its scrolling is on and its
+  // content is longer than the view along that axis (or a run of turns is under way).
+  bool scrollsByWheel(bool horizontal) const;
+  static constexpr double kWheelPause = 0.2;
+
   PanGestureRecognizer& panGestureRecognizer() { return *panGestureRecognizer_; }
   // Told of the same moments as the closures below, after them.
   std::weak_ptr<ScrollViewDelegate> delegate;
@@ -76,6 +93,10 @@ class ScrollView : public View {
 
  private:
   void handlePan(PanGestureRecognizer& pan);
+  void beginDragging();
+  // The drag ends with the finger (or the wheel) moving at `velocity`: the content settles.
+  void endDragging(Point velocity);
+  void endWheelRun();
   void applyOffset(Point offset);
   Point settledOffset(Point velocity) const;
 
@@ -84,6 +105,10 @@ class ScrollView : public View {
   std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_;
   Point panStartOffset_;
   bool dragging_ = false;
+  // A run of wheel turns is the drag under way; each turn starts a new wait for its end.
+  bool wheeling_ = false;
+  std::uint64_t wheelTurns_ = 0;
+  Point wheelRunMoved_;
 };
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -46,6 +47,8 @@ XScreenGrab grabXScreen(const std::string& name) {
     XDestroyImage(image);
     s.colours = colours.size();
     if (x1 >= 0) {
+      s.litX = x0;
+      s.litY = y0;
       s.litWidth = x1 - x0 + 1;
       s.litHeight = y1 - y0 + 1;
     }
@@ -53,6 +56,16 @@ XScreenGrab grabXScreen(const std::string& name) {
   }
   XCloseDisplay(display);
   return s;
+}
+
+platform::gfx::Bitmap litPart(const XScreenGrab& grab) {
+  platform::gfx::Bitmap part(std::max(1, grab.litWidth), std::max(1, grab.litHeight));
+  cairo_t* cr = cairo_create(part.surface());
+  cairo_set_source_surface(cr, grab.bitmap.surface(), -grab.litX, -grab.litY);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return part;
 }
 
 bool waitForXDisplay(const std::string& name, double seconds) {
@@ -65,4 +78,22 @@ bool waitForXDisplay(const std::string& name, double seconds) {
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+bool turnXWheel(const std::string& name, int x, int y, int button, int steps) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  const bool ok = XTestQueryExtension(display, &event, &error, &major, &minor);
+  if (ok) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XSync(display, False);
+    for (int i = 0; i < steps; ++i) {
+      XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+      XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+      XSync(display, False);
+    }
+  }
+  XCloseDisplay(display);
+  return ok;
 }

@@ -1,5 +1,5 @@
-// The window host's input translation: SDL's mouse and keyboard events into the one finger and
-// the text field being edited.
+// The window host's input translation: SDL's mouse and keyboard events into the one finger, the
+// turns of the wheel and the text field being edited.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -43,6 +43,18 @@ SDL_Event window(Uint8 what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = what;
+  return event;
+}
+SDL_Event wheel(float x, float y, int atX, int atY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.preciseX = x;
+  event.wheel.preciseY = y;
+  event.wheel.x = static_cast<Sint32>(x);
+  event.wheel.y = static_cast<Sint32>(y);
+  event.wheel.direction = direction;
+  event.wheel.mouseX = atX;
+  event.wheel.mouseY = atY;
   return event;
 }
 SDL_Event key(SDL_Keycode sym) {
@@ -113,6 +125,56 @@ TEST(InputTranslator, TheLeftButtonIsOneFingerInPointsAndOtherInputIsNoTouch) {
     EXPECT_EQ(touches, c.touches) << c.name;
     EXPECT_EQ(input.isFingerDown(), c.downAfter) << c.name;
   }
+}
+
+struct Turn {
+  Point at, delta;
+  bool operator==(const Turn&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Turn& turn) {
+  return out << turn.delta.x << "," << turn.delta.y << "@" << turn.at.x << "," << turn.at.y;
+}
+
+TEST(InputTranslator, TheWheelTurnsAtThePointerInPointsOfContent) {
+  constexpr double step = InputTranslator::kPointsPerStep;
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<Turn> turns;
+  };
+  const Case cases[] = {
+      {"a step towards the user moves the content up, at the pointer in points",
+       {wheel(0, -1, 200, 400)},
+       {{{100, 200}, {0, step}}}},
+      {"a step away moves it down", {wheel(0, 2, 10, 10)}, {{{5, 5}, {0, -2 * step}}}},
+      {"right and left",
+       {wheel(1, 0, 4, 4), wheel(-1, 0, 4, 4)},
+       {{{2, 2}, {step, 0}}, {{2, 2}, {-step, 0}}}},
+      {"a touchpad's fractions, both axes at once",
+       {wheel(0.25f, -0.5f, 2, 2)},
+       {{{1, 1}, {step / 4, step / 2}}}},
+      {"a flipped wheel the other way",
+       {wheel(0.5f, -1, 2, 2, SDL_MOUSEWHEEL_FLIPPED)},
+       {{{1, 1}, {-step / 2, -step}}}},
+      {"no movement is no turn", {wheel(0, 0, 2, 2)}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Turn> turns;
+    int touches = 0;
+    InputTranslator input(
+        2, [&](TouchPhase, Point) { ++touches; },
+        [&](Point at, Point delta) {
+          turns.push_back({at, delta});
+        });
+    for (const auto& event : c.events) input.translate(event);
+    EXPECT_EQ(turns, c.turns) << c.name;
+    EXPECT_EQ(touches, 0) << c.name;
+    EXPECT_FALSE(input.isFingerDown()) << c.name;
+  }
+  // A host that takes no wheel loses the turns quietly.
+  InputTranslator fingerOnly(1, [](TouchPhase, Point) {});
+  fingerOnly.translate(wheel(0, 1, 2, 2));
 }
 
 TEST(InputTranslator, TheKeyboardTypesIntoTheFieldBeingEditedOnly) {

@@ -1,10 +1,11 @@
-// Page view controllers: swiping between pages from the data source, pages set in code, and the
-// inner scroll view that can be switched off.
+// Page view controllers: swiping between pages from the data source (by finger or by wheel),
+// pages set in code, and the inner scroll view that can be switched off.
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Runtime.h"
 #include "platform/ui/PageViewController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
@@ -221,6 +222,36 @@ TEST_F(PageViewControllerTest, InnerScrollViewIsTheFirstSubviewAndCanBeSwitchedO
   swipe(300, 100);
   EXPECT_EQ(shown(), 0);
   EXPECT_EQ(pages->finished, 0);
+}
+
+// A sideways turn of the wheel or touchpad turns one page, as a swipe does; the pager's own
+// calls come around it. With its scrolling off (the question flows) the wheel changes nothing.
+TEST_F(PageViewControllerTest, ASidewaysWheelTurnsOnePageUnlessScrollingIsOff) {
+  auto wheel = [&](double dx, double dy) {
+    ScrollView::scrollWheel(*window, {200, 400}, {dx, dy});
+    Simulation::advance(ScrollView::kWheelPause + 1);
+  };
+  pages->record.clear();
+  wheel(40, 0);
+  EXPECT_EQ(shown(), 1);
+  EXPECT_EQ(pages->record, "1+ 0- 0/ 1* ");
+  EXPECT_EQ(pages->finished, 1);
+  EXPECT_EQ(pages->pages[1]->view().convert(Point{0, 0}, nullptr).x, 0);
+  wheel(0, 40);
+  EXPECT_EQ(shown(), 1) << "the pager does not scroll up and down";
+  wheel(-0.5, 0);
+  EXPECT_EQ(shown(), 0);
+  wheel(-40, 0);
+  EXPECT_EQ(shown(), 0) << "nothing before the first page";
+  EXPECT_EQ(pages->finished, 2);
+
+  auto* scroll = dynamic_cast<ScrollView*>(pager->view().subviews().front().get());
+  ASSERT_NE(scroll, nullptr);
+  scroll->setScrollEnabled(false);
+  wheel(40, 0);
+  EXPECT_EQ(shown(), 0);
+  EXPECT_EQ(pages->finished, 2);
+  EXPECT_EQ(pager->children().size(), 1u);
 }
 
 }  // namespace
