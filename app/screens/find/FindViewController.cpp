@@ -57,6 +57,9 @@ ui::TableView& FindViewController::tableView() {
     auto& table = *tableView_;
     headerView().setFrame(
         {0, 0, ui::DeviceProfile::current().screenSize.width, FindHeaderView::kHeight});
+    // The header lies beneath the rows: the sensitivity thumb, centred on the track at the top of
+    // its row, rises into the header's space and shows whole over its white.
+    headerView().layer().setZPosition(-1);
     table.setTableHeaderView(headerView().shared_from_this());
     registerCell<FindItemTableViewCell>(table);
     registerCell<BaseSeparatorTableViewCell>(table);

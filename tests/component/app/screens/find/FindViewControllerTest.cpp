@@ -198,6 +198,36 @@ TEST_F(FindScreenTest, TheSliderStoresEachValueAndReloadsNothing) {
   EXPECT_EQ(screen->tableView().indexPathForSelectedRow(), (ui::IndexPath{4, 1}));
 }
 
+// The thumb is centred on the track at the top of its row, so its top stands above the row, in
+// the header's space: it shows whole there at either end and in between, over the white header.
+TEST_F(FindScreenTest, TheSensitivityThumbShowsWholeAboveItsRow) {
+  for (float value : {0.0f, 0.4f, 1.0f}) {
+    SCOPED_TRACE(value);
+    Defaults().set(value, Defaults::Key::findSensitivity);
+    auto screen = open();
+    auto cell = sensitivityRow(*screen);
+    auto& slider = cell->sensitivitySliderView();
+    ui::Rect thumb = slider.convert(
+        slider.thumbRect(slider.bounds(), slider.trackRect(slider.bounds()), slider.value()),
+        nullptr);
+    const double rowTop = cell->convert(cell->bounds(), nullptr).minY();
+    ASSERT_LT(thumb.minY() + 3, rowTop) << "the thumb's ring rises above the row";
+    const auto& picture = draw();
+    // Above the row: the top of the thumb's blue ring; beside the thumb: the header's white.
+    int ring = 0;
+    for (int y = static_cast<int>(thumb.minY()); y < static_cast<int>(rowTop); ++y)
+      for (int x = static_cast<int>(thumb.minX()); x < static_cast<int>(thumb.maxX()); ++x) {
+        const auto p = picture.pixel(x, y);
+        ring += p.b > 200 && p.r < 120;
+      }
+    EXPECT_GT(ring, 20) << "the header covers the top of the thumb";
+    for (double x : {thumb.minX() - 4, thumb.maxX() + 4}) {
+      const auto p = picture.pixel(static_cast<int>(x), static_cast<int>(thumb.minY()) + 2);
+      EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255) << "at " << x;
+    }
+  }
+}
+
 TEST_F(FindScreenTest, TheMicrophoneIsCheckedAtEachAppearance) {
   struct Case {
     const char* name;
