@@ -452,9 +452,13 @@ def blue_opening():
 @asset("onboarding.type.two.first.image")
 def dark_opening():
     s = Svg(390, 480)
+    # The page cuts the picture off at its bottom where the title begins (as high as 394 on the
+    # classic phone): the glow and the rings fade out above that, so the cut shows no edge.
+    first = len(s.body)
     glow(s, 195, 250, 220, PURPLE, 0.45)
     for r in (200, 160, 120):
         s.add(circle(195, 250, r, stroke=BLUE_SOFT, width=1.5, fill=None, opacity=0.4))
+    s.body[first:] = [group(s.body[first:], mask=s.fade_out(325, 390))]
     st = on_dark(s)
     s.add(place(G.phone(st, screen=NIGHT_2), 95, 120, 200))
     s.add(place(G.shield(Style(WHITE, PURPLE, INK, 0, PURPLE)), 160, 180, 70))

@@ -97,8 +97,8 @@ def arc(cx, cy, r, a0, a1):
     return f"M{fmt(x0)} {fmt(y0)}A{fmt(r)} {fmt(r)} 0 {large} 1 {fmt(x1)} {fmt(y1)}"
 
 
-def group(children, transform=None, opacity=None, clip=None, filter_=None):
-    a = attrs(transform=transform, opacity=opacity, clip_path=clip, filter_=filter_)
+def group(children, transform=None, opacity=None, clip=None, filter_=None, mask=None):
+    a = attrs(transform=transform, opacity=opacity, clip_path=clip, filter_=filter_, mask=mask)
     return f"<g {a}>" + "".join(children) + "</g>"
 
 
@@ -201,6 +201,16 @@ class Svg:
         cid = self._id("c")
         self.defs.append(f'<clipPath id="{cid}">{shape}</clipPath>')
         return f"url(#{cid})"
+
+    def fade_out(self, y0, y1):
+        """A mask that keeps what lies above y0 whole and fades it out to nothing at y1."""
+        fade = self.linear([(0, WHITE), (1, BLACK)], 0, y0, 0, y1, units="userSpaceOnUse")
+        mid = self._id("m")
+        self.defs.append(
+            f'<mask id="{mid}" maskUnits="userSpaceOnUse" x="0" y="0" width="{fmt(self.width)}"'
+            f' height="{fmt(self.height)}">{rect(0, 0, self.width, self.height, fill=fade)}</mask>'
+        )
+        return f"url(#{mid})"
 
     def add(self, *items):
         for it in items:
