@@ -16,6 +16,7 @@ namespace platform::media {
 namespace {
 
 constexpr std::uint32_t kVersionWithoutChecksum = 1;
+constexpr std::uint32_t kVersionWithoutTonal = 2;
 
 std::uint32_t le32(const char* p) {
   auto b = reinterpret_cast<const unsigned char*>(p);
@@ -29,6 +30,18 @@ foundation::Result<int> positiveInt(const nlohmann::json& header, const char* ke
     return foundation::Error{std::string("model header: bad \"") + key + "\""};
   }
   return header[key].get<int>();
+}
+
+// Two frequencies in Hz, low below high, from a header entry.
+foundation::Result<std::pair<double, double>> hzPair(const nlohmann::json& header,
+                                                     const char* key) {
+  const auto it = header.find(key);
+  if (it == header.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+      !(*it)[1].is_number() || !((*it)[0].get<double>() > 0) ||
+      !((*it)[0].get<double>() < (*it)[1].get<double>())) {
+    return foundation::Error{std::string("model header: bad \"") + key + "\""};
+  }
+  return std::pair{(*it)[0].get<double>(), (*it)[1].get<double>()};
 }
 
 void dense(const float* in, int inCount, const std::vector<float>& w, const std::vector<float>& b,
@@ -80,7 +93,8 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
   if (bytes.size() < 12 || bytes.substr(0, 4) != "SNSC")
     return foundation::Error{"not a model file"};
   const std::uint32_t version = le32(bytes.data() + 4);
-  if (version != kFormatVersion && version != kVersionWithoutChecksum) {
+  if (version != kFormatVersion && version != kVersionWithoutChecksum &&
+      version != kVersionWithoutTonal) {
     return foundation::Error{"unsupported model version " + std::to_string(version)};
   }
   std::size_t headerSize = le32(bytes.data() + 8);
@@ -104,6 +118,28 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
     return foundation::Error{"model header: bad \"logFloor\""};
   }
   m.logFloor_ = header["logFloor"].get<float>();
+  if (header.contains("tonal")) {
+    const auto& tonal = header["tonal"];
+    if (!tonal.is_number_integer() ||
+        (tonal.get<long>() != 0 && tonal.get<long>() != kTonalFeatures)) {
+      return foundation::Error{"model header: bad \"tonal\""};
+    }
+    m.tonal_ = tonal.get<int>();
+  }
+  if (m.tonal_) {
+    auto band = hzPair(header, "tonalBand");
+    if (!band) return foundation::Error{band.error()};
+    auto span = hzPair(header, "tonalSpan");
+    if (!span) return foundation::Error{span.error()};
+    auto half = positiveInt(header, "tonalHalfWidth");
+    if (!half) return foundation::Error{half.error()};
+    m.tonalHalfWidth_ = *half;
+    const double hz[4] = {band->first, band->second, span->first, span->second};
+    for (int i = 0; i < 4; ++i) {
+      // The bin nearest each frequency, rounding halves to even as the training tool does.
+      m.tonalBins_[i] = int(std::nearbyint(hz[i] * m.frame_ / m.sampleRate_));
+    }
+  }
   if (!header.contains("labels") || !header["labels"].is_array() || header["labels"].empty()) {
     return foundation::Error{"model header: bad \"labels\""};
   }
@@ -164,6 +200,18 @@ foundation::Result<void> SoundClassifierModel::validate() {
   if (window_ < frame_ || frameCount() < context_) {
     return foundation::Error{"model window too short"};
   }
+  if (hop_ % frameHop_ != 0) {
+    // Windows share their frames only when each starts on a frame of the stream.
+    return foundation::Error{"model hop is not a multiple of its frame hop"};
+  }
+  if (tonal_) {
+    const int bins = frame_ / 2 + 1;
+    // The peak's neighbours (pitch interpolation) must lie within the spectrum.
+    if (tonalBins_[0] < 1 || tonalBins_[1] < tonalBins_[0] || tonalBins_[1] > bins - 2 ||
+        tonalBins_[2] > tonalBins_[3] || tonalBins_[3] > bins - 1) {
+      return foundation::Error{"model tonal bands do not fit its spectrum"};
+    }
+  }
   // The hidden layers' widths, from their weights.
   const std::pair<const char*, int*> widths[] = {{"w1", &h1_}, {"w2", &h2_}, {"w3", &h3_}};
   for (const auto& [name, width] : widths) {
@@ -175,9 +223,9 @@ foundation::Result<void> SoundClassifierModel::validate() {
   const std::pair<const char*, std::vector<std::int64_t>> needed[] = {
       {"window", {frame_}},
       {"melFilterbank", {mels_, frame_ / 2 + 1}},
-      {"mean", {mels_}},
-      {"std", {mels_}},
-      {"w1", {std::int64_t(context_) * mels_, h1_}},
+      {"mean", {featuresPerFrame()}},
+      {"std", {featuresPerFrame()}},
+      {"w1", {std::int64_t(context_) * featuresPerFrame(), h1_}},
       {"b1", {h1_}},
       {"w2", {h1_, h2_}},
       {"b2", {h2_}},
@@ -210,16 +258,17 @@ void SoundClassifierModel::logits(const float* features, float* out) const {
   const auto& mean = tensor("mean");
   const auto& stdev = tensor("std");
   const auto &w1 = tensor("w1"), &b1 = tensor("b1"), &w2 = tensor("w2"), &b2 = tensor("b2");
-  std::vector<float> x(std::size_t(frames) * mels_);
+  const int width = featuresPerFrame();
+  std::vector<float> x(std::size_t(frames) * width);
   for (int t = 0; t < frames; ++t) {
-    for (int m = 0; m < mels_; ++m) {
-      x[std::size_t(t) * mels_ + m] = (features[std::size_t(t) * mels_ + m] - mean[m]) / stdev[m];
+    for (int m = 0; m < width; ++m) {
+      x[std::size_t(t) * width + m] = (features[std::size_t(t) * width + m] - mean[m]) / stdev[m];
     }
   }
   std::vector<float> h1(h1_), h2(h2_), pooled(2 * std::size_t(h2_), 0.0f), h3(h3_);
   for (int r = 0; r < positions; ++r) {
     // Frames r..r+context-1 lie side by side in x already.
-    dense(&x[std::size_t(r) * mels_], context_ * mels_, w1, b1, h1.data(), true);
+    dense(&x[std::size_t(r) * width], context_ * width, w1, b1, h1.data(), true);
     dense(h1.data(), h1_, w2, b2, h2.data(), true);
     for (int k = 0; k < h2_; ++k) {
       pooled[k] = r == 0 ? h2[k] : std::max(pooled[k], h2[k]);

@@ -3,20 +3,38 @@
 //
 // File layout (little-endian):
 //   bytes 0-3   magic "SNSC"
-//   bytes 4-7   format version, uint32 (2; version 1, without the checksum, is still read)
+//   bytes 4-7   format version, uint32 (3; versions 1, without the checksum, and 2, without the
+//               tonal features, are still read)
 //   bytes 8-11  length N of the JSON header, uint32
 //   N bytes     JSON header: "labels" (names, in output order), "sampleRate", "window" (samples per
 //               analysis window), "hop" (samples between windows), "frame" (FFT length),
-//               "frameHop", "mels", "logFloor", "context" (frames per first-layer position),
-//               "tensors": [{"name", "shape"}...] in the order their data follows and
-//               "tensorsCrc32": the CRC-32 (as zlib computes it) of all the tensor bytes below
+//               "frameHop" (dividing "hop"), "mels", "logFloor", "context" (frames per
+//               first-layer position), "tensors": [{"name", "shape"}...] in the order their
+//               data follows and "tensorsCrc32": the CRC-32 (as zlib computes it) of all the
+//               tensor bytes below; optionally "tonal" (0 or 4 tonal features per frame, below)
+//               with "tonalBand" [low, high] and "tonalSpan" [low, high] (Hz) and
+//               "tonalHalfWidth" (bins)
 //   then        float32 data of each tensor, row-major, nothing after the last one
 // Tensors: "window" [frame] (analysis window of each frame), "melFilterbank" [mels, frame/2+1],
-// "mean" and "std" [mels] (feature standardisation), "w1" [context*mels, h1], "b1" [h1],
-// "w2" [h1, h2], "b2" [h2], "w3" [2*h2, h3], "b3" [h3], "w4" [h3, labels], "b4" [labels].
+// "mean" and "std" [F] (feature standardisation), "w1" [context*F, h1], "b1" [h1],
+// "w2" [h1, h2], "b2" [h2], "w3" [2*h2, h3], "b3" [h3], "w4" [h3, labels], "b4" [labels], where
+// F = mels + tonal is the number of features per frame.
 //
-// Features of one window: frames of `frame` samples every `frameHop` samples, each multiplied by
-// "window", power spectrum |FFT|^2, mel energies = melFilterbank x power, log(energy + logFloor).
+// Features of a stream: frames of `frame` samples every `frameHop` samples from the stream's
+// start, each multiplied by "window", power spectrum P = |FFT|^2 (bins k = 0..frame/2). Per frame,
+// the mels: log(melFilterbank x P + logFloor); then the tonal features, from the strongest bin p
+// between the bins nearest tonalBand's ends (the first of equals), with own = the sum of P over
+// the bins within tonalHalfWidth of p (those that exist), e = logFloor, all in double precision:
+//   purity     log((own + e) / (the sum of P over the bins nearest tonalSpan's ends and
+//              between + e));
+//   pitch      log2((p + d) * sampleRate / frame / 1000), where with l, c, r = log(P + e) at
+//              p-1, p, p+1 and q = l - 2c + r, d = 0.5 (l - r) / q clamped to [-0.5, 0.5] if
+//              q < 0, else 0;
+//   harmonics  log((the same sum as own around 2p + e) / (own + e)) if 2p - tonalHalfWidth
+//              lies below frame/2 + 1, else 0;
+//   continuity min(|pitch - the pitch of the stream's frame before|, 1); 0 for the first frame.
+// A window (`window` samples every `hop`) takes the frames that lie within it, computed once
+// for the stream.
 // Network: standardise; each position r takes frames r..r+context-1 side by side,
 // relu(x w1 + b1), relu(. w2 + b2); the maximum and the mean over positions, side by side;
 // relu(. w3 + b3); logits = . w4 + b4; confidences = softmax(logits) (calibrated in training).
@@ -35,7 +53,9 @@ namespace platform::media {
 
 class SoundClassifierModel {
  public:
-  static constexpr std::uint32_t kFormatVersion = 2;
+  static constexpr std::uint32_t kFormatVersion = 3;
+  // The tonal features a model may ask for, in this order after the mel bands of a frame.
+  static constexpr int kTonalFeatures = 4;
 
   // CRC-32 of `bytes` (the reflected 0xEDB88320 polynomial, as zlib and Python compute it).
   static std::uint32_t crc32(std::string_view bytes);
@@ -57,11 +77,20 @@ class SoundClassifierModel {
   int mels() const { return mels_; }
   int frameCount() const { return 1 + (window_ - frame_) / frameHop_; }
   float logFloor() const { return logFloor_; }
+  // Tonal features per frame (0 or kTonalFeatures) and their bands, in FFT bins.
+  int tonal() const { return tonal_; }
+  int featuresPerFrame() const { return mels_ + tonal_; }
+  int tonalLowBin() const { return tonalBins_[0]; }
+  int tonalHighBin() const { return tonalBins_[1]; }
+  int tonalSpanLowBin() const { return tonalBins_[2]; }
+  int tonalSpanHighBin() const { return tonalBins_[3]; }
+  int tonalHalfWidth() const { return tonalHalfWidth_; }
 
   const std::vector<float>& analysisWindow() const { return tensor("window"); }
   const std::vector<float>& melFilterbank() const { return tensor("melFilterbank"); }
 
-  // Logits of one window's features (frameCount() x mels() values); `out` gets labels().size().
+  // Logits of one window's features (frameCount() x featuresPerFrame() values); `out` gets
+  // labels().size().
   void logits(const float* features, float* out) const;
   // Softmax of the logits, in label order.
   std::vector<double> confidences(const float* features) const;
@@ -75,6 +104,8 @@ class SoundClassifierModel {
   int sampleRate_ = 0, window_ = 0, hop_ = 0, frame_ = 0, frameHop_ = 0, mels_ = 0, context_ = 0;
   int h1_ = 0, h2_ = 0, h3_ = 0;
   float logFloor_ = 0;
+  int tonal_ = 0, tonalHalfWidth_ = 0;
+  int tonalBins_[4] = {0, 0, 0, 0};
   std::map<std::string, std::vector<float>> tensors_;
   std::map<std::string, std::vector<std::int64_t>> shapes_;
 };

@@ -25,7 +25,11 @@ struct StreamAnalyzer::Entry {
   std::vector<float> samples;  // resampled audio not yet dropped
   std::int64_t dropped = 0;    // samples dropped before samples[0]
   std::int64_t nextStart = 0;  // start of the next window, in model samples
-  std::vector<float> features;
+  // Features of the stream's frames [firstFrame, nextFrame), kept for the windows that still
+  // need them: a window computes only the frames the last one did not have.
+  std::vector<float> frames;
+  std::int64_t firstFrame = 0;
+  std::int64_t nextFrame = 0;
 };
 
 StreamAnalyzer::StreamAnalyzer(AudioFormat format) : format_(format) {
@@ -66,10 +70,20 @@ void StreamAnalyzer::analyze(const AudioPCMBuffer& buffer, std::int64_t /*frameP
     e.resampler.process(mono_.data(), mono_.size(), e.samples);
     const std::int64_t window = model.window();
     const std::int64_t hop = model.hop();
-    while (e.nextStart + window <= e.dropped + std::int64_t(e.samples.size())) {
-      e.features.resize(std::size_t(model.frameCount()) * model.mels());
-      e.extractor.compute(&e.samples[std::size_t(e.nextStart - e.dropped)], e.features.data());
-      std::vector<double> confidence = model.confidences(e.features.data());
+    const std::int64_t frameHop = model.frameHop();
+    const std::size_t width = std::size_t(model.featuresPerFrame());
+    const std::int64_t available = e.dropped + std::int64_t(e.samples.size());
+    while (e.nextFrame * frameHop + model.frame() <= available) {
+      e.frames.resize(e.frames.size() + width);
+      e.extractor.computeFrame(&e.samples[std::size_t(e.nextFrame * frameHop - e.dropped)],
+                               &e.frames[e.frames.size() - width]);
+      ++e.nextFrame;
+    }
+    while (e.nextStart + window <= available) {
+      // Windows start on frames (the model's hop is a multiple of its frame hop).
+      const std::int64_t first = e.nextStart / frameHop;
+      std::vector<double> confidence =
+          model.confidences(&e.frames[std::size_t(first - e.firstFrame) * width]);
       ClassificationResult result;
       for (std::size_t i = 0; i < confidence.size(); ++i) {
         result.classifications.push_back({model.labels()[i], confidence[i]});
@@ -83,9 +97,16 @@ void StreamAnalyzer::analyze(const AudioPCMBuffer& buffer, std::int64_t /*frameP
       e.nextStart += hop;
       if (auto o = e.observer.lock()) o->requestDidProduce(result);
     }
-    // Keep only what the next window needs.
+    // Keep only the frames the next window needs and the samples of the frames not yet made.
+    const std::int64_t keepFrom = std::min(e.nextStart / frameHop, e.nextFrame);
+    if (keepFrom > e.firstFrame) {
+      e.frames.erase(
+          e.frames.begin(),
+          e.frames.begin() + std::ptrdiff_t(std::size_t(keepFrom - e.firstFrame) * width));
+      e.firstFrame = keepFrom;
+    }
     std::int64_t drop =
-        std::min<std::int64_t>(e.nextStart - e.dropped, std::int64_t(e.samples.size()));
+        std::min<std::int64_t>(e.nextFrame * frameHop - e.dropped, std::int64_t(e.samples.size()));
     if (drop > 0) {
       e.samples.erase(e.samples.begin(), e.samples.begin() + std::ptrdiff_t(drop));
       e.dropped += drop;

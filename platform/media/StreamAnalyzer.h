@@ -1,9 +1,10 @@
 #pragma once
 // Sound classification of a live stream. The analyzer takes buffers of its format (any sample
 // rate and channel count), mixes them to one channel, resamples to each request's model rate,
-// cuts overlapping windows (the model's window and hop) and runs the model on each complete
-// window. Results go to the request's observer synchronously, on the thread that called
-// analyze(), with the classifications ordered by confidence, highest first.
+// computes the features of each of its frames once, and runs the model on every complete window
+// (the model's window and hop) with the frames that lie within it. Results go to the request's
+// observer synchronously, on the thread that called analyze(), with the classifications ordered by
+// confidence, highest first.
 
 #include <cstdint>
 #include <memory>

@@ -3,14 +3,15 @@
 
 - "pool": training windows (log-mel features, label, groups heard) from the training part of
   every source outside the test banks;
-- "val": calibration scenes from the validation part of the same sources: a 20-minute stream
-  per negative category and 40 target clips per clap and whistle source;
-- "loso": scenes of every source from all its clips, for the fold that holds it out: 100 target
-  clips per clap and whistle source, a 10-minute stream per negative category;
+- "val": calibration scenes from the validation part of the same sources: a 60-minute stream
+  per negative category (each category is calibrated on its own, to at most two alarms an
+  hour) and 40 target clips per clap and whistle source;
+- "loso": scenes of every source from all its clips, for the fold that holds it out: 50 target
+  clips per clap and whistle source, a 6-minute stream per negative category;
 - "test": the same from the two test banks only.
 
-Scenes are stored as log-mel frames of the whole recording (model.stream_frames). Uses two
-processes; run with nice -n 19.
+Scenes are stored as the frame features of the whole recording (model.stream_frames). Uses
+three processes; run with nice -n 19.
 """
 import multiprocessing
 import os
@@ -24,8 +25,10 @@ import model as M
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CACHE = os.path.join(HERE, "cache")
-WORKERS = 2
-POOL_COUNTS = [("clap", 24000), ("whistle", 18000), ("background", 48000)]
+WORKERS = 3
+VAL_MINUTES = 60  # of validation stream per negative category
+LOSO_TARGETS, LOSO_MINUTES = 50, 6  # per source and per category, for leave-one-source-out
+POOL_COUNTS = [("clap", 16000), ("whistle", 12000), ("background", 40000)]
 
 _S = {}
 
@@ -74,9 +77,9 @@ def main():
     test_groups = sorted({s["group"] for s in src.values() if s["test"] and s["label"] == "background"})
 
     tasks = [("target", n, "val", 100 + i, 40 // scale) for i, n in enumerate(targets)]
-    tasks += [("negative", g, "val", 200 + i, 20 // scale) for i, g in enumerate(groups)]
-    tasks += [("target", n, "all", 300 + i, 100 // scale) for i, n in enumerate(targets)]
-    tasks += [("negative", g, "all", 400 + i, 10 // scale) for i, g in enumerate(groups)]
+    tasks += [("negative", g, "val", 200 + i, VAL_MINUTES // scale) for i, g in enumerate(groups)]
+    tasks += [("target", n, "all", 300 + i, LOSO_TARGETS // scale) for i, n in enumerate(targets)]
+    tasks += [("negative", g, "all", 400 + i, LOSO_MINUTES // scale) for i, g in enumerate(groups)]
     tasks += [("target", n, "test", 500 + i, 150 // scale) for i, n in enumerate(test_targets)]
     tasks += [("negative", g, "test", 600 + i, 10 // scale) for i, g in enumerate(test_groups)]
     parts = [[(label, count // scale // 16) for label, count in POOL_COUNTS] for _ in range(16)]

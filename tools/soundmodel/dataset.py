@@ -129,14 +129,16 @@ class Pool:
     """The clips of the sources that a scene may draw from, by label and by group."""
 
     def __init__(self, sources, names, part):
-        """part: "train" (four clips in five), "val" (the fifth) or "all"."""
+        """part: "train" (four clips in five), "val" (the fifth, or those the source marks) or
+        "all"."""
         self.clips = {}
         for name in names:
             clips = sources[name]["clips"]
+            val = sources[name].get("val", [i % 5 == 4 for i in range(len(clips))])
             if part == "train":
-                clips = [c for i, c in enumerate(clips) if i % 5 != 4]
+                clips = [c for c, v in zip(clips, val) if not v]
             elif part == "val":
-                clips = [c for i, c in enumerate(clips) if i % 5 == 4]
+                clips = [c for c, v in zip(clips, val) if v]
             if clips:
                 self.clips[name] = clips
         self.groups = {n: sources[n]["group"] for n in self.clips}
@@ -184,8 +186,9 @@ def target(rng, pool, label):
 # ---- training windows --------------------------------------------------------------------------
 
 def window(rng, pool, label):
-    """One training window: (samples, groups heard)."""
-    n = WINDOW
+    """One training window, with the frame hop before it (the frame before the window's first,
+    for its pitch continuity): (samples, groups heard)."""
+    n = WINDOW + F.FRAME_HOP
     heard_groups = set()
     level = db(rng.uniform(-35, -1))
     if label == "background":
@@ -203,8 +206,12 @@ def window(rng, pool, label):
         name, y = target(rng, pool, label)
         heard_groups.add(pool.groups[name])
         x = bed(rng, pool, n, level, heard_groups)
-        if label == "clap":  # the onset heard, at least 50 ms before the window's end
-            pos = int(rng.integers(0, n - SR // 20))
+        if label == "clap":  # the onset heard, at least 25 ms before the window's end; often
+            # 25-100 ms before it, as in the first window that can report it
+            if rng.random() < 0.4:
+                pos = n - int(rng.uniform(0.025, 0.1) * SR)
+            else:
+                pos = int(rng.integers(F.FRAME_HOP, n - SR // 40))
         else:  # at least 0.2 s of the whistle heard
             need = min(len(y), SR // 5)
             pos = int(rng.integers(-(len(y) - need), n - need + 1))
@@ -223,7 +230,7 @@ def windows(seed, pool, counts):
     for label_index, (label, count) in enumerate(counts):
         for i in range(0, count, 256):
             batch = [window(rng, pool, label) for _ in range(min(256, count - i))]
-            feats.append(F.logmel(np.stack([b[0] for b in batch])).astype(np.float16))
+            feats.append(F.logmel(np.stack([b[0] for b in batch]), lead=True).astype(np.float16))
             labels += [label_index] * len(batch)
             groups += [b[1] for b in batch]
     return np.concatenate(feats), np.array(labels), groups

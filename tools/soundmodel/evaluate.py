@@ -56,10 +56,10 @@ def standardisation(pool):
 
 
 def calibration_set(net, val, left_out=()):
-    negatives = [M.scored(net, frames) for g, frames in val["negative"].items()
-                 if g not in left_out]
-    hours = sum(M.hours_of(frames) for g, frames in val["negative"].items() if g not in left_out)
-    return negatives, hours
+    """Per negative category of the validation scenes (but those left out): ([scored stream],
+    hours), as model.calibrate counts them."""
+    return [([M.scored(net, frames)], M.hours_of(frames)) for g, frames in val["negative"].items()
+            if g not in left_out]
 
 
 def target_line(name, net, bias, clips):
@@ -92,8 +92,7 @@ def fold(corpus, held, epochs, mean, std, hard=None):
         mask = np.array([not (h & held) for h in pool["heard"]])
         net = M.train(pool["feats"], pool["labels"], mask, mean, std, epochs, seed=11,
                       log=lambda s: None)
-    negatives, hours = calibration_set(net, corpus["val"], held)
-    bias = M.calibrate(negatives, hours)
+    bias = M.calibrate(calibration_set(net, corpus["val"], held))
     lines = [f"fold without {', '.join(sorted(held))} (trained on {mask.sum()} windows, "
              f"offsets clap {bias[0]:.2f} whistle {bias[1]:.2f}):"]
     for g in sorted(held):
@@ -139,16 +138,16 @@ def report(corpus, net, bias, name, parts=("test", "val")):
     return lines
 
 
-def curve(corpus, net, name, budgets=(0.5, 1, 3, 10, 30, 100), part="val"):
+def curve(corpus, net, name, budgets=(1, 2, 3, 10, 30, 100), part="val"):
     """Recall on the validation (or test-bank) clips with the offsets calibrated to other
-    false-alarm budgets (alarms per hour over the validation negatives): how far apart the
-    classes are, whatever the operating point."""
-    negatives, hours = calibration_set(net, corpus["val"])
+    false-alarm budgets (alarms per hour of any one validation negative category): how far
+    apart the classes are, whatever the operating point."""
+    negatives = calibration_set(net, corpus["val"])
     clips = {source: M.scored(net, c) for source, c in corpus[part]["target"].items()}
     lines = [f"{name}: {'validation' if part == 'val' else 'test-bank'} recall at other "
              "false-alarm budgets (per hour, per label, on the validation negatives)"]
     for budget in budgets:
-        bias = M.calibrate(negatives, hours, budget=budget, safety=1.0)
+        bias = M.calibrate(negatives, budget=budget)
         recall = {}
         for source, scored in clips.items():
             label = label_of(source)

@@ -21,7 +21,22 @@ LOG_FLOOR = 1e-6
 CONTEXT = 5            # frames seen by one position of the first layer
 LABELS = ["clap", "whistle", "background"]
 MAGIC = b"SNSC"
-VERSION = 2           # 2 adds "tensorsCrc32" to the header; 1 (without it) is still read
+VERSION = 3           # 3 adds the tonal features ("tonal"); 2 "tensorsCrc32"; 1 and 2 still read
+# Tonal features appended to the mel bands of every frame, from its linear power spectrum: the
+# strongest partial between TONAL_LOW and TONAL_HIGH Hz and
+#   purity      log of its power (bins within TONAL_HALF of the peak) over the power between
+#               TONAL_SPAN_LOW and TONAL_SPAN_HIGH Hz: near 0 for a pure tone, far below for noise,
+#               chords and harmonic stacks;
+#   pitch       log2 of its frequency / 1 kHz (parabolic interpolation of the log power);
+#   harmonics   log of the power around twice its frequency over its own (0 when twice is above
+#               Nyquist); a human whistle is nearly a sine, flutes and pea whistles are not;
+#   continuity  how far the pitch moved since the frame before in the stream, in octaves,
+#               at most 1 (0 for the stream's first frame): whistles glide, birds sweep.
+TONAL = 4
+TONAL_LOW, TONAL_HIGH = 500.0, 4500.0
+TONAL_SPAN_LOW, TONAL_SPAN_HIGH = 250.0, 6000.0
+TONAL_HALF = 2  # bins on each side of the peak
+FEATURES = MELS + TONAL  # values per frame
 
 
 def frame_count(window=WINDOW):
@@ -56,26 +71,71 @@ _HANN = hann()
 _FB = mel_filterbank()
 
 
-def logmel(window_samples):
-    """(..., WINDOW) float32 samples -> (..., frames, MELS) float32 log-mel energies."""
-    x = np.asarray(window_samples, dtype=np.float32)
+def _bin(hz):
+    return int(round(hz * FRAME / SAMPLE_RATE))
+
+
+def tonal(power):
+    """(..., frames, FRAME/2+1) power spectra -> (..., frames, TONAL): purity, pitch, harmonics
+    and continuity (the first frame's continuity is 0: it has no frame before it here)."""
+    p = power.astype(np.float64)
+    bins = p.shape[-1]
+    lo, hi = _bin(TONAL_LOW), _bin(TONAL_HIGH)
+    peak = lo + np.argmax(p[..., lo:hi + 1], axis=-1)
+    floor = LOG_FLOOR
+    csum = np.concatenate([np.zeros(p.shape[:-1] + (1,)), np.cumsum(p, axis=-1)], axis=-1)
+
+    def around(centre):  # power of the bins within TONAL_HALF of centre (clipped to the spectrum)
+        a = np.clip(centre - TONAL_HALF, 0, bins)
+        b = np.clip(centre + TONAL_HALF + 1, 0, bins)
+        return np.take_along_axis(csum, b[..., None], -1)[..., 0] - \
+            np.take_along_axis(csum, a[..., None], -1)[..., 0]
+
+    own = around(peak)
+    span = csum[..., _bin(TONAL_SPAN_HIGH) + 1] - csum[..., _bin(TONAL_SPAN_LOW)]
+    purity = np.log((own + floor) / (span + floor))
+    lp = np.log(p + floor)
+    left = np.take_along_axis(lp, (peak - 1)[..., None], -1)[..., 0]
+    mid = np.take_along_axis(lp, peak[..., None], -1)[..., 0]
+    right = np.take_along_axis(lp, (peak + 1)[..., None], -1)[..., 0]
+    curve = left - 2 * mid + right
+    shift = np.where(curve < 0, 0.5 * (left - right) / np.where(curve < 0, curve, -1.0), 0.0)
+    shift = np.clip(shift, -0.5, 0.5)
+    pitch = np.log2((peak + shift) * SAMPLE_RATE / FRAME / 1000.0)
+    double = 2 * peak
+    harmonics = np.where(double - TONAL_HALF < bins,
+                         np.log((around(double) + floor) / (own + floor)), 0.0)
+    moved = np.zeros_like(pitch)
+    moved[..., 1:] = np.minimum(np.abs(np.diff(pitch, axis=-1)), 1.0)
+    return np.stack([purity, pitch, harmonics, moved], axis=-1).astype(np.float32)
+
+
+def power_spectra(samples):
+    x = np.asarray(samples, dtype=np.float32)
     t = frame_count(x.shape[-1])
     idx = np.arange(t)[:, None] * FRAME_HOP + np.arange(FRAME)[None, :]
-    frames = x[..., idx] * _HANN
-    spectrum = np.fft.rfft(frames, axis=-1)
-    power = (spectrum.real ** 2 + spectrum.imag ** 2).astype(np.float32)
-    mel = power @ _FB.T
-    return np.log(mel + np.float32(LOG_FLOOR)).astype(np.float32)
+    spectrum = np.fft.rfft(x[..., idx] * _HANN, axis=-1)
+    return (spectrum.real ** 2 + spectrum.imag ** 2).astype(np.float32)
+
+
+def logmel(samples, lead=False):
+    """(..., n) float32 samples -> (..., frames, FEATURES) float32: the log-mel energies and the
+    tonal features of every frame. With lead, the first frame only serves as the frame before
+    the others (its continuity) and is left out."""
+    power = power_spectra(samples)
+    mel = np.log(power @ _FB.T + np.float32(LOG_FLOOR)).astype(np.float32)
+    out = np.concatenate([mel, tonal(power)], axis=-1)
+    return out[..., 1:, :] if lead else out
 
 
 def context_rows(feats):
-    """(B, T, M) -> (B, T-CONTEXT+1, CONTEXT*M): each row holds CONTEXT consecutive frames."""
+    """(B, T, F) -> (B, T-CONTEXT+1, CONTEXT*F): each row holds CONTEXT consecutive frames."""
     t = feats.shape[1]
     return np.concatenate([feats[:, i:t - CONTEXT + 1 + i, :] for i in range(CONTEXT)], axis=2)
 
 
 def forward(params, feats, keep=False):
-    """Network on (B, T, M) log-mel features -> logits (B, labels)."""
+    """Network on (B, T, FEATURES) frame features -> logits (B, labels)."""
     x = (feats - params["mean"]) / params["std"]
     x = context_rows(x)
     a1 = x @ params["w1"] + params["b1"]
@@ -113,6 +173,10 @@ def save_model(path, params):
         "frameHop": FRAME_HOP,
         "mels": MELS,
         "logFloor": LOG_FLOOR,
+        "tonal": TONAL,
+        "tonalBand": [TONAL_LOW, TONAL_HIGH],
+        "tonalSpan": [TONAL_SPAN_LOW, TONAL_SPAN_HIGH],
+        "tonalHalfWidth": TONAL_HALF,
         "context": CONTEXT,
         "tensors": [{"name": n, "shape": list(np.asarray(t).shape)} for n, t in tensors],
         "tensorsCrc32": zlib.crc32(data),
@@ -127,7 +191,7 @@ def load_model(path):
         data = f.read()
     assert data[:4] == MAGIC
     version, length = struct.unpack("<II", data[4:12])
-    assert version in (1, VERSION)
+    assert version in (1, 2, VERSION)
     header = json.loads(data[12:12 + length])
     pos = 12 + length
     if version >= 2:
@@ -141,11 +205,11 @@ def load_model(path):
 
 
 def classify_stream(params, samples):
-    """Runs the windows of a 16 kHz stream as the runtime does: yields (end_sample, probs)."""
-    starts = list(range(0, len(samples) - WINDOW + 1, HOP))
-    for i in range(0, len(starts), 256):
-        chunk = starts[i:i + 256]
-        wins = np.stack([samples[s:s + WINDOW] for s in chunk])
-        probs = softmax(forward(params, logmel(wins)).astype(np.float64))
-        for s, p in zip(chunk, probs):
-            yield s + WINDOW, p
+    """Runs the windows of a 16 kHz stream as the runtime does (the frames of the whole stream,
+    each window taking its own): yields (end_sample, probs, window features)."""
+    frames = logmel(samples)
+    step = HOP // FRAME_HOP
+    for start in range(0, len(samples) - WINDOW + 1, HOP):
+        feats = frames[start // FRAME_HOP:start // FRAME_HOP + frame_count()]
+        probs = softmax(forward(params, feats[None]).astype(np.float64))[0]
+        yield start + WINDOW, probs, feats

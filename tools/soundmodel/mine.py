@@ -23,7 +23,7 @@ import model as M
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATH = os.path.join(HERE, "cache", "mine.pkl")
-MINUTES = 30  # per negative category
+MINUTES = 20  # per negative category
 
 _S = {}
 

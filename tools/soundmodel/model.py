@@ -23,16 +23,18 @@ FRAMES_PER_HOP = HOP // FRAME_HOP
 
 class Net(nn.Module):
     def __init__(self, mean, std, h1=64, h2=64, h3=64, front=0):
+        """mean and std have one value per frame feature the network reads: the first
+        len(mean) of every frame (a network without the tonal features reads the mel bands)."""
         super().__init__()
         self.register_buffer("mean", torch.tensor(mean, dtype=torch.float32))
         self.register_buffer("std", torch.tensor(std, dtype=torch.float32))
         self.front = front
-        inputs = F.MELS
+        inputs = self.inputs = len(mean)
         self.span = F.CONTEXT
         if front:  # (experimental) a 3x3 convolution over time and mel bands, bands pooled in
             # twos, beside the frames themselves (the frame in the middle of its three)
             self.c0 = nn.Conv2d(1, front, 3, padding=(0, 1))
-            inputs += front * (F.MELS // 2)
+            inputs += front * (self.inputs // 2)
             self.span += 2
         self.c1 = nn.Conv1d(inputs, h1, F.CONTEXT)
         self.c2 = nn.Conv1d(h1, h2, 1)
@@ -41,8 +43,8 @@ class Net(nn.Module):
         self.per_window = F.frame_count() - self.span + 1
 
     def positions(self, frames):
-        """(B, T, mels) log-mel frames -> (B, h2, T - span + 1)."""
-        x = (frames - self.mean) / self.std
+        """(B, T, features) frames -> (B, h2, T - span + 1)."""
+        x = (frames[..., :self.inputs] - self.mean) / self.std
         if self.front:
             y = torch.relu(self.c0(x[:, None]))  # (B, front, T - 2, mels)
             y = nn.functional.max_pool2d(y, (1, 2))
@@ -60,7 +62,7 @@ class Net(nn.Module):
 
     def stream_logits(self, frames):
         """Logits of every window of a recording from its log-mel frames (T, mels): the window
-        starting at sample HOP*w sees frames FRAMES_PER_HOP*w onwards."""
+        starting at sample HOP*w sees frames FRAMES_PER_HOP*w onwards; features (T, FEATURES)."""
         with torch.no_grad():
             h = self.positions(torch.from_numpy(np.asarray(frames, np.float32))[None])
             mx = nn.functional.max_pool1d(h, self.per_window, FRAMES_PER_HOP)
@@ -72,21 +74,24 @@ class Net(nn.Module):
         """Tensors of the model file, with the calibration offsets folded into the last layer."""
         t = {k: v.detach().numpy().astype(np.float32) for k, v in self.state_dict().items()}
         return {"mean": t["mean"], "std": t["std"],
-                "w1": t["c1.weight"].transpose(2, 1, 0).reshape(F.CONTEXT * F.MELS, -1).copy(),
+                "w1": t["c1.weight"].transpose(2, 1, 0).reshape(F.CONTEXT * self.inputs, -1).copy(),
                 "b1": t["c1.bias"], "w2": t["c2.weight"][:, :, 0].T.copy(), "b2": t["c2.bias"],
                 "w3": t["d3.weight"].T.copy(), "b3": t["d3.bias"], "w4": t["d4.weight"].T.copy(),
                 "b4": (t["d4.bias"] + np.asarray(bias, np.float32)).astype(np.float32)}
 
 
 def stream_frames(x):
-    """Log-mel frames of a whole recording, every FRAME_HOP samples (chunked to bound memory)."""
+    """Frame features of a whole recording, every FRAME_HOP samples, as the runtime computes
+    them (chunked to bound memory; each chunk after the first starts one frame early, the frame
+    before its own first one)."""
     count = F.frame_count(len(x)) if len(x) >= FRAME else 0
-    out = np.zeros((count, F.MELS), np.float32)
+    out = np.zeros((count, F.FEATURES), np.float32)
     step = 4096
     for i in range(0, count, step):
         k = min(step, count - i)
-        seg = x[i * FRAME_HOP:(i + k - 1) * FRAME_HOP + FRAME]
-        out[i:i + k] = F.logmel(seg)
+        lead = 1 if i else 0
+        seg = x[(i - lead) * FRAME_HOP:(i + k - 1) * FRAME_HOP + FRAME]
+        out[i:i + k] = F.logmel(seg, lead=bool(lead))
     return out
 
 
@@ -170,10 +175,14 @@ def false_alarms(streams, bias, label):
     return sum(alarms(t[decide(z, bias) == label]) for z, t in streams)
 
 
-def calibrate(negatives, hours, budget=1.0, safety=0.5):
-    """Offsets of the clap and whistle logits: the largest that keep each label's false alarms
-    over the validation negatives at or below safety * budget per hour."""
-    allowed = int(np.floor(safety * budget * hours))
+BUDGET = 2.0  # alarms per hour that no negative category may exceed, for either label
+
+
+def calibrate(categories, budget=BUDGET):
+    """Offsets of the clap and whistle logits: for each label the largest that keeps its false
+    alarms over every negative category's validation streams, each category counted on its own,
+    at or below `budget` per hour. categories = [(streams, hours)], one entry per category."""
+    allowed = [int(np.floor(budget * hours + 1e-9)) for _, hours in categories]
     bias = np.zeros(3)
     for _ in range(2):
         for label in (1, 0):
@@ -182,7 +191,8 @@ def calibrate(negatives, hours, budget=1.0, safety=0.5):
                 mid = (lo + hi) / 2
                 trial = bias.copy()
                 trial[label] = mid
-                if false_alarms(negatives, trial, label) <= allowed:
+                if all(false_alarms(streams, trial, label) <= limit
+                       for (streams, _), limit in zip(categories, allowed)):
                     lo = mid
                 else:
                     hi = mid
@@ -216,7 +226,7 @@ def from_params(params):
     h1, h2, h3 = params["w1"].shape[1], params["w2"].shape[1], params["w3"].shape[1]
     net = Net(params["mean"], params["std"], h1, h2, h3)
     state = {"mean": params["mean"], "std": params["std"],
-             "c1.weight": params["w1"].reshape(F.CONTEXT, F.MELS, h1).transpose(2, 1, 0),
+             "c1.weight": params["w1"].reshape(F.CONTEXT, len(params["mean"]), h1).transpose(2, 1, 0),
              "c1.bias": params["b1"], "c2.weight": params["w2"].T[:, :, None],
              "c2.bias": params["b2"], "d3.weight": params["w3"].T, "d3.bias": params["b3"],
              "d4.weight": params["w4"].T, "d4.bias": params["b4"]}

@@ -8,7 +8,8 @@ Sources of the test banks (TEST_BANKS) are never used in training nor for calibr
 the final test set. Within every other source, every fifth clip is a validation clip (used to
 calibrate and to choose settings), the rest train.
 
-Run with nice -n 19; it uses one process (fluidsynth, sox and espeak-ng run one at a time).
+Run with nice; it uses three processes (each bank, its drum loops and the other sources are
+rendered apart, each with a random generator of its own).
 """
 import glob
 import os
@@ -34,7 +35,7 @@ SF3 = "/usr/share/sounds/sf3/"
 GM_BANKS = {"fluid": SF2 + "FluidR3_GM.sf2", "musescore": SF3 + "MuseScore_General_Lite.sf3",
             "opl3": SF2 + "OPL-3_FM_128M.sf2", "timgm": SF2 + "TimGM6mb.sf2",
             "csoundgm": SF2 + "sf_GMbank.sf2"}
-TEST_BANKS = {"timgm", "csoundgm"}
+TEST_BANKS = {"timgm", "csoundgm", "asterisk-fr", "linphone", "tuxpaint-test"}
 # Drum-only banks. Their kits are not where channel 10 looks for them, so they render silent and
 # are dropped; kept because their random draws come before the synthesised sounds' (changing
 # them changes every synthesised sound of the shipped model's training).
@@ -45,6 +46,18 @@ WHISTLE_PROGRAM = 78
 FLUTE_PROGRAMS = [72, 73, 74, 75, 76, 77, 79]  # piccolo, flute, recorder, pan flute, bottle, ...
 TELEPHONE_PROGRAM = 124
 THEMES = ["/usr/share/sounds/freedesktop/stereo", "/usr/share/sounds/Yaru/stereo"]
+# Recorded and sampled sounds of other packages (README.md lists each with its package).
+LMMS = "/usr/share/lmms/samples/"
+OXYGEN = "/usr/share/sounds/Oxygen-*.ogg"
+DEEPIN = "/usr/share/sounds/deepin/stereo/*.wav"
+LINPHONE = ["/usr/share/sounds/linphone/rings/*", "/usr/share/sounds/linphone/*.wav"]
+ASTERISK = "/usr/share/asterisk/sounds/"
+HOLD_MUSIC = "/usr/share/asterisk/moh/*.wav"
+BUCKLE = "/usr/share/buckle/wav/*.wav"
+FLITE_VOICES = ["kal", "kal16", "awb", "rms", "slt"]
+STAMPS = "/usr/share/tuxpaint/stamps/"
+# Spoken names of the stamps: languages that train (and calibrate) and those of the test banks.
+STAMP_VOICES, STAMP_TEST_VOICES = ("fr", "ru", "ro", "ca", "bg", "es", "be"), ("el", "da", "lt")
 
 
 def read_wav(path):
@@ -59,9 +72,39 @@ def read_wav(path):
 def to16k(path):
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "o.wav")
-        subprocess.run(["sox", path, "-r", str(SR), "-c", "1", "-b", "16", out],
-                       check=True, capture_output=True)
+        if path.endswith(".mkv"):  # sox reads no Matroska
+            subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-ar", str(SR), "-ac", "1",
+                            "-sample_fmt", "s16", out], check=True, capture_output=True)
+        else:
+            subprocess.run(["sox", path, "-r", str(SR), "-c", "1", "-b", "16", out],
+                           check=True, capture_output=True)
         return read_wav(out)
+
+
+def is_val(i):
+    """Every fifth clip (or recording) of a source is for validation."""
+    return i % 5 == 4
+
+
+def pieces_of(recordings, rng, lo=3.0, hi=8.0):
+    """Long recordings cut into pieces, and which pieces are for validation: all the pieces of
+    every fifth recording (no cut of a validation recording trains)."""
+    clips, val = [], []
+    for i, x in enumerate(recordings):
+        cut = pieces(x, rng, lo, hi)
+        clips += cut
+        val += [is_val(i)] * len(cut)
+    return clips, val
+
+
+def pieces(x, rng, lo=3.0, hi=8.0):
+    """A long recording cut into pieces of lo-hi seconds."""
+    out, at = [], 0
+    while at < len(x) - int(lo * SR):
+        n = int(rng.uniform(lo, hi) * SR)
+        out.append(trim(x[at:at + n]))
+        at += n
+    return out
 
 
 def trim(x, level=1e-3):
@@ -176,6 +219,15 @@ def synth_clap(rng):
     return y.astype(np.float32)
 
 
+def drift(rng, n):
+    """The slow random wander of a pitch held by breath and lips (0.2-1 %): no person whistles
+    a tone as steady as a synthesiser's."""
+    steps = max(2, n // 400)
+    walk = np.cumsum(rng.standard_normal(steps))
+    walk = (walk - walk.mean()) / (walk.std() + 1e-9) * rng.uniform(0.002, 0.01)
+    return 1 + np.interp(np.arange(n), np.linspace(0, n - 1, steps), walk)
+
+
 def synth_whistle(rng):
     """A whistled tone: 700-3200 Hz, vibrato, glide, a little breath."""
     dur = rng.uniform(0.3, 1.6)
@@ -184,7 +236,7 @@ def synth_whistle(rng):
     f0 = rng.uniform(700, 3200)
     glide = rng.uniform(-0.4, 0.4) * (rng.random() < 0.5)
     vib = rng.uniform(0.0, 0.03) * np.sin(2 * np.pi * rng.uniform(3, 8) * t + rng.uniform(0, 6))
-    f = f0 * (1 + glide * t / dur + vib)
+    f = f0 * (1 + glide * t / dur + vib) * drift(rng, n)
     phase = 2 * np.pi * np.cumsum(f) / SR
     x = np.sin(phase) + rng.uniform(0, 0.15) * np.sin(2 * phase)
     attack, release = rng.uniform(0.01, 0.08), rng.uniform(0.02, 0.15)
@@ -211,6 +263,7 @@ def synth_call(rng):
         else:
             f = a + (b - a) * np.sin(np.pi * t / dur)
         f = f * (1 + rng.uniform(0, 0.02) * np.sin(2 * np.pi * rng.uniform(4, 7) * t))
+        f = f * drift(rng, n)
         phase = 2 * np.pi * np.cumsum(f) / SR
         x = np.sin(phase) + rng.uniform(0, 0.1) * np.sin(2 * phase)
         env = np.minimum(1, np.minimum(t / 0.02, (dur - t) / 0.04)).clip(0, 1)
@@ -488,15 +541,261 @@ def hydrogen():
     return out
 
 
-def main():
-    rng = np.random.default_rng(7)
-    os.makedirs(CACHE, exist_ok=True)
-    table = {}  # source -> (label or category, clips, bank)
+# ---- sources of the second round: recorded sounds and more kinds of each category ------------
 
-    for bank, font in GM_BANKS.items():
-        for source, (kind, clips) in gm_sources(bank, font, rng).items():
-            table[source] = (kind, clips, bank)
-        print(bank, {s: len(c[1]) for s, c in table.items() if c[2] == bank}, flush=True)
+KICKS, BACKBEATS, HATS = (35, 36), (37, 38, 39, 40), (42, 44, 46)
+EXTRA_PERCUSSION = (54, 56, 60, 61, 62, 63, 64, 69, 70, 75, 76, 77)  # tambourine, cowbell,
+# bongos, congas, cabasa, maracas, claves, wood blocks
+
+
+def drum_loops(font, rng, count):
+    """Drum loops of one General MIDI bank: kicks, a back beat of snare, side stick or hand clap
+    (often), hi-hats on eighths or sixteenths and claves, wood blocks and hand percussion, on a
+    grid of 75-170 beats per minute, two to four bars each."""
+    events, spans, t = [], [], 0.5
+    for _ in range(count):
+        events.append((t - 0.1, bytes([0xC9, int(rng.choice(DRUM_KITS))])))
+        step = 60.0 / rng.uniform(75, 170) / 4
+        steps = 16 * int(rng.integers(2, 5))
+        back = [int(k) for k in rng.choice(BACKBEATS, int(rng.integers(1, 3)), replace=False)]
+        if rng.random() < 0.5 and 39 not in back:
+            back[0] = 39
+        hat = int(rng.choice(HATS))
+        every = int(rng.choice([1, 2]))
+        extra = [int(k) for k in rng.choice(EXTRA_PERCUSSION, int(rng.integers(0, 3)))]
+        extra_steps = {k: set(rng.choice(16, int(rng.integers(2, 6)), replace=False).tolist())
+                       for k in extra}
+        for i in range(steps):
+            at = t + i * step + rng.normal(0, 0.003)
+            hits = []
+            if i % 8 == 0 or (i % 16 in (6, 10, 14) and rng.random() < 0.3):
+                hits.append(int(rng.choice(KICKS)))
+            if i % 8 == 4:
+                hits += back
+            if i % every == 0 and rng.random() < 0.9:
+                hits.append(hat)
+            hits += [k for k in extra if i % 16 in extra_steps[k]]
+            for k in hits:
+                events.append((max(0.0, at), bytes([0x99, k, int(rng.integers(60, 128))])))
+                events.append((max(0.0, at) + 0.1, bytes([0x89, k, 0])))
+        spans.append((t, t + steps * step + 0.4))
+        t += steps * step + 1.5
+    x = render(font, events, t + 1.0)
+    return audible([trim(x[int(a * SR):int(b * SR)]) for a, b in spans])
+
+
+def synth_bird2(rng):
+    """Birds of many kinds: series of falling chirps, trills of repeated notes, fluted song
+    phrases with fast vibrato, harmonic tweets and two-note calls (doves and cuckoos, low and
+    whistle-like)."""
+    kind = rng.integers(5)
+    parts = []
+    if kind == 0:  # chirps
+        for _ in range(int(rng.integers(3, 12))):
+            dur = rng.uniform(0.02, 0.07)
+            n = int(dur * SR)
+            t = np.arange(n) / SR
+            a = rng.uniform(3000, 7000)
+            f = a * (1 - rng.uniform(0.2, 0.6) * t / dur)
+            parts += [np.sin(2 * np.pi * np.cumsum(f) / SR) * np.sin(np.pi * t / dur),
+                      np.zeros(int(rng.uniform(0.05, 0.15) * SR))]
+    elif kind == 1:  # trill
+        rate = rng.uniform(15, 40)
+        dur = rng.uniform(0.4, 2.0)
+        n = int(dur * SR)
+        t = np.arange(n) / SR
+        f = rng.uniform(2500, 6500) * (1 + rng.uniform(0.05, 0.3) * np.sin(2 * np.pi * rate * t))
+        am = np.clip(np.sin(2 * np.pi * rate * t), 0, 1) ** 2
+        parts.append(np.sin(2 * np.pi * np.cumsum(f) / SR) * am)
+    elif kind == 2:  # fluted song with fast vibrato and slurs
+        for _ in range(int(rng.integers(2, 8))):
+            dur = rng.uniform(0.08, 0.4)
+            n = int(dur * SR)
+            t = np.arange(n) / SR
+            a, b = rng.uniform(1500, 4500, 2)
+            f = (a + (b - a) * t / dur) * (1 + rng.uniform(0.01, 0.06) *
+                                           np.sin(2 * np.pi * rng.uniform(20, 80) * t))
+            ph = 2 * np.pi * np.cumsum(f) / SR
+            y = np.sin(ph) + rng.uniform(0, 0.3) * np.sin(2 * ph)
+            parts += [y * np.sin(np.pi * t / dur) ** 0.5, np.zeros(int(rng.uniform(0.02, 0.2) * SR))]
+    elif kind == 3:  # tweets with harmonics
+        for _ in range(int(rng.integers(2, 10))):
+            dur = rng.uniform(0.03, 0.15)
+            n = int(dur * SR)
+            t = np.arange(n) / SR
+            f = rng.uniform(1800, 4000) * (1 + rng.uniform(-0.5, 0.5) * (t / dur) ** 2)
+            ph = 2 * np.pi * np.cumsum(f) / SR
+            y = sum(rng.uniform(0.1, 1) * np.sin(k * ph) for k in (1, 2, 3))
+            parts += [y * np.sin(np.pi * t / dur), np.zeros(int(rng.uniform(0.03, 0.25) * SR))]
+    else:  # two-note calls, repeated
+        a = rng.uniform(400, 1200)
+        b = a * rng.uniform(0.75, 0.9)
+        for _ in range(int(rng.integers(2, 5))):
+            for f0, dur in ((a, rng.uniform(0.15, 0.35)), (b, rng.uniform(0.2, 0.5))):
+                n = int(dur * SR)
+                t = np.arange(n) / SR
+                ph = 2 * np.pi * np.cumsum(np.full(n, f0) * (1 - 0.03 * t / dur)) / SR
+                y = np.sin(ph) + rng.uniform(0.05, 0.3) * np.sin(2 * ph)
+                parts += [y * np.sin(np.pi * t / dur) ** 0.7, np.zeros(int(0.08 * SR))]
+            parts.append(np.zeros(int(rng.uniform(0.3, 0.8) * SR)))
+    return np.concatenate(parts).astype(np.float32)
+
+
+def synth_notify(rng):
+    """Notification and ring tones: marimba and bell notes on exact steps, chords, steady beeps
+    and long sine tones without any wander of pitch."""
+    kind = rng.integers(4)
+    parts = []
+    base = 440.0 * 2 ** (rng.integers(-5, 20) / 12)
+    if kind == 0:  # struck notes (marimba, bells) on the scale
+        for _ in range(int(rng.integers(2, 8))):
+            f0 = base * 2 ** (rng.choice([0, 2, 4, 5, 7, 9, 12]) / 12)
+            n = int(rng.uniform(0.15, 0.6) * SR)
+            parts.append(modes(rng, n, [f0, f0 * rng.choice([2.0, 2.76, 3.0, 4.0])],
+                               [rng.uniform(0.05, 0.4), rng.uniform(0.02, 0.1)]))
+    elif kind == 1:  # chords
+        for _ in range(int(rng.integers(1, 4))):
+            n = int(rng.uniform(0.2, 0.8) * SR)
+            t = np.arange(n) / SR
+            y = sum(np.sin(2 * np.pi * base * 2 ** (s / 12) * t) for s in rng.choice(
+                [0, 3, 4, 7, 12], int(rng.integers(2, 4)), replace=False))
+            parts += [y * np.exp(-t / rng.uniform(0.1, 0.6)), np.zeros(int(0.05 * SR))]
+    elif kind == 2:  # beeps
+        f0 = rng.uniform(600, 4000)
+        for _ in range(int(rng.integers(1, 6))):
+            n = int(rng.uniform(0.05, 0.25) * SR)
+            t = np.arange(n) / SR
+            y = np.sin(2 * np.pi * f0 * t)
+            if rng.random() < 0.5:
+                y = np.sign(y) * 0.5
+            parts += [y * np.minimum(1, np.minimum(t, t[-1] - t) / 0.005),
+                      np.zeros(int(rng.uniform(0.05, 0.2) * SR))]
+    else:  # long steady tones, alone or stepping
+        for _ in range(int(rng.integers(1, 4))):
+            n = int(rng.uniform(0.25, 1.2) * SR)
+            t = np.arange(n) / SR
+            f0 = base * 2 ** (rng.integers(0, 8) / 12)
+            parts.append(np.sin(2 * np.pi * f0 * t) * np.minimum(1, np.minimum(t, t[-1] - t) / 0.01))
+    return np.concatenate(parts).astype(np.float32)
+
+
+def split(items, i):
+    """The validation part of items for the i-th clip made of them if it is a validation clip,
+    else the training part."""
+    return [x for j, x in enumerate(items) if is_val(j) == is_val(i)]
+
+
+def typing_runs(keys, rng, count):
+    """Typing from recorded key strokes: runs of 5-25 keys 60-350 ms apart (validation runs of
+    validation keys)."""
+    out = []
+    for i in range(count):
+        own = split(keys, i)
+        run = [own[int(rng.integers(len(own)))] for _ in range(int(rng.integers(5, 26)))]
+        gaps = [int(rng.uniform(0.06, 0.35) * SR) for _ in run]
+        x = np.zeros(sum(gaps) + max(len(k) for k in run))
+        at = 0
+        for k, g in zip(run, gaps):
+            x[at:at + len(k)] += k * rng.uniform(0.4, 1)
+            at += g
+        out.append(x.astype(np.float32))
+    return out
+
+
+def flite(rng, texts):
+    clips = []
+    with tempfile.TemporaryDirectory() as d:
+        out = os.path.join(d, "s.wav")
+        for voice in FLITE_VOICES:
+            for text in texts:
+                subprocess.run(["flite", "-voice", voice, "--setf",
+                                f"duration_stretch={rng.uniform(0.8, 1.3):.2f}", "--setf",
+                                f"int_f0_target_mean={rng.uniform(90, 220):.0f}", "-t", text,
+                                "-o", out], check=True, capture_output=True)
+                clips.append(to16k(out))
+    return clips
+
+
+def prompts(folder, rng, count):
+    """Recorded voice prompts joined into sentences of two to five."""
+    files = sorted(glob.glob(folder + "*.wav") + glob.glob(folder + "*/*.wav"))
+    files = [f for f in files if "/silence/" not in f]
+    words = [trim(to16k(f)) for f in files]
+    out = []
+    for i in range(count):
+        parts, own = [], split(words, i)
+        for _ in range(int(rng.integers(2, 6))):
+            parts += [own[int(rng.integers(len(own)))], np.zeros(int(rng.uniform(0.05, 0.4) * SR))]
+        out.append(np.concatenate(parts).astype(np.float32))
+    return out
+
+
+def tv(rng, speech, music, music_val, count):
+    """A television: speech over music, as programmes and adverts sound (validation clips of
+    validation speech and music)."""
+    out = []
+    for i in range(count):
+        s = split(speech, i)[int(rng.integers(len(split(speech, i))))]
+        own = [m for m, v in zip(music, music_val) if v == is_val(i)]
+        m = own[int(rng.integers(len(own)))]
+        m = np.tile(m, len(s) // len(m) + 1)[:len(s)]
+        out.append((s / (np.abs(s).max() + 1e-9) + m / (np.abs(m).max() + 1e-9) *
+                    10 ** (-rng.uniform(3, 20) / 20)).astype(np.float32))
+    return out
+
+
+def extra_sources():
+    """The sources of the second round, with a random generator of their own (the first round's
+    sounds stay as they were)."""
+    rng = np.random.default_rng(8)
+    table = {}
+    lmms = lambda d: [trim(to16k(p)) for p in sorted(glob.glob(LMMS + d + "/*.ogg"))]
+    beats = lmms("beats") + lmms("bassloops") + lmms("latin")
+    table["lmms-beats"] = ("drumloops", *pieces_of([np.tile(b, 4) for b in beats], rng, 2.0, 5.0),
+                           "lmms")
+    table["lmms-music"] = ("music", lmms("instruments") + lmms("basses") + lmms("stringsnpads"),
+                           "lmms")
+    hold = [trim(to16k(p)) for p in sorted(glob.glob(HOLD_MUSIC))]
+    table["hold-music"] = ("music", *pieces_of(hold, rng), "asterisk-moh")
+    table["synth-birds2"] = ("birdsong", [synth_bird2(rng) for _ in range(300)], "synth")
+    table["synth-notify"] = ("ringtones", [synth_notify(rng) for _ in range(300)], "synth")
+    table["oxygen-sounds"] = ("ringtones", [trim(to16k(p)) for p in sorted(glob.glob(OXYGEN))],
+                              "oxygen")
+    table["deepin-sounds"] = ("ringtones", [trim(to16k(p)) for p in sorted(glob.glob(DEEPIN))],
+                              "deepin")
+    rings = [trim(to16k(p)) for g in LINPHONE for p in sorted(glob.glob(g))
+             if p.endswith((".mkv", ".wav")) and "hello" not in p]
+    table["linphone-rings"] = ("ringtones", [c for r in rings for c in pieces(r, rng, 2.0, 6.0)]
+                               + [r for r in rings if len(r) < 2 * SR], "linphone")
+    keys = [trim(to16k(p)) for p in sorted(glob.glob(BUCKLE))]
+    table["buckle-typing"] = ("typing", typing_runs(keys, rng, 200), "bucklespring")
+    flite_speech = flite(rng, SPEECH)
+    table["flite-speech"] = ("speech", flite_speech, "flite")
+    en = prompts(ASTERISK + "en_US_f_Allison/", rng, 300)
+    table["asterisk-en"] = ("speech", en, "asterisk-en")
+    table["asterisk-fr"] = ("speech", prompts(ASTERISK + "fr_CA_f_June/", rng, 200), "asterisk-fr")
+    birds = [trim(to16k(p)) for p in sorted(glob.glob(STAMPS + "animals/birds/**/*.ogg",
+                                                         recursive=True)) if "_desc" not in p]
+    table["tuxpaint-birds"] = ("birdsong", birds, "tuxpaint")
+    home = [p for d in ("household", "animals/mammals", "animals/insects")
+            for p in sorted(glob.glob(STAMPS + d + "/**/*.ogg", recursive=True)) if "_desc" not in p]
+    table["tuxpaint-household"] = ("household", [trim(to16k(p)) for p in home], "tuxpaint")
+    for name, voices, bank in (("tuxpaint-speech", STAMP_VOICES, "tuxpaint"),
+                               ("tuxpaint-speech-test", STAMP_TEST_VOICES, "tuxpaint-test")):
+        files = []
+        for v in voices:
+            found = sorted(glob.glob(STAMPS + f"**/*_desc_{v}.ogg", recursive=True))
+            files += [found[int(i)] for i in rng.choice(len(found), min(60, len(found)),
+                                                        replace=False)]
+        table[name] = ("speech", [trim(to16k(p)) for p in files], bank)
+    table["tv"] = ("tv", tv(rng, en, table["hold-music"][1], table["hold-music"][2], 200), "mixed")
+    return table
+
+
+def first_round():
+    """The sources of the first round but the General MIDI banks'."""
+    rng = np.random.default_rng(7)
+    table = {}
     for bank, font in DRUM_BANKS.items():
         table[bank + "-drums"] = ("drums", drum_bank(font, rng), bank)
     h2 = hydrogen()
@@ -517,15 +816,48 @@ def main():
     table["espeak-laugh"] = ("laughter", espeak(rng, LAUGHS), "espeak")
     themes = [trim(to16k(p)) for d in THEMES for p in sorted(glob.glob(d + "/*.oga"))]
     table["theme-sounds"] = ("ringtones", themes, "themes")
+    return table
+
+
+def _task(task):
+    """One part of the rendering, with a random generator of its own: a bank's sources, its drum
+    loops, the other first-round sources or the second round's."""
+    kind, index, bank = task
+    if kind == "bank":
+        rng = np.random.default_rng(100 + index)
+        out = {s: (k, c, bank) for s, (k, c) in gm_sources(bank, GM_BANKS[bank], rng).items()}
+    elif kind == "loops":
+        rng = np.random.default_rng(200 + index)
+        out = {bank + "-loops": ("drumloops", drum_loops(GM_BANKS[bank], rng, 40), bank)}
+    elif kind == "first":
+        out = first_round()
+    else:
+        out = extra_sources()
+    print(kind, bank, {s: len(v[1]) for s, v in out.items()}, flush=True)
+    return out
+
+
+def main():
+    import multiprocessing
+    os.makedirs(CACHE, exist_ok=True)
+    tasks = [("bank", i, b) for i, b in enumerate(GM_BANKS)] + [("first", 0, ""), ("extra", 0, "")]
+    tasks += [("loops", i, b) for i, b in enumerate(GM_BANKS)]
+    table = {}  # source -> (label or category, clips, [validation flags,] bank)
+    with multiprocessing.Pool(3) as workers:
+        for part in workers.imap(_task, tasks, chunksize=1):
+            table.update(part)
 
     sources = {}
-    for source, (kind, clips, bank) in table.items():
+    for source, (kind, clips, *rest) in table.items():
+        bank = rest[-1]
+        val = rest[0] if len(rest) > 1 else [is_val(i) for i in range(len(clips))]
         label = kind if kind in ("clap", "whistle") else "background"
-        clips = [np.asarray(c, np.float32) for c in clips if len(c) > 160]
-        if not clips:
+        kept = [(np.asarray(c, np.float32), v) for c, v in zip(clips, val) if len(c) > 160]
+        if not kept:
             continue
         sources[source] = {"label": label, "group": source if label != "background" else kind,
-                           "bank": bank, "test": bank in TEST_BANKS, "clips": clips}
+                           "bank": bank, "test": bank in TEST_BANKS,
+                           "clips": [c for c, _ in kept], "val": [v for _, v in kept]}
     with open(os.path.join(CACHE, "sources.pkl"), "wb") as f:
         pickle.dump(sources, f)
     for s, v in sources.items():

@@ -50,8 +50,8 @@ def write_wav(path, x):
 
 
 def make_fixture(p, claps):
-    """A 1.5 s clip of a test-bank clap in a quiet room, with the expected features and outputs
-    of every window: of the first 64 such claps, the one the model is surest of however the
+    """A 1.5 s clip of a test-bank clap in a quiet room, with the expected features (of the
+    stream's frames: the first and the last of each window) and outputs of every window: of the first 64 such claps, the one the model is surest of however the
     windows fall on it (the recognizer's windows start wherever listening started)."""
     def clip(clap):
         rng = np.random.default_rng(5)
@@ -62,8 +62,8 @@ def make_fixture(p, claps):
     def sureness(x):
         margins = []
         for shift in (0, 400, 800, 1200):
-            z = np.array([F.forward(p, F.logmel(x[shift:][end - F.WINDOW:end][None]))[0]
-                          for end in range(F.WINDOW, len(x) - shift + 1, F.HOP)])
+            z = np.array([F.forward(p, feats[None])[0] for _, _, feats in
+                          F.classify_stream(p, x[shift:])])
             margins.append((z[:, 0] - np.logaddexp(z[:, 1], z[:, 2])).max())
         return min(margins)
 
@@ -72,8 +72,7 @@ def make_fixture(p, claps):
     os.makedirs(FIXTURES, exist_ok=True)
     x = write_wav(os.path.join(FIXTURES, "clap_16k.wav"), x)
     windows = []
-    for end, prob in F.classify_stream(p, x):
-        feats = F.logmel(x[end - F.WINDOW:end][None])[0]
+    for end, prob, feats in F.classify_stream(p, x):
         windows.append({"end": end, "probabilities": [float(v) for v in prob],
                         "logits": [float(v) for v in F.forward(p, feats[None])[0]],
                         "logmelFirstFrame": [float(v) for v in feats[0]],
@@ -146,9 +145,11 @@ def main():
     net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=width,
                   sample_weights=weights, front=front,
                   log=lambda s: print(s, f"({time.time() - start:.0f} s)", flush=True))
-    negatives, hours = E.calibration_set(net, corpus["val"])
-    bias = M.calibrate(negatives, hours)
-    print(f"calibration over {hours:.1f} h of validation negatives: offsets {bias}", flush=True)
+    negatives = E.calibration_set(net, corpus["val"])
+    bias = M.calibrate(negatives)
+    print(f"calibration over {sum(h for _, h in negatives):.1f} h of validation negatives "
+          f"({len(negatives)} categories, at most {M.BUDGET} alarms per hour each): offsets {bias}",
+          flush=True)
     if front:  # the model file has no 2-D layer yet: figures only
         E.curve(corpus, net, f"2-D front of {front} channels")
         E.report(corpus, net, bias, f"2-D front of {front} channels")

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/media/SoundClassifierModel.h"
+#include "support/SoundModelBytes.h"
 #include "support/TempDir.h"
 
 using platform::media::SoundClassifierModel;
@@ -125,4 +126,38 @@ TEST(SoundClassifierModel, VersionOneWithoutChecksumLoadsWithAWarning) {
   auto model = SoundClassifierModel::fromBytes(v1).value();
   EXPECT_EQ(model->labels().size(), 3u);
   EXPECT_TRUE(log.contains("format version 1")) << testing::PrintToString(log.lines());
+}
+
+TEST(SoundClassifierModel, TonalFeaturesAreReadAndTheirSettingsChecked) {
+  auto model = SoundClassifierModel::fromBytes(soundModelBytes()).value();
+  EXPECT_EQ(model->tonal(), SoundClassifierModel::kTonalFeatures);
+  EXPECT_EQ(model->featuresPerFrame(), model->mels() + 4);
+  EXPECT_EQ(model->tonalLowBin(), 16);  // 500 Hz in bins of 31.25 Hz
+  EXPECT_EQ(model->tonalHighBin(), 144);
+  EXPECT_EQ(model->tonalSpanLowBin(), 8);
+  EXPECT_EQ(model->tonalSpanHighBin(), 192);
+  EXPECT_EQ(SoundClassifierModel::load(kModelPath).value()->featuresPerFrame(), 40)
+      << "a model without tonal features reads the mel bands alone";
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"unknown count", soundModelBytes({{"tonal", 3}}), "\"tonal\""},
+      {"count not a number", soundModelBytes({{"tonal", "4"}}), "\"tonal\""},
+      {"no band", soundModelBytes({{"tonalBand", nullptr}}), "tonalBand"},
+      {"band upside down", soundModelBytes({{"tonalBand", {4500.0, 500.0}}}), "tonalBand"},
+      {"band above Nyquist", soundModelBytes({{"tonalBand", {500.0, 7990.0}}}), "do not fit"},
+      {"span above Nyquist", soundModelBytes({{"tonalSpan", {250.0, 9000.0}}}), "do not fit"},
+      {"no half width", soundModelBytes({{"tonalHalfWidth", 0}}), "tonalHalfWidth"},
+      {"weights for the mel bands alone", soundModelBytes({}, 40), "wrong shape"},
+      {"hop between frames", soundModelBytes({{"hop", 1650}}), "multiple of its frame hop"},
+  };
+  for (const auto& c : cases) {
+    const auto bad = SoundClassifierModel::fromBytes(c.bytes);
+    ASSERT_FALSE(bad.ok()) << c.what << " was accepted";
+    EXPECT_NE(bad.error().find(c.reason), std::string::npos) << c.what << ": " << bad.error();
+  }
 }

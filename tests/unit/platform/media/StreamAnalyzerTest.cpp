@@ -34,9 +34,9 @@ class Collector : public ResultsObserving {
   int completions = 0;
 };
 
-// Feeds interleaved audio in 1024-frame buffers, as the microphone does.
-void feed(StreamAnalyzer& analyzer, const std::vector<float>& interleaved, AudioFormat format) {
-  const std::uint32_t size = 1024;
+// Feeds interleaved audio in 1024-frame buffers, as the microphone does, or of another size.
+void feed(StreamAnalyzer& analyzer, const std::vector<float>& interleaved, AudioFormat format,
+          std::uint32_t size = 1024) {
   std::size_t frames = interleaved.size() / format.channelCount;
   for (std::size_t start = 0; start < frames; start += size) {
     AudioPCMBuffer buffer(format, size);
@@ -68,22 +68,31 @@ nlohmann::json expected() {
 TEST(StreamAnalyzer, FeaturesMatchTheTrainingToolOnTheFixtureClip) {
   auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
   auto model = shippedModel();
+  // The frames of the whole clip, as a stream: a window takes those within it.
   LogMelExtractor extractor(model);
-  std::vector<float> features(std::size_t(model->frameCount()) * model->mels());
+  const std::size_t width = std::size_t(model->featuresPerFrame());
+  const std::size_t hop = std::size_t(model->frameHop());
+  std::vector<float> frames;
+  for (std::size_t start = 0; start + std::size_t(model->frame()) <= wav.samples.size();
+       start += hop) {
+    frames.resize(frames.size() + width);
+    extractor.computeFrame(&wav.samples[start], &frames[frames.size() - width]);
+  }
   const auto fixture = expected();
   for (const auto& w : fixture["windows"]) {
-    std::size_t end = w["end"].get<std::size_t>();
-    extractor.compute(&wav.samples[end - std::size_t(model->window())], features.data());
-    auto first = w["logmelFirstFrame"].get<std::vector<float>>();
-    auto last = w["logmelLastFrame"].get<std::vector<float>>();
-    std::size_t lastRow = std::size_t(model->frameCount() - 1) * model->mels();
-    for (int m = 0; m < model->mels(); ++m) {
-      ASSERT_NEAR(features[m], first[m], 2e-3) << "window ending " << end << ", band " << m;
+    const std::size_t end = w["end"].get<std::size_t>();
+    const float* features = &frames[(end - std::size_t(model->window())) / hop * width];
+    const auto first = w["logmelFirstFrame"].get<std::vector<float>>();
+    const auto last = w["logmelLastFrame"].get<std::vector<float>>();
+    ASSERT_EQ(first.size(), width);
+    const std::size_t lastRow = std::size_t(model->frameCount() - 1) * width;
+    for (std::size_t m = 0; m < width; ++m) {
+      ASSERT_NEAR(features[m], first[m], 2e-3) << "window ending " << end << ", feature " << m;
       ASSERT_NEAR(features[lastRow + m], last[m], 2e-3)
-          << "window ending " << end << ", band " << m;
+          << "window ending " << end << ", feature " << m;
     }
     std::vector<float> logits(model->labels().size());
-    model->logits(features.data(), logits.data());
+    model->logits(features, logits.data());
     auto want = w["logits"].get<std::vector<float>>();
     for (std::size_t i = 0; i < logits.size(); ++i) {
       EXPECT_NEAR(logits[i], want[i], 2e-3 * std::max(1.0f, std::abs(want[i])));
@@ -122,6 +131,29 @@ TEST(StreamAnalyzer, StreamResultsMatchTheTrainingToolAndFindTheClap) {
                                   r.classifications[0].confidence >= 0.999999);
   }
   EXPECT_TRUE(certainClap);
+}
+
+TEST(StreamAnalyzer, BuffersOfAnySizeGiveTheSameWindows) {
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
+  auto confidences = [&](std::uint32_t size) {
+    StreamAnalyzer analyzer({16000, 1});
+    auto collector = std::make_shared<Collector>();
+    analyzer.add(std::make_shared<ClassifySoundRequest>(shippedModel()), collector);
+    feed(analyzer, wav.samples, {16000, 1}, size);
+    std::vector<double> out;
+    for (const auto& r : collector->results) {
+      out.push_back(r.timeRangeStart);
+      out.push_back(confidenceOf(r, "clap"));
+      out.push_back(confidenceOf(r, "whistle"));
+    }
+    return out;
+  };
+  const auto reference = confidences(1024);
+  ASSERT_FALSE(reference.empty());
+  // Smaller than a frame hop, between a frame and a window, longer than several windows.
+  for (std::uint32_t size : {97u, 333u, 5000u, 24000u}) {
+    EXPECT_EQ(confidences(size), reference) << "buffers of " << size;
+  }
 }
 
 TEST(StreamAnalyzer, StereoAtAnotherRateReportsTheSameClap) {

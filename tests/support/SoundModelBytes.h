@@ -1,0 +1,70 @@
+#pragma once
+// A small sound classifier file made in the test: the shipped model's frame settings, the tonal
+// features switched on, and weights that are all zero (its outputs do not matter, its features
+// do). `header` entries replace or add to the default header.
+
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/media/SoundClassifierModel.h"
+
+inline std::string soundModelBytes(const nlohmann::json& changes = nlohmann::json::object(),
+                                   int meanLength = 44) {
+  const int frame = 512, mels = 40, context = 5, width = 4;
+  nlohmann::json header = {{"labels", {"clap", "whistle", "background"}},
+                           {"sampleRate", 16000},
+                           {"window", 8000},
+                           {"hop", 1600},
+                           {"frame", frame},
+                           {"frameHop", 160},
+                           {"mels", mels},
+                           {"logFloor", 1e-6},
+                           {"context", context},
+                           {"tonal", 4},
+                           {"tonalBand", {500.0, 4500.0}},
+                           {"tonalSpan", {250.0, 6000.0}},
+                           {"tonalHalfWidth", 2}};
+  for (const auto& [key, value] : changes.items()) header[key] = value;
+  std::vector<std::pair<std::string, std::vector<int>>> shapes = {
+      {"window", {frame}},
+      {"melFilterbank", {mels, frame / 2 + 1}},
+      {"mean", {meanLength}},
+      {"std", {meanLength}},
+      {"w1", {context * meanLength, width}},
+      {"b1", {width}},
+      {"w2", {width, width}},
+      {"b2", {width}},
+      {"w3", {2 * width, width}},
+      {"b3", {width}},
+      {"w4", {width, 3}},
+      {"b4", {3}}};
+  std::string data;
+  auto put = [&data](float v) { data.append(reinterpret_cast<const char*>(&v), 4); };
+  header["tensors"] = nlohmann::json::array();
+  for (const auto& [name, shape] : shapes) {
+    header["tensors"].push_back({{"name", name}, {"shape", shape}});
+    std::size_t count = 1;
+    for (int d : shape) count *= std::size_t(d);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (name == "window") {
+        put(float(0.5 - 0.5 * std::cos(2 * M_PI * double(i) / frame)));
+      } else if (name == "melFilterbank") {
+        // Band m sums the bins 6m..6m+5.
+        const std::size_t m = i / std::size_t(frame / 2 + 1), k = i % std::size_t(frame / 2 + 1);
+        put(k / 6 == m ? 1.0f : 0.0f);
+      } else {
+        put(name == "std" ? 1.0f : 0.0f);
+      }
+    }
+  }
+  header["tensorsCrc32"] = platform::media::SoundClassifierModel::crc32(data);
+  const std::string json = header.dump();
+  std::string bytes = "SNSC";
+  const std::uint32_t version = 3, length = std::uint32_t(json.size());
+  bytes.append(reinterpret_cast<const char*>(&version), 4);
+  bytes.append(reinterpret_cast<const char*>(&length), 4);
+  return bytes + json + data;
+}
