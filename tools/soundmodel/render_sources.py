@@ -72,18 +72,27 @@ def read_wav(path):
 def to16k(path):
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "o.wav")
-        if path.endswith(".mkv"):  # sox reads no Matroska
-            subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-ar", str(SR), "-ac", "1",
+        # sox reads no Matroska, nor some WAV encodings (one of lmms-common's is in an .ogg)
+        if path.endswith(".mkv") or subprocess.run(
+                ["sox", path, "-r", str(SR), "-c", "1", "-b", "16", out],
+                capture_output=True).returncode != 0:
+            subprocess.run(["ffmpeg", "-y", "-v", "error", "-i", path, "-ar", str(SR), "-ac", "1",
                             "-sample_fmt", "s16", out], check=True, capture_output=True)
-        else:
-            subprocess.run(["sox", path, "-r", str(SR), "-c", "1", "-b", "16", out],
-                           check=True, capture_output=True)
         return read_wav(out)
 
 
 def is_val(i):
     """Every fifth clip (or recording) of a source is for validation."""
     return i % 5 == 4
+
+
+def readable(path):
+    """The sound of a file, or None where neither sox nor ffmpeg reads it (one of lmms-common's
+    samples)."""
+    try:
+        return to16k(path)
+    except subprocess.CalledProcessError:
+        return None
 
 
 def pieces_of(recordings, rng, lo=3.0, hi=8.0):
@@ -745,18 +754,17 @@ def tv(rng, speech, music, music_val, count):
 
 
 def extra_sources():
-    """The sources of the second round, with a random generator of their own (the first round's
-    sounds stay as they were)."""
+    """The sources of the second round but speech and television, with a random generator of
+    their own."""
     rng = np.random.default_rng(8)
     table = {}
-    lmms = lambda d: [trim(to16k(p)) for p in sorted(glob.glob(LMMS + d + "/*.ogg"))]
+    lmms = lambda d: [trim(c) for c in map(readable, sorted(glob.glob(LMMS + d + "/*.ogg")))
+                      if c is not None]
     beats = lmms("beats") + lmms("bassloops") + lmms("latin")
     table["lmms-beats"] = ("drumloops", *pieces_of([np.tile(b, 4) for b in beats], rng, 2.0, 5.0),
                            "lmms")
     table["lmms-music"] = ("music", lmms("instruments") + lmms("basses") + lmms("stringsnpads"),
                            "lmms")
-    hold = [trim(to16k(p)) for p in sorted(glob.glob(HOLD_MUSIC))]
-    table["hold-music"] = ("music", *pieces_of(hold, rng), "asterisk-moh")
     table["synth-birds2"] = ("birdsong", [synth_bird2(rng) for _ in range(300)], "synth")
     table["synth-notify"] = ("ringtones", [synth_notify(rng) for _ in range(300)], "synth")
     table["oxygen-sounds"] = ("ringtones", [trim(to16k(p)) for p in sorted(glob.glob(OXYGEN))],
@@ -769,17 +777,26 @@ def extra_sources():
                                + [r for r in rings if len(r) < 2 * SR], "linphone")
     keys = [trim(to16k(p)) for p in sorted(glob.glob(BUCKLE))]
     table["buckle-typing"] = ("typing", typing_runs(keys, rng, 200), "bucklespring")
-    flite_speech = flite(rng, SPEECH)
-    table["flite-speech"] = ("speech", flite_speech, "flite")
-    en = prompts(ASTERISK + "en_US_f_Allison/", rng, 300)
-    table["asterisk-en"] = ("speech", en, "asterisk-en")
-    table["asterisk-fr"] = ("speech", prompts(ASTERISK + "fr_CA_f_June/", rng, 200), "asterisk-fr")
     birds = [trim(to16k(p)) for p in sorted(glob.glob(STAMPS + "animals/birds/**/*.ogg",
                                                          recursive=True)) if "_desc" not in p]
     table["tuxpaint-birds"] = ("birdsong", birds, "tuxpaint")
     home = [p for d in ("household", "animals/mammals", "animals/insects")
             for p in sorted(glob.glob(STAMPS + d + "/**/*.ogg", recursive=True)) if "_desc" not in p]
     table["tuxpaint-household"] = ("household", [trim(to16k(p)) for p in home], "tuxpaint")
+    return table
+
+
+def spoken_sources():
+    """Speech of the second round, recorded and synthesised, and television, with a random
+    generator of their own."""
+    rng = np.random.default_rng(9)
+    table = {}
+    hold = [trim(to16k(p)) for p in sorted(glob.glob(HOLD_MUSIC))]
+    table["hold-music"] = ("music", *pieces_of(hold, rng), "asterisk-moh")
+    table["flite-speech"] = ("speech", flite(rng, SPEECH), "flite")
+    en = prompts(ASTERISK + "en_US_f_Allison/", rng, 300)
+    table["asterisk-en"] = ("speech", en, "asterisk-en")
+    table["asterisk-fr"] = ("speech", prompts(ASTERISK + "fr_CA_f_June/", rng, 200), "asterisk-fr")
     for name, voices, bank in (("tuxpaint-speech", STAMP_VOICES, "tuxpaint"),
                                ("tuxpaint-speech-test", STAMP_TEST_VOICES, "tuxpaint-test")):
         files = []
@@ -823,6 +840,10 @@ def _task(task):
     """One part of the rendering, with a random generator of its own: a bank's sources, its drum
     loops, the other first-round sources or the second round's."""
     kind, index, bank = task
+    done = os.path.join(CACHE, f"part-{kind}-{bank}.pkl")
+    if os.path.exists(done):  # rendered by an earlier run that stopped before the end
+        with open(done, "rb") as f:
+            return pickle.load(f)
     if kind == "bank":
         rng = np.random.default_rng(100 + index)
         out = {s: (k, c, bank) for s, (k, c) in gm_sources(bank, GM_BANKS[bank], rng).items()}
@@ -831,16 +852,21 @@ def _task(task):
         out = {bank + "-loops": ("drumloops", drum_loops(GM_BANKS[bank], rng, 40), bank)}
     elif kind == "first":
         out = first_round()
+    elif kind == "spoken":
+        out = spoken_sources()
     else:
         out = extra_sources()
     print(kind, bank, {s: len(v[1]) for s, v in out.items()}, flush=True)
+    with open(done, "wb") as f:
+        pickle.dump(out, f)
     return out
 
 
 def main():
     import multiprocessing
     os.makedirs(CACHE, exist_ok=True)
-    tasks = [("bank", i, b) for i, b in enumerate(GM_BANKS)] + [("first", 0, ""), ("extra", 0, "")]
+    tasks = [("bank", i, b) for i, b in enumerate(GM_BANKS)]
+    tasks += [("spoken", 0, ""), ("first", 0, ""), ("extra", 0, "")]
     tasks += [("loops", i, b) for i, b in enumerate(GM_BANKS)]
     table = {}  # source -> (label or category, clips, [validation flags,] bank)
     with multiprocessing.Pool(3) as workers:
@@ -860,6 +886,8 @@ def main():
                            "clips": [c for c, _ in kept], "val": [v for _, v in kept]}
     with open(os.path.join(CACHE, "sources.pkl"), "wb") as f:
         pickle.dump(sources, f)
+    for part in glob.glob(os.path.join(CACHE, "part-*.pkl")):
+        os.remove(part)
     for s, v in sources.items():
         print(f"{s:24s} {v['label']:10s} {v['group']:14s} {'test' if v['test'] else '':4s} "
               f"{len(v['clips'])}")

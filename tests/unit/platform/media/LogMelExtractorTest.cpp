@@ -82,7 +82,9 @@ TEST(LogMelExtractor, TonalFeaturesTellAWhistleFromTonesWithHarmonicsChordsSweep
     const auto f = tonalOf(c.samples, c.frame);
     EXPECT_GE(f[0], c.purityMin) << c.what;
     EXPECT_LE(f[0], c.purityMax) << c.what;
-    if (!std::isnan(c.pitch)) EXPECT_NEAR(f[1], c.pitch, 0.01) << c.what;
+    if (!std::isnan(c.pitch)) {
+      EXPECT_NEAR(f[1], c.pitch, 0.01) << c.what;
+    }
     EXPECT_GE(f[2], c.harmonicsMin) << c.what;
     EXPECT_LE(f[2], c.harmonicsMax) << c.what;
     EXPECT_GE(f[3], c.continuityMin) << c.what;
