@@ -10,7 +10,8 @@
   clips per clap and whistle source, a 6-minute stream per negative category;
 - "test": the same from the two test banks only.
 
-Scenes are stored as the frame features of the whole recording (model.stream_frames). Uses
+--no-loso leaves out the leave-one-source-out scenes, --pool F makes only that share of the
+training windows (to try changes sooner). Scenes are stored as the frame features of the whole recording (model.stream_frames). Uses
 three processes; run with nice -n 19.
 """
 import multiprocessing
@@ -78,11 +79,16 @@ def main():
 
     tasks = [("target", n, "val", 100 + i, 40 // scale) for i, n in enumerate(targets)]
     tasks += [("negative", g, "val", 200 + i, VAL_MINUTES // scale) for i, g in enumerate(groups)]
-    tasks += [("target", n, "all", 300 + i, LOSO_TARGETS // scale) for i, n in enumerate(targets)]
-    tasks += [("negative", g, "all", 400 + i, LOSO_MINUTES // scale) for i, g in enumerate(groups)]
+    if "--no-loso" not in sys.argv:  # the scenes of the leave-one-source-out evaluation
+        tasks += [("target", n, "all", 300 + i, LOSO_TARGETS // scale)
+                  for i, n in enumerate(targets)]
+        tasks += [("negative", g, "all", 400 + i, LOSO_MINUTES // scale)
+                  for i, g in enumerate(groups)]
     tasks += [("target", n, "test", 500 + i, 150 // scale) for i, n in enumerate(test_targets)]
     tasks += [("negative", g, "test", 600 + i, 10 // scale) for i, g in enumerate(test_groups)]
-    parts = [[(label, count // scale // 16) for label, count in POOL_COUNTS] for _ in range(16)]
+    share = float(sys.argv[sys.argv.index("--pool") + 1]) if "--pool" in sys.argv else 1.0
+    parts = [[(label, int(count * share) // scale // 16) for label, count in POOL_COUNTS]
+             for _ in range(16)]
 
     corpus = {"val": {"target": {}, "negative": {}}, "loso": {"target": {}, "negative": {}},
               "test": {"target": {}, "negative": {}}}
