@@ -6,7 +6,7 @@ whistle.
 The streams are made like the validation streams but from other clips and other seeds, so the
 calibration (on the validation streams) still sees sounds the network was not trained on.
 
-    nice -n 19 /usr/bin/python3 mine.py   # ~3 min, 2 processes: cache/mine.pkl
+    nice /usr/bin/python3 mine.py   # 3 processes: cache/mine.pkl
 
 train.py --hard MODEL then adds the windows MODEL scores highest to the training pool.
 """
