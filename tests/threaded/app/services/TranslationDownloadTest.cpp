@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/HttpClient.h"
@@ -39,20 +38,18 @@ class TranslationServer : public ::testing::Test {
   using Handler = std::function<void(int page, const httplib::Request&, httplib::Response&)>;
 
   void serve(Handler handler) {
-    server_.Get("/api/v2/translations",
-                [this, handler](const httplib::Request& req, httplib::Response& res) {
-                  const int page = std::stoi(req.get_param_value("page"));
-                  {
-                    std::lock_guard lock(mutex_);
-                    pages_.push_back(page);
-                    sizes_.push_back(req.get_param_value("size"));
-                    tokens_.push_back(req.get_header_value("X-SimpleLocalize-Token"));
-                  }
-                  handler(page, req, res);
-                });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.routes().Get("/api/v2/translations",
+                         [this, handler](const httplib::Request& req, httplib::Response& res) {
+                           const int page = std::stoi(req.get_param_value("page"));
+                           {
+                             std::lock_guard lock(mutex_);
+                             pages_.push_back(page);
+                             sizes_.push_back(req.get_param_value("size"));
+                             tokens_.push_back(req.get_header_value("X-SimpleLocalize-Token"));
+                           }
+                           handler(page, req, res);
+                         });
+    server_.start();
   }
 
   void TearDown() override {
@@ -62,7 +59,6 @@ class TranslationServer : public ::testing::Test {
     }
     released_cv_.notify_all();
     server_.stop();
-    if (thread_.joinable()) thread_.join();
   }
 
   // Holds an answer back until the test ends (at most `seconds`).
@@ -75,7 +71,7 @@ class TranslationServer : public ::testing::Test {
   std::shared_ptr<LocalizationManager> download(int maxPages = 200, double maxSeconds = 30) {
     LocalizationManager::Configuration c;
     c.apiKey = "loopback-token-0123456789";
-    c.baseURL = "http://127.0.0.1:" + std::to_string(port_) + "/api/v2/translations";
+    c.baseURL = server_.url("/api/v2/translations");
     c.preferredLanguages = {"de-DE"};
     c.resourceString = [](std::string_view key) { return std::string(key); };
     c.maxPages = maxPages;
@@ -93,9 +89,7 @@ class TranslationServer : public ::testing::Test {
     return pages_;
   }
 
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  LoopbackServer server_;
   std::mutex mutex_;
   std::condition_variable released_cv_;
   bool released_ = false;
@@ -235,16 +229,15 @@ TEST(HttpClient, OnlyHttpAndHttpsAddressesAreValid) {
 }
 
 TEST(HttpClient, ABodyOverTheLimitFails) {
-  httplib::Server server;
-  server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+  LoopbackServer server;
+  server.routes().Get("/big", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(4096, 'x'), "text/plain");
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
+  server.start();
   platform::foundation::HttpClient client;
   client.setMaxBodyBytes(1024);
   platform::foundation::HttpRequest request;
-  request.url = "http://127.0.0.1:" + std::to_string(port) + "/big";
+  request.url = server.url("/big");
   request.timeoutSeconds = 5;
   const auto response = client.perform(request);
   ASSERT_FALSE(response);
@@ -253,8 +246,6 @@ TEST(HttpClient, ABodyOverTheLimitFails) {
   const auto fits = client.perform(request);
   ASSERT_TRUE(fits) << fits.error();
   EXPECT_EQ(fits->body, std::string(4096, 'x'));
-  server.stop();
-  thread.join();
 }
 
 }  // namespace

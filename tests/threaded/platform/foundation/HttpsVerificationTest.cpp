@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "platform/foundation/HttpClient.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace platform::foundation {
@@ -21,25 +21,19 @@ TEST(HttpClientTls, ASelfSignedCertificateIsRefused) {
       key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a test certificate";
 
-  httplib::SSLServer server(cert.c_str(), key.c_str());
-  ASSERT_TRUE(server.is_valid());
-  server.Get("/x", [](const httplib::Request&, httplib::Response& res) {
+  LoopbackServer server(cert, key);
+  server.routes().Get("/x", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("secret", "text/plain");
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  ASSERT_GT(port, 0);
-  std::thread thread([&] { server.listen_after_bind(); });
+  server.start();
 
   HttpClient client;
   HttpRequest request;
-  request.url = "https://127.0.0.1:" + std::to_string(port) + "/x";
+  request.url = server.url("/x");
   request.timeoutSeconds = 5;
   const auto response = client.perform(request);
   ASSERT_FALSE(response);
   EXPECT_FALSE(response.error().empty());
-
-  server.stop();
-  thread.join();
 }
 
 }  // namespace

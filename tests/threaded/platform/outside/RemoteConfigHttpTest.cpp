@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <thread>
 
 #include "platform/foundation/HttpClient.h"
 #include "platform/outside/RemoteConfig.h"
@@ -13,23 +12,21 @@ namespace platform::outside {
 namespace {
 
 TEST(HttpRemoteConfig, PlacementsFromTheServerAndItsFailures) {
-  httplib::Server server;
-  server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+  LoopbackServer server;
+  server.routes().Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(
         R"({"placements":{"main_onboarding":{"remote_config":{"onboarding_type":"9_screens_dark"}}}})",
         "application/json");
   });
-  server.Get("/broken.json", [](const httplib::Request&, httplib::Response& res) {
+  server.routes().Get("/broken.json", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("{", "application/json");
   });
-  server.Get("/error.json", [](const httplib::Request&, httplib::Response& res) {
+  server.routes().Get("/error.json", [](const httplib::Request&, httplib::Response& res) {
     res.status = 503;
     res.set_content(R"({"placements":{}})", "application/json");
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  ASSERT_GT(port, 0);
-  std::thread thread([&] { server.listen_after_bind(); });
-  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  server.start();
+  const std::string base = server.url("");
 
   foundation::HttpClient http;
   const auto ok = HttpRemoteConfig(base + "/config.json", http).placement("main_onboarding");
@@ -42,7 +39,6 @@ TEST(HttpRemoteConfig, PlacementsFromTheServerAndItsFailures) {
     EXPECT_FALSE(failed.error().empty());
   }
   server.stop();
-  thread.join();
 
   // Nobody listens any more: a transport error, not a hang.
   const auto refused = HttpRemoteConfig(base + "/config.json", http).placement("main_onboarding");
