@@ -278,7 +278,7 @@ Result<std::map<std::string, PropertyValue>> UserDefaults::decode(const std::str
 UserDefaults& UserDefaults::standard() {
   auto standard = standardState().lock();
   if (!standard->instance) {
-    standard->instance = new UserDefaults(standardFile(*standard));  // never destroyed
+    standard->instance = new UserDefaults(standardFile(*standard), Folder::exclusive);
     standardAtExit.store(standard->instance);
     std::atexit([] {
       if (auto* store = standardAtExit.load()) store->synchronize();
@@ -300,7 +300,8 @@ void UserDefaults::useMemoryOnlyStandard() {
 
 std::optional<std::string> UserDefaults::standardLoadError() { return standard().loadError(); }
 
-UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+UserDefaults::UserDefaults(std::filesystem::path file, Folder folder)
+    : file_(std::move(file)), folder_(folder) {
   store_.lock()->kept = std::make_unique<Kept>();
   load();
 }
@@ -316,6 +317,7 @@ void UserDefaults::reopen(std::filesystem::path file) {
     store->generation = 0;
   }
   *saved = 0;
+  folderLock_.reset();
   file_ = std::move(file);
   loadError_.reset();
   load();
@@ -323,7 +325,7 @@ void UserDefaults::reopen(std::filesystem::path file) {
 
 void UserDefaults::load() {
   if (file_.empty()) return;
-  removeStaleTemporaries(file_.parent_path());
+  if (folder_ == Folder::exclusive && !holdFolder()) return;
   const auto read = readRegularFile(file_, kMaxTextFileBytes);
   using Status = RegularFileRead::Status;
   if (read.status == Status::missing) return;  // a fresh install
@@ -335,6 +337,24 @@ void UserDefaults::load() {
     return;
   }
   recover(read.bytes);
+}
+
+bool UserDefaults::holdFolder() {
+  auto lock = FolderLock::acquire(file_.parent_path());
+  if (!lock) {
+    // Another process keeps its own copy of these settings: whichever wrote last would win.
+    loadError_ = lock.error() + " (another instance on the same settings); this one stops";
+    log(*loadError_);
+    return false;
+  }
+  if (lock->held()) {
+    // Only now can no other writer be halfway through a write here.
+    removeStaleTemporaries(file_.parent_path());
+  } else {
+    log(lock->problem() + "; a second instance on these settings would not be noticed");
+  }
+  folderLock_ = std::move(*lock);
+  return true;
 }
 
 void UserDefaults::recover(const std::string& text) {

@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/FolderLock.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Result.h"
@@ -61,9 +62,21 @@ class UserDefaults {
   // start and stops on an error).
   static std::optional<std::string> standardLoadError();
 
+  // How a store shares the folder of its file.
+  enum class Folder {
+    // Only the file is read and written; several stores (in one process or several) may read
+    // the same file, as tools and tests do.
+    shared,
+    // The store holds the folder's FolderLock for its whole life: a store whose folder another
+    // holder has loads nothing and says so in loadError() (the program stops on it). Once it
+    // holds the folder, it removes the temporary files of writers killed halfway. The standard
+    // store is one.
+    exclusive,
+  };
+
   // A store kept in `file`; loads it now (a missing file is an empty store). An empty path makes
-  // a store in memory only.
-  explicit UserDefaults(std::filesystem::path file);
+  // a store in memory only (which holds no folder).
+  explicit UserDefaults(std::filesystem::path file, Folder folder = Folder::shared);
   ~UserDefaults();
   UserDefaults(const UserDefaults&) = delete;
   UserDefaults& operator=(const UserDefaults&) = delete;
@@ -103,6 +116,8 @@ class UserDefaults {
   };
 
   void load();
+  // Takes the folder's lock (exclusive stores); false, with loadError(), when it is in use.
+  bool holdFolder();
   void recover(const std::string& text);
   void reopen(std::filesystem::path file);
   static std::string encodeStore(const Values& store);
@@ -110,6 +125,8 @@ class UserDefaults {
 
   // Changed only by reopen(), under the write lock.
   std::filesystem::path file_;
+  const Folder folder_;
+  std::optional<FolderLock> folderLock_;
   std::optional<std::string> loadError_;
   Guarded<Values> store_;
   // Held for a whole synchronize (one at a time): the generation the file holds.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "support/ChildProcess.h"
@@ -35,6 +36,21 @@ class ProgramEndingTest : public testing::Test {
             "--screenshots",     dir_.path().string()};
   }
 
+  // A headless run that goes on until it is stopped (a drag of a day takes real time), returned
+  // once its view tree is out (or it ended).
+  std::unique_ptr<ChildProcess> startLongRun(ChildProcess::Options& options) const {
+    options.standardOutput = dir_.path() / "out.txt";
+    options.standardError = dir_.path() / "err.txt";
+    auto program = std::make_unique<ChildProcess>(
+        headless(script("views\ndrag 10 10 20 20 86400\n")), options);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (program->started() && readTextFile(options.standardOutput).empty() &&
+           program->waitFor(0) == -1 && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return program;
+  }
+
   TempDir dir_;
 };
 
@@ -59,26 +75,19 @@ TEST_F(ProgramEndingTest, SettingsThatCannotBeReadNowStopItUntouched) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("cannot be used"), std::string::npos) << run.err;
     EXPECT_EQ(fs::symlink_status(settings).type(), type);
-    EXPECT_EQ(std::distance(fs::directory_iterator(configDir()), {}), 1);
+    // Nothing beside it but the lock the run held.
+    for (const auto& entry : fs::directory_iterator(configDir()))
+      EXPECT_TRUE(entry.path() == settings || entry.path().filename() == ".lock") << entry.path();
   }
 }
 
 TEST_F(ProgramEndingTest, EachStopSignalEndsAHeadlessRunCleanly) {
-  // A drag of a day takes real time: the run is still going when the signal comes.
-  const auto file = script("views\ndrag 10 10 20 20 86400\n");
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(number);
     ChildProcess::Options options;
-    options.standardOutput = dir_.path() / "out.txt";
-    options.standardError = dir_.path() / "err.txt";
-    ChildProcess program(headless(file), options);
+    const auto running = startLongRun(options);
+    auto& program = *running;
     ASSERT_TRUE(program.started());
-    // Started once the view tree is out.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (readTextFile(options.standardOutput).empty() && program.waitFor(0) == -1 &&
-           std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     ASSERT_EQ(program.waitFor(0), -1) << readTextFile(options.standardError);
     program.signal(number);
     EXPECT_EQ(program.waitFor(60), 0) << readTextFile(options.standardError);
@@ -88,4 +97,41 @@ TEST_F(ProgramEndingTest, EachStopSignalEndsAHeadlessRunCleanly) {
         << readTextFile(options.standardError);
     EXPECT_TRUE(fs::is_regular_file(configDir() / "settings.json"));
   }
+}
+
+// One instance per data folder: a second one, windowed or headless, says in one line which folder
+// is in use and by which process, and stops before touching anything there (the first one's
+// half-written save included). The hold goes with the first one's process, SIGKILL included.
+TEST_F(ProgramEndingTest, ASecondInstanceOnTheSameDataStopsWithOneLine) {
+  ChildProcess::Options options;
+  const auto first = startLongRun(options);
+  ASSERT_EQ(first->waitFor(0), -1) << readTextFile(options.standardError);
+  const auto halfWritten = configDir() / ".settings-tmp-inflight";
+  std::ofstream(halfWritten) << "being written";
+
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"headless", headless(script("views\n"))},
+      {"window", {SENTROVA_EXECUTABLE, "--data-dir", (dir_.path() / "data").string()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // No display: a window instance that got past the check would fail at once, not hang.
+    const auto run = runProcess(c.args, {"DISPLAY", "WAYLAND_DISPLAY"}, 60);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("The folder " + configDir().string() + " is in use by process " +
+                           std::to_string(first->pid())),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::exists(halfWritten));
+  }
+
+  first->signal(SIGKILL);
+  first->waitFor(60);
+  const auto next = runProcess(headless(script("views\n")), {}, 60);
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_FALSE(fs::exists(halfWritten));  // a leftover now, cleared by the new holder
 }

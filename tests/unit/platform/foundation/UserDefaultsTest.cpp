@@ -153,12 +153,65 @@ TEST(UserDefaults, WritesAreVisibleAtOnceAndFlushedWhenTheStoreEnds) {
 TEST(UserDefaults, SynchronizeLeavesNoTemporaryFilesAndRemovesStaleOnes) {
   TempDir folder;
   writeFile(folder.path() / ".settings-tmp-abc123", "half a write");
-  UserDefaults store(folder.path() / "settings.json");
+  UserDefaults store(folder.path() / "settings.json", UserDefaults::Folder::exclusive);
   store.set("k", std::int64_t{1});
   ASSERT_TRUE(store.synchronize());
   store.set("k", std::int64_t{2});
   ASSERT_TRUE(store.synchronize());
-  EXPECT_EQ(filesIn(folder.path()), std::vector<fs::path>{folder.path() / "settings.json"});
+  EXPECT_EQ(filesIn(folder.path()),
+            (std::vector<fs::path>{folder.path() / pf::FolderLock::kFileName,
+                                   folder.path() / "settings.json"}));
+}
+
+// One store at a time holds a folder: a second one on it (another instance of the program)
+// loads nothing, says which folder is in use and by whom, and leaves the holder's half-written
+// temporary file alone; so does a store that only shares the file. Once the holder is gone, the
+// next one takes the folder and clears the leftovers.
+TEST(UserDefaults, AnExclusiveStoreKeepsItsFolderFromASecondOne) {
+  TempDir folder;
+  const fs::path file = folder.path() / "settings.json";
+  const fs::path halfWritten = folder.path() / ".settings-tmp-inflight";
+  auto holder = std::make_unique<UserDefaults>(file, UserDefaults::Folder::exclusive);
+  ASSERT_FALSE(holder->loadError());
+  holder->set("history", std::vector<Date>{Date{700000000}});
+  ASSERT_TRUE(holder->synchronize());
+  writeFile(halfWritten, "the holder is writing");
+
+  {
+    pf::LogCapture capture;
+    UserDefaults second(file, UserDefaults::Folder::exclusive);
+    ASSERT_TRUE(second.loadError());
+    EXPECT_EQ(*second.loadError(), "The folder " + folder.path().string() +
+                                       " is in use by process " + std::to_string(::getpid()) +
+                                       " (another instance on the same settings); this one stops");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{*second.loadError()});
+    EXPECT_FALSE(second.object("history").has_value());
+  }
+  EXPECT_TRUE(fs::exists(halfWritten));
+  EXPECT_TRUE(UserDefaults(file).object("history").has_value());  // a reader of the file only
+  EXPECT_TRUE(fs::exists(halfWritten));
+
+  holder.reset();
+  UserDefaults next(file, UserDefaults::Folder::exclusive);
+  EXPECT_FALSE(next.loadError());
+  EXPECT_TRUE(next.object("history").has_value());
+  EXPECT_FALSE(fs::exists(halfWritten));
+}
+
+// Where the folder cannot be locked at all (something else stands where the lock file goes), the
+// store still works, says so in one line, and removes nothing it cannot be sure is stale.
+TEST(UserDefaults, AnExclusiveStoreWithoutALockWorksAndSaysSo) {
+  TempDir folder;
+  fs::create_directory(folder.path() / pf::FolderLock::kFileName);
+  writeFile(folder.path() / ".settings-tmp-inflight", "maybe someone's");
+  pf::LogCapture capture;
+  UserDefaults store(folder.path() / "settings.json", UserDefaults::Folder::exclusive);
+  EXPECT_FALSE(store.loadError());
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.contains("cannot be locked")) << capture.lines()[0];
+  EXPECT_TRUE(fs::exists(folder.path() / ".settings-tmp-inflight"));
+  store.set("k", true);
+  EXPECT_TRUE(store.synchronize());
 }
 
 TEST(UserDefaults, FailedSynchronizeReportsFailureAndLogsOnce) {
