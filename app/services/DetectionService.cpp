@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/Camera.h"
 #include "services/AlertPresenter.h"
 #include "services/AudioPlayerService.h"
 #include "services/BatteryMonitor.h"
@@ -39,6 +40,17 @@ constexpr const char* kPocketAlertGranted =
 constexpr const char* kPocketAlertDenied =
     "You have blocked access to the camera. Without camera access, this mode will not function. "
     "Please go to the settings and grant access.";
+
+// A mode whose device this machine does not have ends in an alert before any countdown.
+constexpr const char* kNoAccelerometerMessage =
+    "This device has no motion sensor. Without a motion sensor, this mode will not function. "
+    "Please choose another mode in the settings.";
+constexpr const char* kNoBatteryMessage =
+    "This device has no battery or charger. Without a battery or charger, this mode will not "
+    "function. Please choose another mode in the settings.";
+constexpr const char* kNoCameraMessage =
+    "This device has no camera. Without a camera, this mode will not function. Please choose "
+    "another mode in the settings.";
 
 void onMain(std::function<void()> block) {
   if (DispatchQueue::main().isCurrent()) {
@@ -90,7 +102,12 @@ void DetectionService::start() {
     task->store(platform::device::kInvalidBackgroundTask);
   }));
 
-  if (storedMode() != ActivatedByMode::takeOutOfPocket) {
+  const ActivatedByMode mode = storedMode();
+  if (!hasDevice(mode)) {
+    showMissingDeviceAlert(mode);
+    return;
+  }
+  if (mode != ActivatedByMode::takeOutOfPocket) {
     scheduleArming();
     return;
   }
@@ -99,6 +116,42 @@ void DetectionService::start() {
   FlashlightManager::shared().checkCameraPermission([weak, generation](bool granted) {
     if (auto self = weak.lock()) self->showPocketModeAlert(granted, generation);
   });
+}
+
+bool DetectionService::hasDevice(ActivatedByMode mode) const {
+  switch (mode) {
+    case ActivatedByMode::chargingRemote:
+      return platform::device::Battery::shared().isAvailable();
+    case ActivatedByMode::takeOutOfPocket:
+      return platform::media::Camera::defaultDevice() != nullptr;
+    case ActivatedByMode::motionDetect:
+      break;
+  }
+  return motionManager_.isAccelerometerAvailable();
+}
+
+void DetectionService::showMissingDeviceAlert(ActivatedByMode mode) {
+  const char* message = kNoAccelerometerMessage;
+  std::string_view what = "Motion detection";
+  std::string_view missing = "no accelerometer";
+  std::string_view source = kSourceNoAccelerometer;
+  if (mode == ActivatedByMode::chargingRemote) {
+    message = kNoBatteryMessage;
+    what = "Charging detection";
+    missing = "no battery or charger";
+    source = kSourceNoBattery;
+  } else if (mode == ActivatedByMode::takeOutOfPocket) {
+    message = kNoCameraMessage;
+    what = "Pocket detection";
+    missing = "no camera";
+    source = kSourceNoCamera;
+  }
+  // Without a screen to show it on, the log line below is all there is.
+  if (auto presenter = AlertPresenter::current()) {
+    presenter->present(
+        {kPocketAlertTitle, message, {{"OK", AlertAction::Style::defaultStyle, {}}}});
+  }
+  cannotRun(what, missing, source);
 }
 
 void DetectionService::showPocketModeAlert(

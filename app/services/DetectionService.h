@@ -13,10 +13,12 @@
 // registers its own handler under its own key (setStopped(this, ...)), and every registered
 // handler is called, in order of registration, so each header puts back its own switch.
 //
-// When the chosen detector cannot run (no accelerometer, no battery or charger, no camera or no
-// access to it, no screen for the pocket alert), one line says what is missing and the engine
-// stops with notification, so the switch does not show an alarm that cannot fire. The sources
-// of these stops are the kSource... texts below.
+// When the chosen mode's device is not there (no accelerometer, no battery or charger, no
+// camera), start() shows an alert that names it instead of counting down, and nothing is armed.
+// When the chosen detector cannot run later on (the device gone during the countdown, no access
+// to the camera, no screen for the pocket alert), one line says what is missing. Either way the
+// engine stops with notification, so the switch does not show an alarm that cannot fire. The
+// sources of these stops are the kSource... texts below.
 
 #include <algorithm>
 #include <atomic>
@@ -93,6 +95,9 @@ class DetectionService : public std::enable_shared_from_this<DetectionService> {
   using ActivatedByMode = SettingsViewModel::ActivatedByMode;
 
   ActivatedByMode storedMode() const;
+  // Whether the device that `mode` watches is there.
+  bool hasDevice(ActivatedByMode mode) const;
+  void showMissingDeviceAlert(ActivatedByMode mode);
   void scheduleArming();
   void arm();
   void showPocketModeAlert(bool granted, platform::foundation::Generation::Token startGeneration);

@@ -38,6 +38,8 @@ bool AudioSession::allowsRecording() const {
   return category == Category::record || category == Category::playAndRecord;
 }
 
+bool AudioSession::isInputAvailable() const { return MicrophoneEngine::backend()->hasInput(); }
+
 AudioSession::RecordPermission AudioSession::recordPermission() const {
   return MicrophoneEngine::backend()->recordPermission();
 }

@@ -3,9 +3,11 @@
 // what the application does with audio now (play, record or both). The player sets playback
 // before it plays; the microphone's user sets record before it listens. Thread-safe.
 //
-// Record permission is the installed microphone backend's: on the machine it is granted when the
-// capture device opens and denied otherwise; the simulated microphone answers what a test
-// scripted; without a microphone it is denied.
+// Whether there is an input and the record permission are the installed microphone backend's: on
+// the machine, an input is a capture device that is listed or opens, and the permission is denied
+// when one is listed but does not open; the simulated microphone has an input while its format is
+// valid and answers the permission a test scripted. Without any input nothing is refused: the
+// permission is granted, and the input's format (rate 0, no channel) says that there is none.
 
 #include <functional>
 #include <optional>
@@ -36,6 +38,7 @@ class AudioSession {
   bool allowsPlayback() const;  // category playback, play-and-record or ambient
   bool allowsRecording() const;
 
+  bool isInputAvailable() const;
   RecordPermission recordPermission() const;
   // Asks the user (simulated: the scripted answer); `completion` runs later on a global queue.
   void requestRecordPermission(std::function<void(bool)> completion);

@@ -19,10 +19,11 @@ class NoMicrophone : public MicrophoneBackend {
   std::shared_ptr<MicrophoneEngine> makeEngine() override {
     return std::make_shared<NoMicrophoneEngine>();
   }
+  bool hasInput() override { return false; }
   AudioSession::RecordPermission recordPermission() override {
-    return AudioSession::RecordPermission::denied;
+    return AudioSession::RecordPermission::granted;
   }
-  bool requestRecordPermission() override { return false; }
+  bool requestRecordPermission() override { return true; }
 };
 
 foundation::BackendSlot<MicrophoneBackend>& slot() {

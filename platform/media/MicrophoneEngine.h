@@ -5,7 +5,8 @@
 // not called again.
 //
 // Engines and the record permission come from the microphone backend the host installed: the
-// machine's capture device or the simulated microphone. Without one there is no microphone.
+// machine's capture device or the simulated microphone. Without one there is no microphone: no
+// input, and nothing that refuses access to it.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,8 @@ class MicrophoneBackend {
  public:
   virtual ~MicrophoneBackend() = default;
   virtual std::shared_ptr<MicrophoneEngine> makeEngine() = 0;
+  // Whether the machine has an input at all, whatever the permission says.
+  virtual bool hasInput() = 0;
   virtual AudioSession::RecordPermission recordPermission() = 0;
   // Asks the user; returns the answer (the permission follows it).
   virtual bool requestRecordPermission() = 0;

@@ -36,6 +36,14 @@ bool SdlMicrophone::captureDeviceOpens() {
   return id != 0;
 }
 
+bool SdlMicrophone::captureDeviceListed() {
+  if (!initAudio()) return false;
+  // -1: the driver cannot list its devices.
+  const bool listed = SDL_GetNumAudioDevices(1) > 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return listed;
+}
+
 foundation::Result<void> SdlMicrophone::open() {
   if (device_ != 0) return {};
   if (!audioInitialised_) {
@@ -117,11 +125,19 @@ std::shared_ptr<MicrophoneEngine> SdlMicrophoneBackend::makeEngine() {
   return std::make_shared<SdlMicrophone>();
 }
 
-AudioSession::RecordPermission SdlMicrophoneBackend::recordPermission() {
-  return SdlMicrophone::captureDeviceOpens() ? AudioSession::RecordPermission::granted
-                                             : AudioSession::RecordPermission::denied;
+bool SdlMicrophoneBackend::hasInput() {
+  return SdlMicrophone::captureDeviceOpens() || SdlMicrophone::captureDeviceListed();
 }
 
-bool SdlMicrophoneBackend::requestRecordPermission() { return SdlMicrophone::captureDeviceOpens(); }
+AudioSession::RecordPermission SdlMicrophoneBackend::recordPermission() {
+  // A device that is there but does not open refuses access; with none, nothing refuses.
+  if (SdlMicrophone::captureDeviceOpens()) return AudioSession::RecordPermission::granted;
+  return SdlMicrophone::captureDeviceListed() ? AudioSession::RecordPermission::denied
+                                              : AudioSession::RecordPermission::granted;
+}
+
+bool SdlMicrophoneBackend::requestRecordPermission() {
+  return recordPermission() == AudioSession::RecordPermission::granted;
+}
 
 }  // namespace platform::media

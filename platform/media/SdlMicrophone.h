@@ -18,6 +18,8 @@ class SdlMicrophone : public MicrophoneEngine {
 
   // Whether a capture device can be opened now (what counts as record permission here).
   static bool captureDeviceOpens();
+  // Whether the audio driver lists a capture device (one may be listed and still not open).
+  static bool captureDeviceListed();
 
   AudioFormat inputFormat() override;
   foundation::Result<void> start() override;
@@ -39,10 +41,11 @@ class SdlMicrophone : public MicrophoneEngine {
   std::int64_t sampleTime_ = 0;
 };
 
-// The machine's microphone: record permission is whether the capture device opens.
+// The machine's microphone: access is refused when a capture device is there but does not open.
 class SdlMicrophoneBackend : public MicrophoneBackend {
  public:
   std::shared_ptr<MicrophoneEngine> makeEngine() override;
+  bool hasInput() override;
   AudioSession::RecordPermission recordPermission() override;
   bool requestRecordPermission() override;
 };

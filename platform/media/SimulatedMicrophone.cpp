@@ -124,6 +124,8 @@ std::shared_ptr<MicrophoneEngine> SimulatedMicrophoneBackend::makeEngine() {
   return std::make_shared<SimulatedMicrophone>();
 }
 
+bool SimulatedMicrophoneBackend::hasInput() { return input().lock()->format.isValid(); }
+
 AudioSession::RecordPermission SimulatedMicrophoneBackend::recordPermission() {
   auto in = input().lock();
   return in->permission;

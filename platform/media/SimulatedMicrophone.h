@@ -51,6 +51,7 @@ class SimulatedMicrophone : public MicrophoneEngine,
 class SimulatedMicrophoneBackend : public MicrophoneBackend {
  public:
   std::shared_ptr<MicrophoneEngine> makeEngine() override;
+  bool hasInput() override;  // while the shared input's format is valid
   AudioSession::RecordPermission recordPermission() override;
   bool requestRecordPermission() override;
 };

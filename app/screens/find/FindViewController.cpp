@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -17,6 +19,8 @@
 namespace sentrova {
 
 namespace ui = platform::ui;
+using platform::foundation::log;
+using platform::media::AudioSession;
 
 namespace {
 template <class... F>
@@ -105,6 +109,11 @@ void FindViewController::setupBindings() {
 
 void FindViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
+  if (!AudioSession::shared().isInputAvailable()) {
+    log("No microphone found.");
+    showMicrophoneAlert();
+    return;
+  }
   // Denied: the recognizer prints why and answers at once; undetermined: the user is asked and
   // the answer comes on the main queue.
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
@@ -121,6 +130,12 @@ void FindViewController::viewDidDisappear(bool animated) {
 }
 
 void FindViewController::showMicrophoneAlert() {
+  if (!AudioSession::shared().isInputAvailable()) {
+    auto alert = ui::AlertController::make(kNoMicrophoneTitle, kNoMicrophoneMessage);
+    alert->addAction({"OK", ui::AlertAction::Style::defaultStyle, nullptr});
+    present(alert, true);
+    return;
+  }
   auto alert = ui::AlertController::make(kAlertTitle, kAlertMessage);
   alert->addAction({"OK", ui::AlertAction::Style::defaultStyle, [] {
                       ui::Application::shared().open(ui::Application::openSettingsURLString);

@@ -2,8 +2,8 @@
 // The find-my-phone tab: the title bar, and a table whose header holds the swipe switch that
 // starts the sound listener, followed by the sensitivity slider and the clap and whistle rows.
 // A recognised sound of the chosen kind stops the listener and sets off the alarm. The
-// microphone permission is checked each time the screen appears; the listener stops each time
-// it disappears.
+// microphone (whether there is one, then the permission) is checked each time the screen
+// appears; the listener stops each time it disappears.
 //
 // Threads: everything on the main thread except `soundDetected`, which runs on the listener's
 // analysis queue and touches no view.
@@ -37,6 +37,10 @@ class FindViewController : public BaseViewController<FindViewModel>,
 
   static constexpr const char* kAlertTitle = "Access Denied";
   static constexpr const char* kAlertMessage = "Please allow access to your microphone in settings";
+  // Shown instead when the machine has no microphone at all.
+  static constexpr const char* kNoMicrophoneTitle = "No Microphone";
+  static constexpr const char* kNoMicrophoneMessage =
+      "No microphone was found. Without a microphone, this mode cannot hear a clap or a whistle.";
   static constexpr double kFooterHeight = 50;
 
   explicit FindViewController(std::shared_ptr<FindViewModel> model);
@@ -55,6 +59,7 @@ class FindViewController : public BaseViewController<FindViewModel>,
   void setupLayout() override;
   void setupBindings() override;
 
+  // "No Microphone" when there is no input; otherwise "Access Denied", with a way to the settings.
   void showMicrophoneAlert();
   void findTypeSelected(FindByType type, platform::ui::TableView& table);
   void sensitivityChanged(float value);

@@ -319,6 +319,47 @@ TEST_F(DetectionServiceTest, ChargingWithoutBatteryOrChargerStops) {
   EXPECT_FALSE(BatteryMonitor::shared().activateMotitoring);
 }
 
+// A device that goes away during the countdown (unplugged, a driver unloaded): the arming finds
+// it missing and stops, so the switch goes back.
+TEST_F(DetectionServiceTest, ADeviceGoneDuringTheCountdownStopsTheArming) {
+  struct Case {
+    Mode mode;
+    const char* line;
+    const char* source;
+  };
+  const Case cases[] = {
+      {Mode::motionDetect, "Motion detection cannot run: no accelerometer",
+       "Stopping DetectionService from source: motion unavailable"},
+      {Mode::chargingRemote, "Charging detection cannot run: no battery or charger",
+       "Stopping DetectionService from source: charging unavailable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    setMode(c.mode);
+    int stoppedCalls = 0;
+    int popUps = 0;
+    service->setStopped(this, [&] { ++stoppedCalls; });
+    service->setNeedShowTimerPopUp([&] { ++popUps; });
+    service->start();
+    Simulation::advance(1);
+    EXPECT_EQ(popUps, 1);
+    device().accelerometer().setAvailable(false);
+    device().battery().setAvailable(false);
+    Simulation::advance(DetectionService::kArmingDelay);
+    Simulation::runUntilIdle();
+    EXPECT_EQ(countLines(c.line), 1);
+    EXPECT_EQ(countLines(c.source), 1);
+    EXPECT_EQ(stoppedCalls, 1);
+    EXPECT_TRUE(presenter->alerts.empty()) << "the alert comes only before the countdown";
+    EXPECT_FALSE(service->motionManager().isAccelerometerActive());
+    EXPECT_FALSE(BatteryMonitor::shared().activateMotitoring);
+    device().accelerometer().setAvailable(true);
+    device().battery().setAvailable(true);
+    service->setStopped(this, {});
+    service->setNeedShowTimerPopUp({});
+  }
+}
+
 // MARK: pocket
 
 TEST_F(DetectionServiceTest, PocketAlertThenArmingThenLightTriggers) {

@@ -66,8 +66,10 @@ TEST_F(BackendSlotTest, FacadeWithoutBackendAnswersUnavailableInOneLine) {
        [] { return media::Camera::defaultDevice() == nullptr; }},
       {"Microphone: no such device", [] { media::MicrophoneEngine::use(nullptr); },
        [] {
-         return media::AudioSession::shared().recordPermission() ==
-                    media::AudioSession::RecordPermission::denied &&
+         // No input, and so nothing that refuses access to it.
+         return !media::AudioSession::shared().isInputAvailable() &&
+                media::AudioSession::shared().recordPermission() ==
+                    media::AudioSession::RecordPermission::granted &&
                 !media::MicrophoneEngine::make()->start().ok();
        }},
       {"Audio output: no such device", [] { media::AudioOutput::use(nullptr); },

@@ -284,6 +284,50 @@ TEST_F(FindScreenTest, SwipedOnWithoutAMicrophoneTheSwitchGoesBackAndTheAlertSho
   EXPECT_TRUE(matchesGolden(draw(), "find_microphone_alert"));
 }
 
+// "Access Denied" only where a microphone is there and access was refused; a machine without
+// one is told so, at each appearance and when the switch is swiped on, whatever the permission.
+TEST_F(FindScreenTest, WithoutAnyMicrophoneTheAlertSaysThatNoneWasFound) {
+  struct Case {
+    const char* name;
+    bool input;
+    Permission permission;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no input", false, Permission::granted, "No Microphone",
+       "No microphone was found. Without a microphone, this mode cannot hear a clap or a "
+       "whistle."},
+      {"no input, access refused before", false, Permission::denied, "No Microphone",
+       "No microphone was found. Without a microphone, this mode cannot hear a clap or a "
+       "whistle."},
+      {"an input, access refused", true, Permission::denied, "Access Denied",
+       "Please allow access to your microphone in settings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedMicrophone::reset();
+    if (!c.input) SimulatedMicrophone::setFormat({0, 0});
+    SimulatedMicrophone::setRecordPermission(c.permission, false);
+    auto screen = open();
+    for (const char* when : {"appearing", "swiped on"}) {
+      SCOPED_TRACE(when);
+      auto* alert = alertOn(*screen);
+      ASSERT_NE(alert, nullptr);
+      EXPECT_EQ(alert->title(), c.title);
+      EXPECT_EQ(alert->message(), c.message);
+      // Without a microphone the settings page cannot help: "OK" alone, which only closes.
+      ASSERT_EQ(alert->actions().size(), c.input ? 2u : 1u);
+      alert->performAction(alert->actions().size() - 1);
+      settle();
+      ASSERT_EQ(alertOn(*screen), nullptr);
+      if (std::string(when) == "appearing") swipe(*screen, true);
+    }
+    EXPECT_FALSE(SoundRecognizer::shared().isListening());
+    EXPECT_FALSE(screen->headerView().switchView().isActivated);
+  }
+}
+
 TEST_F(FindScreenTest, ARecognisedSoundOfTheChosenKindSetsOffTheAlarm) {
   auto screen = open();
   swipe(*screen, true);
