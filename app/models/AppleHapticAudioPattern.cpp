@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/foundation/JsonParse.h"
+
 namespace sentrova {
 
 namespace {
@@ -183,10 +185,10 @@ json write(const Document::Pattern& p) {
 }  // namespace
 
 std::optional<AppleHapticAudioPattern> AppleHapticAudioPattern::decode(std::string_view text) {
-  const json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) return std::nullopt;
+  const auto document = platform::foundation::parseJson(text);
+  if (!document) return std::nullopt;
   try {
-    const json& obj = object(document);
+    const json& obj = object(*document);
     return AppleHapticAudioPattern{number(obj, "Version"),
                                    list<Pattern>(obj, "Pattern", readPattern)};
   } catch (const DecodeFailure&) {
@@ -202,9 +204,9 @@ std::string AppleHapticAudioPattern::encode() const {
 }
 
 std::optional<nlohmann::json> AppleHapticAudioPattern::patternDictionary() const {
-  json parsed = json::parse(encode(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-  return parsed;
+  auto parsed = platform::foundation::parseJson(encode());
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  return std::move(parsed).value();
 }
 
 std::optional<double> AppleHapticAudioPattern::firstEventDuration() const {

@@ -9,6 +9,10 @@
 namespace sentrova {
 
 OnboardingType parseOnboardingType(std::string_view remoteValue) {
+  return onboardingTypeNamed(remoteValue).value_or(OnboardingType::standartAnimated);
+}
+
+std::optional<OnboardingType> onboardingTypeNamed(std::string_view remoteValue) {
   // Full Unicode lower-casing, as the platform's own, not just ASCII.
   std::string lower;
   icu::UnicodeString::fromUTF8(
@@ -27,7 +31,7 @@ OnboardingType parseOnboardingType(std::string_view remoteValue) {
   for (const auto& [text, type] : kValues) {
     if (lower == text) return type;
   }
-  return O::standartAnimated;
+  return std::nullopt;
 }
 
 }  // namespace sentrova

@@ -3,6 +3,7 @@
 // Follows models/EnumCases.h.
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "models/EnumCases.h"
@@ -33,5 +34,7 @@ struct EnumCases<OnboardingType> {
 // The variant a remote value names, compared in lower case ("13_SCREENS_BLUE" counts);
 // anything else is standartAnimated.
 OnboardingType parseOnboardingType(std::string_view remoteValue);
+// The same, but nothing for a value that names no variant.
+std::optional<OnboardingType> onboardingTypeNamed(std::string_view remoteValue);
 
 }  // namespace sentrova

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/JsonParse.h"
+
 namespace sentrova::codable_detail {
 
 platform::foundation::Data encodeCaseName(std::string_view name) {
@@ -12,8 +14,10 @@ platform::foundation::Data encodeCaseName(std::string_view name) {
 
 std::optional<std::size_t> decodeCaseIndex(const platform::foundation::Data& data,
                                            std::span<const std::string_view> names) {
-  const auto root = nlohmann::json::parse(data.begin(), data.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return std::nullopt;
+  const auto parsed = platform::foundation::parseJson(
+      std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& root = *parsed;
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto member = root.find(std::string(names[i]));

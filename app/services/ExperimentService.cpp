@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/QuotedText.h"
 #include "services/ServiceSettings.h"
 
 namespace sentrova {
@@ -55,8 +56,17 @@ void ExperimentService::applyOnboardingRemoteConfig(
     return;
   }
   const auto value = placement.remoteConfig->find("onboarding_type");
-  if (value == placement.remoteConfig->end() || !value->is_string()) return;
-  onboardingType_.store(parseOnboardingType(value->get_ref<const std::string&>()));
+  if (value == placement.remoteConfig->end()) return;
+  const auto type =
+      value->is_string() ? onboardingTypeNamed(value->get_ref<const std::string&>()) : std::nullopt;
+  if (!type) {
+    const std::string named =
+        value->is_string() ? value->get<std::string>()
+                           : value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    say("Unknown onboarding type " + platform::foundation::quoteInput(named) +
+        "; the default is used");
+  }
+  onboardingType_.store(type.value_or(OnboardingType::standartAnimated));
 }
 
 bool ExperimentService::retry() {

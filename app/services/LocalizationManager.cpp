@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/JsonParse.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/LocalizedStringTable.h"
 #include "platform/foundation/Log.h"
@@ -55,11 +56,12 @@ void replaceEscapedLineBreaks(std::string& text) {
 
 std::optional<LocalizationManager::TranslationResponse>
 LocalizationManager::TranslationResponse::decode(std::string_view body, std::string* error) {
-  nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
-  if (document.is_discarded()) {
-    if (error) *error = "The data is not valid JSON.";
+  const auto parsed = platform::foundation::parseJson(body);
+  if (!parsed) {
+    if (error) *error = "The data is " + parsed.error() + ".";
     return std::nullopt;
   }
+  const nlohmann::json& document = *parsed;
   if (!document.is_object()) {
     if (error) *error = "The answer is not a JSON object.";
     return std::nullopt;

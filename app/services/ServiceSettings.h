@@ -2,6 +2,8 @@
 // Addresses and credentials of the outside services. They are settings, never part of the
 // source: each is read from its environment variable, else from a line `NAME=value` of the file
 // services.conf in the config folder ('#' starts a comment line). Values are never logged.
+// A value holding a control character is not used, and a services.conf that is not a regular
+// file of at most 16 MB is not read; each is said in one log line.
 
 #include <filesystem>
 #include <optional>

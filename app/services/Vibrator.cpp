@@ -1,10 +1,9 @@
 #include "services/Vibrator.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "models/AppleHapticAudioPattern.h"
 #include "platform/device/SystemSound.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace sentrova {
 
@@ -85,11 +84,13 @@ void Vibrator::playLooped(const std::string& name) {
   if (!hapticEngine_) return;
   const auto path = bundle_.path(name, "ahap");
   if (!path) return;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const auto document = AppleHapticAudioPattern::decode(text.str());
+  namespace pf = platform::foundation;
+  const auto read = pf::readRegularFile(*path, pf::kMaxTextFileBytes);
+  if (read.status != pf::RegularFileRead::Status::read) {
+    pf::log("Haptic pattern " + path->string() + " cannot be used (" + read.reason + ")");
+    return;
+  }
+  const auto document = AppleHapticAudioPattern::decode(read.bytes);
   if (!document) return;
   const auto dictionary = document->patternDictionary();
   if (!dictionary) return;

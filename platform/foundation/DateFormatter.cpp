@@ -16,9 +16,14 @@ std::string padded(long long value, std::size_t width) {
 }
 }  // namespace
 
+bool DateFormatter::canShow(Date date) {
+  const double seconds = std::floor(date.timeIntervalSince1970());
+  return std::isfinite(seconds) && std::fabs(seconds) <= kLimit;
+}
+
 std::optional<std::string> DateFormatter::string(Date date) const {
-  double seconds = std::floor(date.timeIntervalSince1970());
-  if (!std::isfinite(seconds) || std::fabs(seconds) > kLimit) return std::nullopt;
+  if (!canShow(date)) return std::nullopt;
+  const double seconds = std::floor(date.timeIntervalSince1970());
   auto time = static_cast<std::time_t>(seconds);
   std::tm parts{};
   tzset();

@@ -24,6 +24,10 @@ class DateFormatter {
   // None for a date outside what the calendar can place (not finite, or beyond the year range
   // of the system's time functions).
   std::optional<std::string> string(Date date) const;
+
+  // Whether string() can write `date` (in any time zone): finite and within about 31 million
+  // years of 1970.
+  static bool canShow(Date date);
 };
 
 }  // namespace platform::foundation

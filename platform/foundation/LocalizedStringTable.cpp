@@ -1,11 +1,9 @@
 #include "platform/foundation/LocalizedStringTable.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace platform::foundation {
 
@@ -28,14 +26,16 @@ std::filesystem::path tableFor(const std::filesystem::path& directory,
 LocalizedStringTable LocalizedStringTable::load(const std::filesystem::path& directory,
                                                 const std::vector<std::string>& languages) {
   const auto path = tableFor(directory, languages);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto read = readRegularFile(path, kMaxTextFileBytes);
+  if (read.status == RegularFileRead::Status::missing) {
     log("String table not found: " + path.string());
     return LocalizedStringTable({});
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = StringsFile::parse(text.str());
+  if (read.status != RegularFileRead::Status::read) {
+    log("String table " + path.string() + " cannot be used (" + read.reason + ")");
+    return LocalizedStringTable({});
+  }
+  auto parsed = StringsFile::parse(read.bytes);
   if (!parsed) {
     log("String table " + path.string() + " unreadable at " + parsed.error());
     return LocalizedStringTable({});

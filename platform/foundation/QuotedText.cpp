@@ -41,6 +41,20 @@ void appendEscaped(std::string& out, unsigned char byte) {
 
 }  // namespace
 
+bool isUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::uint32_t codePoint = 0;
+    const std::size_t length = utf8Length(text.substr(i), &codePoint);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string quoteInput(std::string_view text, std::size_t maxCharacters) {
   std::string out = "'";
   std::size_t characters = 0;

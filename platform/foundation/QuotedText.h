@@ -13,4 +13,7 @@ inline constexpr std::size_t kQuotedCharacters = 80;
 
 std::string quoteInput(std::string_view text, std::size_t maxCharacters = kQuotedCharacters);
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isUtf8(std::string_view text);
+
 }  // namespace platform::foundation

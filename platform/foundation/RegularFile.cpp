@@ -24,6 +24,10 @@ const char* kindOf(mode_t mode) {
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
+std::string notRegular(mode_t mode) {
+  return std::string("it is ") + kindOf(mode) + ", not a regular file";
+}
+
 }  // namespace
 
 RegularFileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
@@ -56,8 +60,7 @@ RegularFileRead readRegularFile(const std::filesystem::path& file, std::size_t m
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return fail(Status::notRegular,
-                std::string("it is ") + kindOf(info.st_mode) + ", not a regular file");
+    return fail(Status::notRegular, notRegular(info.st_mode));
   }
   const std::string tooLarge = "it is larger than " + megabytes(maxBytes);
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
@@ -87,6 +90,37 @@ RegularFileRead readRegularFile(const std::filesystem::path& file, std::size_t m
   result.bytes.resize(done);
   result.status = Status::read;
   return result;
+}
+
+int openRegularFileToAppend(const std::filesystem::path& file, std::string& reason) {
+  // Non-blocking, so that opening a FIFO does not wait for a reader.
+  int fd = -1;
+  do {
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                0600);
+  } while (fd < 0 && errno == EINTR);
+  struct stat info {};
+  if (fd < 0) {
+    const int error = errno;
+    // A FIFO without a reader refuses to open: named as what it is.
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      reason = notRegular(info.st_mode);
+    } else {
+      reason = std::string("it cannot be opened: ") + std::strerror(error);
+    }
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0) {
+    reason = std::string("it cannot be examined: ") + std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason = notRegular(info.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace platform::foundation

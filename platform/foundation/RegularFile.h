@@ -1,7 +1,8 @@
 #pragma once
 // Reading a whole file that must be a regular file of bounded size (a symbolic link to one is
-// fine). The check is made on the opened file, so a FIFO, a device or a folder in its place is
-// refused without blocking on it or reading without end.
+// fine), and opening one to append to. The check is made on the opened file, so a FIFO, a
+// device or a folder in its place is refused without blocking on it, reading without end or
+// writing into it.
 
 #include <cstddef>
 #include <filesystem>
@@ -26,5 +27,10 @@ struct RegularFileRead {
 RegularFileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
+
+// A file descriptor open for appending to `file` (made, readable by its owner only, when
+// missing), which the caller closes; or -1 with `reason` saying why, in the words of
+// RegularFileRead::reason.
+int openRegularFileToAppend(const std::filesystem::path& file, std::string& reason);
 
 }  // namespace platform::foundation

@@ -14,9 +14,12 @@
 #include <ctime>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <type_traits>
 #include <variant>
 
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/JsonParse.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/QuotedText.h"
@@ -127,8 +130,10 @@ bool knownType(const std::string& type) {
 }
 
 // An entry {"type": <tag>, "value": <value>}; members beyond those two are allowed (a newer
-// version may add some) and ignored here.
-std::optional<PropertyValue> decodeValue(const json& entry) {
+// version may add some) and ignored here. An element of a date list that is not a date a history
+// can show (not a number, not finite, or beyond the calendar) fails the whole entry, or, with
+// `droppedDates`, is left out and counted there.
+std::optional<PropertyValue> decodeValue(const json& entry, std::size_t* droppedDates = nullptr) {
   if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
       !entry["type"].is_string())
     return std::nullopt;
@@ -159,9 +164,14 @@ std::optional<PropertyValue> decodeValue(const json& entry) {
     std::vector<Date> dates;
     dates.reserve(v.size());
     for (const json& item : v) {
-      auto d = decodeNumber(item);
-      if (!d) return std::nullopt;
-      dates.push_back(Date{*d});
+      const auto d = decodeNumber(item);
+      if (d && DateFormatter::canShow(Date{*d})) {
+        dates.push_back(Date{*d});
+      } else if (droppedDates) {
+        ++*droppedDates;
+      } else {
+        return std::nullopt;
+      }
     }
     return PropertyValue{std::move(dates)};
   }
@@ -257,8 +267,9 @@ std::string UserDefaults::encode(const std::map<std::string, PropertyValue>& val
 
 Result<std::map<std::string, PropertyValue>> UserDefaults::decode(const std::string& text) {
   auto fail = [](std::string reason) { return Error{std::move(reason)}; };
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return fail("not valid JSON");
+  const auto parsed = parseJson(text);
+  if (!parsed) return fail(parsed.error());
+  const json& root = *parsed;
   if (!root.is_object() || root.value("format", json()) != kFormat)
     return fail("not a settings file");
   if (root.value("version", json()) != kVersion) return fail("unknown version");
@@ -364,8 +375,9 @@ void UserDefaults::recover(const std::string& text) {
         (aside ? "kept as " + aside->string() : "it could not be moved aside") +
         "; starting from defaults");
   };
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return startOver("not valid JSON");
+  auto parsed = parseJsonLeavingOutDeepParts(text);
+  if (!parsed) return startOver(parsed.error());
+  json& root = parsed->value;
   if (!root.is_object() || root.value("format", json()) != kFormat) {
     return startOver("not a settings file");
   }
@@ -380,17 +392,44 @@ void UserDefaults::recover(const std::string& text) {
   auto store = store_.lock();
   Kept& kept = *store->kept;
   if (newer) kept.version = version->get<std::int64_t>();
+  std::size_t dropped = 0;
+  // What the parse left out for being nested too deeply costs the setting or member it is in.
+  std::set<std::string> deepSettings, deepMembers;
+  for (const auto& path : parsed->leftOut) {
+    if (path.size() >= 2 && path[0] == "values") {
+      deepSettings.insert(path[1]);
+    } else {
+      deepMembers.insert(path[0]);
+    }
+  }
+  for (const std::string& key : deepSettings) {
+    values->erase(key);
+    ++dropped;
+    log("Settings: the value of " + quoteInput(key) +
+        " is nested too deeply; that setting was dropped");
+  }
+  for (const std::string& name : deepMembers) {
+    root.erase(name);
+    ++dropped;
+    log("Settings: the member " + quoteInput(name) + " is nested too deeply; it was dropped");
+  }
   for (const auto& [name, member] : root.items()) {
     if (std::none_of(std::begin(kKnownMembers), std::end(kKnownMembers),
                      [&](const char* known) { return name == known; })) {
       kept.extraMembers[name] = member;
     }
   }
-  std::size_t dropped = 0;
   for (const auto& [key, entry] : values->items()) {
-    if (auto value = decodeValue(entry)) {
+    std::size_t droppedDates = 0;
+    if (auto value = decodeValue(entry, &droppedDates)) {
       store->values.emplace(key, std::move(*value));
-      kept.entries.emplace(key, entry);
+      if (droppedDates == 0) {
+        kept.entries.emplace(key, entry);
+      } else {
+        ++dropped;  // written back without them
+        log("Settings: " + std::to_string(droppedDates) + " of the dates in " + quoteInput(key) +
+            " are not readable; they were dropped and the others kept");
+      }
     } else if (newer && entry.is_object() && entry.contains("type") && entry["type"].is_string() &&
                !knownType(entry["type"].get<std::string>())) {
       kept.entries.emplace(key, entry);  // a newer version's type: kept for it
@@ -475,9 +514,16 @@ bool UserDefaults::synchronize() {
     text = encodeStore(*store);
   }
   if (auto written = writeFile(text); !written) {
-    log("Settings could not be saved to " + file_.string() + ": " + written.error());
+    // Said once, not at each of the saves that follow while nothing changes.
+    const std::string line =
+        "Settings could not be saved to " + file_.string() + ": " + written.error();
+    if (auto said = lastSaveFailure_.lock(); *said != line) {
+      log(line);
+      *said = line;
+    }
     return false;
   }
+  lastSaveFailure_.lock()->clear();
   *saved = generation;
   return true;
 }

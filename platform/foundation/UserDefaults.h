@@ -16,12 +16,15 @@
 // - A file that is not JSON or not a settings file at all is moved aside as
 //   "<name>.bad-<UTC timestamp>" and the store starts empty (every reader then sees its
 //   default); one log line says so.
-// - A value of the wrong form (an unknown or mismatched type) drops that key alone, with one log
-//   line naming it; the whole original file is then copied aside once, as above, and the rest
-//   is kept. Members the store does not know (extra top-level members, extra members of an
-//   entry, entries of unknown types in a file of a newer version) are kept as they are and
-//   written back unchanged, as are the entries not changed since they were read, and a newer
-//   version number.
+// - A value of the wrong form (an unknown or mismatched type, or nested deeper than JSON's
+//   limit in JsonParse.h) drops that key alone, with one log line naming it, as does an unknown
+//   top-level member nested too deeply. An element of a date list that is not a date a history
+//   can show (not a number, not finite, or beyond the calendar's years) is dropped alone, one
+//   log line naming the list. Either way the whole original file is then copied aside once, as
+//   above, and the rest is kept. (A single date, a float or a double keeps a non-finite value.)
+//   Members the store does not know (extra top-level members, extra members of an entry, entries of
+//   unknown types in a file of a newer version) are kept as they are and written back unchanged, as
+//   are the entries not changed since they were read, and a newer version number.
 //
 // File format (written compactly, keys sorted):
 //   {"format":"sentrova-settings","version":1,
@@ -95,7 +98,8 @@ class UserDefaults {
   }
 
   // Writes unsaved changes to the file; true when the file holds every value set so far.
-  // A failure leaves the previous file untouched and logs one line.
+  // A failure leaves the previous file untouched and logs one line, unless the save before
+  // failed the same way.
   bool synchronize();
 
   const std::filesystem::path& filePath() const { return file_; }
@@ -131,6 +135,8 @@ class UserDefaults {
   Guarded<Values> store_;
   // Held for a whole synchronize (one at a time): the generation the file holds.
   Guarded<std::uint64_t> savedGeneration_;
+  // The line the last failed save logged; empty once a save succeeds.
+  Guarded<std::string> lastSaveFailure_;
 };
 
 }  // namespace platform::foundation

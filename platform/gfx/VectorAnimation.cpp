@@ -6,14 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/RegularFile.h"
 #include "platform/gfx/DrawingCaches.h"
 
 namespace platform::gfx {
 
 std::shared_ptr<VectorAnimation> VectorAnimation::fromFile(const std::filesystem::path& path) {
-  auto animation = rlottie::Animation::loadFromFile(path.string());
-  if (!animation) return nullptr;
-  return std::shared_ptr<VectorAnimation>(new VectorAnimation(std::move(animation)));
+  // Read here, so that what stands in the file's place is checked first.
+  const auto read = foundation::readRegularFile(path, foundation::kMaxTextFileBytes);
+  if (read.status != foundation::RegularFileRead::Status::read) return nullptr;
+  return fromData(read.bytes, path.string());
 }
 
 std::shared_ptr<VectorAnimation> VectorAnimation::fromData(const std::string& json,

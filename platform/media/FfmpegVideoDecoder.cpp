@@ -29,6 +29,13 @@ std::string describe(int code) {
   return text;
 }
 
+// Refuses pictures larger than a video may have.
+Result<void> checkSize(int width, int height) {
+  if (width <= kMaxVideoSide && height <= kMaxVideoSide) return {};
+  return Error{"its pictures are " + std::to_string(width) + " x " + std::to_string(height) +
+               ", larger than " + std::to_string(kMaxVideoSide) + " in a side"};
+}
+
 // ARGB32 in native byte order is B, G, R, A in memory on the little-endian machines we build for.
 constexpr AVPixelFormat kArgb32 =
     std::endian::native == std::endian::little ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
@@ -46,6 +53,12 @@ class FfmpegVideoDecoder : public VideoDecoder {
   Result<void> open(const std::filesystem::path& file) {
     if (int code = avformat_open_input(&format_, file.c_str(), nullptr, nullptr); code < 0)
       return Error{"not a readable video (" + describe(code) + ")"};
+    // The container's header gives the sizes; looking for stream information may decode.
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+      const AVCodecParameters* parameters = format_->streams[i]->codecpar;
+      if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+      if (auto size = checkSize(parameters->width, parameters->height); !size) return size;
+    }
     if (int code = avformat_find_stream_info(format_, nullptr); code < 0)
       return Error{"no stream information (" + describe(code) + ")"};
     const AVCodec* decoder = nullptr;
@@ -53,6 +66,8 @@ class FfmpegVideoDecoder : public VideoDecoder {
     if (stream_ == AVERROR_STREAM_NOT_FOUND) return Error{"no video stream"};
     if (stream_ < 0 || !decoder) return Error{"no decoder for its video stream"};
     const AVStream* stream = format_->streams[stream_];
+    if (auto size = checkSize(stream->codecpar->width, stream->codecpar->height); !size)
+      return size;
     codec_ = avcodec_alloc_context3(decoder);
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
@@ -60,6 +75,8 @@ class FfmpegVideoDecoder : public VideoDecoder {
     if (int code = avcodec_parameters_to_context(codec_, stream->codecpar); code < 0)
       return Error{"bad codec parameters (" + describe(code) + ")"};
     codec_->thread_count = 1;
+    // A picture that grows past the limit later in the stream is not decoded either.
+    codec_->max_pixels = static_cast<std::int64_t>(kMaxVideoSide) * kMaxVideoSide;
     if (int code = avcodec_open2(codec_, decoder, nullptr); code < 0)
       return Error{"cannot open the decoder (" + describe(code) + ")"};
     timeBase_ = stream->time_base;
@@ -118,6 +135,10 @@ class FfmpegVideoDecoder : public VideoDecoder {
  private:
   Result<bool> convert(VideoPicture& out) {
     const int width = frame_->width, height = frame_->height;
+    if (auto size = checkSize(width, height); !size) {
+      av_frame_unref(frame_);
+      return Error{size.error()};
+    }
     scaler_ =
         sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame_->format),
                              width, height, kArgb32, SWS_BILINEAR, nullptr, nullptr, nullptr);

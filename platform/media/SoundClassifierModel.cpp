@@ -4,12 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/JsonParse.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace platform::media {
 
@@ -78,14 +77,14 @@ std::uint32_t SoundClassifierModel::crc32(std::string_view bytes) {
 
 foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierModel::load(
     const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    return foundation::Error{"model file is a directory: " + path};
+  const auto read = foundation::readRegularFile(path, kMaxFileBytes);
+  if (read.status == foundation::RegularFileRead::Status::missing) {
+    return foundation::Error{"model file not found: " + path};
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return foundation::Error{"model file not found: " + path};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return fromBytes(bytes);
+  if (read.status != foundation::RegularFileRead::Status::read) {
+    return foundation::Error{"model file " + path + " cannot be used: " + read.reason};
+  }
+  return fromBytes(read.bytes);
 }
 
 foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierModel::fromBytes(
@@ -99,8 +98,9 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
   }
   std::size_t headerSize = le32(bytes.data() + 8);
   if (headerSize > bytes.size() - 12) return foundation::Error{"model file truncated"};
-  nlohmann::json header =
-      nlohmann::json::parse(bytes.substr(12, headerSize), nullptr, /*allow_exceptions=*/false);
+  auto parsedHeader = foundation::parseJson(bytes.substr(12, headerSize));
+  if (!parsedHeader) return foundation::Error{"model header is " + parsedHeader.error()};
+  nlohmann::json header = std::move(parsedHeader).value();
   if (!header.is_object()) return foundation::Error{"model header is not a JSON object"};
   std::shared_ptr<SoundClassifierModel> model(new SoundClassifierModel);
   auto& m = *model;

@@ -56,13 +56,15 @@ class SoundClassifierModel {
   static constexpr std::uint32_t kFormatVersion = 3;
   // The tonal features a model may ask for, in this order after the mel bands of a frame.
   static constexpr int kTonalFeatures = 4;
+  // A model file larger than this is refused unread (the shipped one is a few hundred KB).
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   // CRC-32 of `bytes` (the reflected 0xEDB88320 polynomial, as zlib and Python compute it).
   static std::uint32_t crc32(std::string_view bytes);
 
-  // Fails with the reason when the file is missing, truncated, damaged (its tensors do not match
-  // their checksum) or inconsistent. A version 1 file (no checksum) loads with a warning in the
-  // log.
+  // Fails with the reason when the file is missing, not a regular file of at most kMaxFileBytes,
+  // truncated, damaged (its tensors do not match their checksum) or inconsistent. A version 1 file
+  // (no checksum) loads with a warning in the log.
   static foundation::Result<std::shared_ptr<const SoundClassifierModel>> load(
       const std::string& path);
   static foundation::Result<std::shared_ptr<const SoundClassifierModel>> fromBytes(

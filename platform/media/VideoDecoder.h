@@ -33,8 +33,13 @@ class VideoDecoder {
   virtual foundation::Result<void> rewind() = 0;
 };
 
+// The largest picture side a video may have: larger pictures are refused before any is decoded,
+// as the memory they take grows with their area.
+inline constexpr int kMaxVideoSide = 4096;
+
 // Opens a video file with FFmpeg's libraries (its video stream; other streams are ignored).
-// Fails with the reason: unreadable, not a video, no video stream, no decoder for it.
+// Fails with the reason: unreadable, not a video, no video stream, no decoder for it, pictures
+// larger than kMaxVideoSide in either side.
 foundation::Result<std::unique_ptr<VideoDecoder>> openVideoFile(const std::filesystem::path& file);
 
 }  // namespace platform::media

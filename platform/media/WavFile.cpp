@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string_view>
 
+#include "platform/foundation/RegularFile.h"
 #include "platform/media/AudioPCMBuffer.h"
 
 namespace platform::media {
@@ -49,13 +49,11 @@ float sampleAt(const unsigned char* p, unsigned format, unsigned bits) {
 }  // namespace
 
 foundation::Result<WavFile> WavFile::read(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    return foundation::Error{path + " is a folder, not a file"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return foundation::Error{"cannot open " + path};
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  const auto read = foundation::readRegularFile(path, kMaxFileBytes);
+  if (read.status != foundation::RegularFileRead::Status::read) {
+    return foundation::Error{"cannot read " + path + ": " + read.reason};
+  }
+  const std::string_view data = read.bytes;
   if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
       std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
     return foundation::Error{path + " is not a WAV file"};
@@ -66,7 +64,7 @@ foundation::Result<WavFile> WavFile::read(const std::string& path) {
   std::size_t bodySize = 0;
   std::size_t pos = 12;
   while (pos + 8 <= data.size()) {
-    const unsigned char* chunk = data.data() + pos;
+    const auto* chunk = reinterpret_cast<const unsigned char*>(data.data()) + pos;
     std::size_t size = le32(chunk + 4);
     std::size_t available = std::min(size, data.size() - pos - 8);
     if (std::memcmp(chunk, "fmt ", 4) == 0 && available >= 16) {

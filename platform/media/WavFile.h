@@ -17,7 +17,12 @@ struct WavFile {
 
   std::size_t frameCount() const { return channelCount ? samples.size() / channelCount : 0; }
 
-  // Fails with a readable reason when the file cannot be read or is not a WAV file.
+  // A file larger than this is refused unread: about 23 minutes of 48 kHz stereo 16-bit sound,
+  // which takes twice that as samples.
+  static constexpr std::size_t kMaxFileBytes = 256u << 20;
+
+  // Fails with a readable reason when the file cannot be read, is not a regular file of at most
+  // kMaxFileBytes or is not a WAV file.
   static foundation::Result<WavFile> read(const std::string& path);
   // 16-bit PCM.
   foundation::Result<void> write16(const std::string& path) const;

@@ -1,6 +1,5 @@
 #include "platform/outside/JsonLinesAnalyticsReporter.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace platform::outside {
 
@@ -31,16 +31,17 @@ void JsonLinesAnalyticsReporter::report(const std::string& event,
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   // One write of the whole line in append mode: lines of concurrent reports never interleave.
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  bool written = false;
+  std::string reason;
+  const int fd = foundation::openRegularFileToAppend(file_, reason);
   if (fd >= 0) {
-    written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) reason = std::strerror(errno);
+    if (n >= 0 && static_cast<std::size_t>(n) != text.size()) reason = "the line was cut short";
     ::close(fd);
   }
-  if (!written && !writing->failureLogged) {
+  if (!reason.empty() && !writing->failureLogged) {
     writing->failureLogged = true;
-    foundation::log("Analytics events cannot be written to " + file_.string() + ": " +
-                    std::strerror(errno));
+    foundation::log("Analytics events cannot be written to " + file_.string() + ": " + reason);
   }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/outside/RemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/foundation/JsonParse.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace platform::outside {
 
@@ -15,10 +15,10 @@ std::shared_ptr<RemoteConfig> RemoteConfig::make(std::optional<std::string> url,
 
 RemoteConfigResult RemoteConfig::placementIn(std::string_view document,
                                              std::string_view placementId) {
-  const nlohmann::json root = nlohmann::json::parse(document, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    return foundation::Error{"The configuration is not a JSON object."};
-  }
+  const auto parsed = foundation::parseJson(document);
+  if (!parsed) return foundation::Error{"The configuration is " + parsed.error() + "."};
+  const nlohmann::json& root = *parsed;
+  if (!root.is_object()) return foundation::Error{"The configuration is not a JSON object."};
   const auto placements = root.find("placements");
   if (placements == root.end() || !placements->is_object()) {
     return foundation::Error{"The configuration has no placements."};
@@ -36,13 +36,15 @@ RemoteConfigResult RemoteConfig::placementIn(std::string_view document,
 }
 
 RemoteConfigResult EmbeddedRemoteConfig::placement(std::string_view placementId) {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
+  const auto read = foundation::readRegularFile(file_, foundation::kMaxTextFileBytes);
+  if (read.status == foundation::RegularFileRead::Status::missing) {
     return foundation::Error{"The configuration file " + file_.string() + " is missing."};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return placementIn(text.str(), placementId);
+  if (read.status != foundation::RegularFileRead::Status::read) {
+    return foundation::Error{"The configuration file " + file_.string() + " cannot be used (" +
+                             read.reason + ")."};
+  }
+  return placementIn(read.bytes, placementId);
 }
 
 RemoteConfigResult HttpRemoteConfig::placement(std::string_view placementId) {

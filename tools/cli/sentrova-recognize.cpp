@@ -1,5 +1,7 @@
 // sentrova-recognize FILE.wav [--find-sensitivity S]
 //
+// S runs from 0 to 1; a value outside is said in one line and the nearest end used.
+//
 // Runs the find-my-phone sound recognizer over a WAV file on the simulated microphone, in
 // virtual time (faster than real time), and prints one line per report: the seconds from the
 // start of the file and "clap" or "whistle". Exit 0; 1 when the file or the sound model cannot be
@@ -66,6 +68,13 @@ int run(int argc, char** argv) {
       float value = std::strtof(argv[++i], &end);
       if (end == argv[i] || *end != '\0' || !std::isfinite(value)) {
         return usage("--find-sensitivity needs a number");
+      }
+      if (value < 0.0f || value > 1.0f) {
+        const float used = value < 0.0f ? 0.0f : 1.0f;
+        std::fprintf(stderr,
+                     "sentrova-recognize: --find-sensitivity %s is outside 0 to 1; %g is used\n",
+                     argv[i], double(used));
+        value = used;
       }
       sensitivity = value;
     } else if (arg == "--verbose") {

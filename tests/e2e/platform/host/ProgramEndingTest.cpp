@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "support/ChildProcess.h"
+#include "support/NotRegularFiles.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -134,4 +136,59 @@ TEST_F(ProgramEndingTest, ASecondInstanceOnTheSameDataStopsWithOneLine) {
   const auto next = runProcess(headless(script("views\n")), {}, 60);
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_FALSE(fs::exists(halfWritten));  // a leftover now, cleared by the new holder
+}
+
+// Every other file the program reads or appends to at start-up: what is not a regular file in its
+// place blocks nothing and costs a line naming it, and the run goes on.
+TEST_F(ProgramEndingTest, OtherFilesThatAreNotRegularFilesAreSaidAndSkipped) {
+  const fs::path shipped = fs::path(SENTROVA_SOURCE_DIR) / "resources";
+  const fs::path resources = dir_.path() / "resources";
+  const fs::path stateDir = dir_.path() / "data" / "state";
+  const struct {
+    const char* name;
+    fs::path file;
+    bool saidOnce;  // else at each of the configuration's tries
+  } files[] = {
+      {"services.conf", configDir() / "services.conf", true},
+      {"events.jsonl", stateDir / "events.jsonl", true},
+      {"remote-config.json", resources / "remote-config.json", false},
+      {"en.strings", resources / "strings" / "en.strings", true},
+  };
+  for (const auto& file : files) {
+    for (const auto& kind : notRegularFiles()) {
+      SCOPED_TRACE(std::string(file.name) + " as a " + kind.name);
+      // The shipped resources, each a link, but for the file under test.
+      fs::remove_all(resources);
+      fs::create_directories(resources / "strings");
+      for (const auto& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() != "strings") {
+          fs::create_symlink(entry.path(), resources / entry.path().filename());
+        }
+      }
+      for (const auto& entry : fs::directory_iterator(shipped / "strings")) {
+        fs::create_symlink(entry.path(), resources / "strings" / entry.path().filename());
+      }
+      // A first launch each time, which writes an event.
+      fs::remove_all(dir_.path() / "data");
+      fs::create_directories(stateDir);
+      fs::create_directories(configDir());
+      fs::remove(file.file);
+      kind.make(file.file);
+      const auto run = runProcess(
+          headless(script("wait 1\nviews\n")),
+          {"SENTROVA_RESOURCES=" + resources.string(), "SENTROVA_ANALYTICS_KEY=test-key"}, 120);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_FALSE(run.out.empty());  // the views were printed
+      std::vector<std::string> said;
+      std::istringstream err(run.err);
+      for (std::string line; std::getline(err, line);) {
+        if (line.find(file.file.string()) != std::string::npos) said.push_back(line);
+      }
+      ASSERT_FALSE(said.empty()) << run.err;
+      if (file.saidOnce) {
+        EXPECT_EQ(said.size(), 1u) << run.err;
+      }
+      for (const auto& line : said) EXPECT_NE(line.find(kind.reason), std::string::npos) << line;
+    }
+  }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "support/ChildProcess.h"
+#include "support/NotRegularFiles.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -89,12 +90,45 @@ TEST_F(RecognizeCommandTest, AnUnusableModelStopsTheRunWithItsReason) {
 }
 
 TEST_F(RecognizeCommandTest, AnUnreadableSoundFileStopsTheRunWithOneLine) {
-  const std::string missing = (home_.path() / "missing.wav").string();
-  const std::string folder = home_.path().string();
-  for (const auto& file : {missing, folder}) {
-    const auto run = recognize({file});
-    EXPECT_EQ(run.status, 1) << file << ": " << run.err;
-    EXPECT_NE(onlyLine(run).find(file), std::string::npos) << run.err;
+  // None may block the run or read without end.
+  std::vector<NotARegularFile> cases = notRegularFiles();
+  cases.insert(cases.end(), {
+                                {"missing", [](const fs::path&) {}, "does not exist"},
+                                {"257 MB",
+                                 [](const fs::path& f) {
+                                   std::ofstream(f, std::ios::binary) << "RIFF";
+                                   fs::resize_file(f, 257u << 20);
+                                 },
+                                 "larger than 256 MB"},
+                            });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = home_.path() / "sound.wav";
+    fs::remove(file);
+    c.make(file);
+    const auto run = recognize({file.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string line = onlyLine(run);
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+  }
+}
+
+TEST_F(RecognizeCommandTest, ASensitivityOutsideZeroToOneIsSaidAndTheNearestEndUsed) {
+  const struct {
+    const char* given;
+    const char* used;  // null: used as given, nothing said
+  } cases[] = {{"-1", "0"}, {"1e30", "1"}, {"1.0001", "1"}, {"-0.0", nullptr}, {"1", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const auto run = recognize({kClap, "--find-sensitivity", c.given});
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (c.used) {
+      EXPECT_EQ(run.err, std::string("sentrova-recognize: --find-sensitivity ") + c.given +
+                             " is outside 0 to 1; " + c.used + " is used\n");
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
   }
 }
 

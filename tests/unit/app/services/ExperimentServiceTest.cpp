@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "platform/foundation/Bundle.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/Task.h"
 #include "services/ExperimentService.h"
 #include "support/DataDirTest.h"
+#include "support/NotRegularFiles.h"
 
 namespace sentrova {
 namespace {
@@ -54,7 +57,11 @@ class ExperimentServiceTest : public SimulatedTest {
  protected:
   void load(std::deque<RemoteConfigResult> answers) {
     remote = std::make_shared<ScriptedRemoteConfig>(std::move(answers));
-    service = std::make_unique<ExperimentService>(remote);
+    start(remote);
+  }
+
+  void start(std::shared_ptr<RemoteConfig> config) {
+    service = std::make_unique<ExperimentService>(std::move(config));
     subscription = service->isLoaded.sink([this](const bool& v) {
       loadedAt.push_back(Simulation::virtualTime());
       EXPECT_TRUE(v);
@@ -110,9 +117,12 @@ TEST_F(ExperimentServiceTest, RemoteValuesThatKeepTheVariant) {
     const char* name;
     RemoteConfigResult answer;
     bool logsNoConfig;
+    const char* unknown = nullptr;  // the value the log names as no variant
   };
   const Case cases[] = {
-      {"number", withConfig({{"onboarding_type", 9}}), false},
+      {"number", withConfig({{"onboarding_type", 9}}), false, "'9'"},
+      {"unknown name", withConfig({{"onboarding_type", "14_screens_red"}}), false,
+       "'14_screens_red'"},
       {"missing member", withConfig({{"other", "standart"}}), false},
       {"no configuration", RemoteConfigPlacement{"main_onboarding", std::nullopt}, true},
       {"not a dictionary", withConfig(nlohmann::json::array({"standart"})), true},
@@ -127,7 +137,52 @@ TEST_F(ExperimentServiceTest, RemoteValuesThatKeepTheVariant) {
     EXPECT_EQ(service->onboardingType(), OnboardingType::standartAnimated);
     EXPECT_EQ(capture.contains("ExperimentService: No remote config in onboarding"),
               c.logsNoConfig);
+    EXPECT_EQ(capture.contains("ExperimentService: Unknown onboarding type"), c.unknown != nullptr);
+    if (c.unknown) {
+      EXPECT_TRUE(capture.contains(std::string("ExperimentService: Unknown onboarding type ") +
+                                   c.unknown + "; the default is used"));
+    }
     EXPECT_TRUE(service->mainOnboarding());
+  }
+}
+
+// A configuration file the service cannot use is an error line at each try, then the default.
+TEST_F(ExperimentServiceTest, AConfigurationFileThatCannotBeUsedLeavesTheDefault) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"nested 200,000 levels",
+       [&](const std::filesystem::path& file) {
+         std::ofstream(file) << R"({"placements":{"main_onboarding":{"remote_config":)"
+                             << R"({"onboarding_type":"standart","x":)" << deep << "}}}}";
+       },
+       "The configuration is nested deeper than 64 levels."},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // None may block the service or read without end.
+  for (const auto& kind : notRegularFiles()) all.push_back({kind.name, kind.make, kind.reason});
+  for (const auto& c : all) {
+    SCOPED_TRACE(c.name);
+    Simulation::reset();
+    loadedAt.clear();
+    const auto file = dataDir() / "remote-config.json";
+    std::filesystem::remove(file);
+    c.make(file);
+    LogCapture capture;
+    start(std::make_shared<platform::outside::EmbeddedRemoteConfig>(file));
+    Simulation::advance(10);
+    EXPECT_TRUE(service->isLoaded.wrappedValue());
+    EXPECT_EQ(service->onboardingType(), OnboardingType::standartAnimated);
+    const auto lines = capture.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("ExperimentService: Error loading onboarding config: ", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
+    EXPECT_TRUE(capture.contains("ExperimentService: Max retries reached, using defaults"));
   }
 }
 
@@ -182,6 +237,28 @@ TEST(RemoteConfigDocument, PlacementsAndTheEmbeddedDefault) {
   EXPECT_FALSE(bare->remoteConfig);
   EXPECT_FALSE(
       EmbeddedRemoteConfig("/nonexistent/remote-config.json").placement("main_onboarding").ok());
+}
+
+TEST(RemoteConfigDocument, ADocumentThatCannotBeReadSaysWhy) {
+  const std::string head = R"({"placements":{"main_onboarding":{"remote_config":)";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"nested 200,000 levels", head + std::string(200000, '[') + std::string(200000, ']') + "}}}",
+       "The configuration is nested deeper than 64 levels."},
+      {"Latin-1 text", head + "{\"onboarding_type\":\"standart\xE9\"}}}}",
+       "The configuration is not UTF-8 text."},
+      {"truncated", head, "The configuration is not valid JSON."},
+      {"a list", "[]", "The configuration is not a JSON object."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto placement = RemoteConfig::placementIn(c.text, "main_onboarding");
+    ASSERT_FALSE(placement.ok());
+    EXPECT_EQ(placement.error(), c.error);
+  }
 }
 
 }  // namespace

@@ -226,6 +226,45 @@ TEST(UserDefaults, FailedSynchronizeReportsFailureAndLogsOnce) {
   EXPECT_EQ(store.value<bool>("k"), true);  // still readable in memory
 }
 
+// A file that cannot be written for a while (here a folder put in its place) is said once for
+// as long as it fails the same way, and again when the failure changes or comes back.
+TEST(UserDefaults, ARepeatedSaveFailureIsSaidOnceUntilItChanges) {
+  TempDir top;
+  const fs::path folder = top.path() / "config";
+  const fs::path file = folder / "settings.json";
+  fs::create_directories(folder);
+  UserDefaults store(file);
+  store.set("k", std::int64_t{0});
+  ASSERT_TRUE(store.synchronize());
+  auto saveAgain = [&](int times) {
+    for (int i = 1; i <= times; ++i) {
+      store.set("k", std::int64_t{i});
+      EXPECT_FALSE(store.synchronize());
+    }
+  };
+  pf::LogCapture capture;
+  fs::remove(file);
+  fs::create_directories(file / "inside");
+  saveAgain(50);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find("cannot replace the file"), std::string::npos);
+  // Another failure: the folder itself is a file now.
+  fs::remove_all(folder);
+  writeFile(folder, "not a folder");
+  saveAgain(3);
+  ASSERT_EQ(capture.lines().size(), 2u);
+  EXPECT_NE(capture.lines()[1].find("cannot create a temporary file"), std::string::npos);
+  // Saved again, then failing as at first: said again.
+  fs::remove(folder);
+  fs::create_directories(folder);
+  store.set("k", std::int64_t{100});
+  EXPECT_TRUE(store.synchronize());
+  fs::remove(file);
+  fs::create_directories(file / "inside");
+  saveAgain(3);
+  EXPECT_EQ(capture.lines().size(), 3u);
+}
+
 // Files the store must not trust. Each starts an empty store, is kept aside byte for byte, and
 // costs exactly one log line.
 TEST(UserDefaults, UnusableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
@@ -291,9 +330,11 @@ TEST(UserDefaults, SecondBadFileDoesNotOverwriteTheFirstKeptAside) {
 TEST(UserDefaults, AValueOfTheWrongFormDropsThatKeyAlone) {
   const std::string head = R"({"format":"sentrova-settings","version":1,"values":{)"
                            R"("history":{"type":"dates","value":[1.5,2.5]},"s":)";
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   const struct {
     const char* name;
     std::string entry;
+    const char* said = "the value of 's' is not readable";
   } cases[] = {
       {"float holding text", R"({"type":"float","value":"x"})"},
       {"flag stored as yes", R"({"type":"bool","value":"yes"})"},
@@ -301,8 +342,14 @@ TEST(UserDefaults, AValueOfTheWrongFormDropsThatKeyAlone) {
       {"unknown type tag", R"({"type":"url","value":"x"})"},
       {"stray untagged value", "0.5"},
       {"bad base64", R"({"type":"data","value":"ab="})"},
-      {"date list with text", R"({"type":"dates","value":[1.0,"soon"]})"},
+      {"date list that is an object", R"({"type":"dates","value":{"a":1.0}})"},
       {"integer out of range", R"({"type":"int","value":18446744073709551615})"},
+      // Far deeper than a recursive copy could take on the stack.
+      {"text nested 200,000 levels", R"({"type":"string","value":)" + deep + "}",
+       "the value of 's' is nested too deeply"},
+      {"unknown member nested 65 levels",
+       R"({"type":"bool","value":true,"x":)" + deep.substr(200000 - 64, 128) + "}",
+       "the value of 's' is nested too deeply"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,7 +365,7 @@ TEST(UserDefaults, AValueOfTheWrongFormDropsThatKeyAlone) {
       EXPECT_EQ(store.value<float>("sensitivity"), 0.25f);
       EXPECT_EQ(store.value<std::vector<Date>>("history"), (std::vector<Date>{{1.5}, {2.5}}));
       ASSERT_EQ(capture.lines().size(), 2u);
-      EXPECT_TRUE(capture.contains("the value of 's' is not readable")) << capture.lines()[0];
+      EXPECT_TRUE(capture.contains(c.said)) << capture.lines()[0];
     }
     const auto files = filesIn(folder.path());
     ASSERT_EQ(files.size(), 2u);
@@ -358,6 +405,80 @@ TEST(UserDefaults, WhatANewerVersionAddedIsWrittenBackUnchanged) {
                 R"("link":{"type":"url","value":"https://example.test/"},)"
                 R"("old":{"type":"int","value":2},"added":{"type":"string","value":"x"}}})"));
   EXPECT_EQ(filesIn(folder.path()).size(), 1u);  // nothing set aside
+}
+
+// A history with dates it could not show or delete keeps every other date.
+TEST(UserDefaults, ADateListDropsOnlyItsBadDates) {
+  const struct {
+    const char* name;
+    const char* list;
+    std::vector<Date> kept;
+    int dropped;
+  } cases[] = {
+      {"text among dates", R"([700000000,"x",3])", {{700000000}, {3}}, 1},
+      {"text at the end", R"([1.0,"soon"])", {{1.0}}, 1},
+      {"not a number", R"([1.5,"nan",2.5])", {{1.5}, {2.5}}, 1},
+      {"infinities", R"(["inf",1,"-inf"])", {{1}}, 2},
+      {"beyond the calendar", "[1e15,1,-2e15,-2e14]", {{1}, {-2e14}}, 2},
+      {"other JSON", "[null,{},[],true,1]", {{1}}, 4},
+      {"nothing left", R"(["x"])", {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const fs::path file = folder.path() / "settings.json";
+    const std::string original =
+        std::string(R"({"format":"sentrova-settings","version":1,"values":{)"
+                    R"("history":{"type":"dates","value":)") +
+        c.list + R"(},"when":{"type":"date","value":"nan"}}})";
+    writeFile(file, original);
+    pf::LogCapture capture;
+    {
+      UserDefaults store(file);
+      EXPECT_EQ(store.value<std::vector<Date>>("history"), c.kept);
+      // A single date keeps what it holds.
+      ASSERT_TRUE(store.value<Date>("when"));
+      EXPECT_TRUE(std::isnan(store.value<Date>("when")->timeIntervalSinceReferenceDate));
+      ASSERT_EQ(capture.lines().size(), 2u);
+      EXPECT_EQ(capture.lines()[0], "Settings: " + std::to_string(c.dropped) +
+                                        " of the dates in 'history' are not readable; they "
+                                        "were dropped and the others kept");
+    }
+    const auto files = filesIn(folder.path());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(readFile(files[1]), original);
+    capture.clear();
+    UserDefaults again(file);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+    EXPECT_EQ(again.value<std::vector<Date>>("history"), c.kept);
+  }
+}
+
+// A member the store does not know, nested too deeply to keep, goes alone; what the store knows
+// and the other members it keeps stay.
+TEST(UserDefaults, AnUnknownMemberNestedTooDeeplyIsDroppedAlone) {
+  TempDir folder;
+  const fs::path file = folder.path() / "settings.json";
+  const std::string original =
+      R"({"format":"sentrova-settings","version":1,"profile":{"id":7},"junk":)" +
+      std::string(200000, '[') + std::string(200000, ']') +
+      R"(,"values":{"history":{"type":"dates","value":[1.5]}}})";
+  writeFile(file, original);
+  pf::LogCapture capture;
+  {
+    UserDefaults store(file);
+    EXPECT_EQ(store.value<std::vector<Date>>("history"), (std::vector<Date>{{1.5}}));
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[0],
+              "Settings: the member 'junk' is nested too deeply; it was dropped");
+    EXPECT_TRUE(capture.contains("the original is kept as")) << capture.lines()[1];
+  }
+  const auto files = filesIn(folder.path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(readFile(files[1]), original);
+  EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+            nlohmann::json::parse(R"({"format":"sentrova-settings","version":1,"profile":{"id":7},)"
+                                  R"("values":{"history":{"type":"dates","value":[1.5]}}})"));
 }
 
 // What is not a regular file of sensible size, or cannot be read now, is left alone: the store

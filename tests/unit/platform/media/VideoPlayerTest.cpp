@@ -152,6 +152,17 @@ TEST_F(VideoPlayerTest, FFmpegDecoderNamesWhatIsWrongWithAFile) {
   }
   std::filesystem::copy_file(platform::gfx::resourcesRoot() / "sounds" / "Bells.mp3",
                              dir / "sound.mp4");
+  // Raw pictures behind a one-line header that gives their size.
+  auto rawVideo = [&](const char* name, int width, int height, int pictures) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out << "YUV4MPEG2 W" << width << " H" << height << " F30:1 Ip A1:1 C420jpeg\n";
+    const std::string picture(static_cast<std::size_t>(width) * height * 3 / 2, '\x80');
+    for (int i = 0; i < pictures; ++i) out << "FRAME\n" << picture;
+  };
+  rawVideo("wide.y4m", 4097, 16, 1);
+  rawVideo("tall.y4m", 16, 4097, 1);
+  rawVideo("huge.y4m", 16000, 8000, 0);  // its header alone
+  rawVideo("widest.y4m", 4096, 8, 2);
   struct Case {
     std::filesystem::path file;
     const char* reason;  // empty: plays through
@@ -159,7 +170,10 @@ TEST_F(VideoPlayerTest, FFmpegDecoderNamesWhatIsWrongWithAFile) {
   for (const Case& c :
        {Case{dir / "missing.mp4", "not a readable video"},
         Case{dir / "text.mp4", "not a readable video"}, Case{dir / "sound.mp4", "no video stream"},
-        Case{dir / "half.mp4", "cannot decode"}, Case{clip, ""}}) {
+        Case{dir / "half.mp4", "cannot decode"},
+        Case{dir / "wide.y4m", "4097 x 16, larger than 4096"},
+        Case{dir / "tall.y4m", "16 x 4097, larger than 4096"},
+        Case{dir / "huge.y4m", "16000 x 8000, larger than 4096"}, Case{clip, ""}}) {
     SCOPED_TRACE(c.file.filename().string());
     auto decoder = openVideoFile(c.file);
     std::string failure;
@@ -185,6 +199,14 @@ TEST_F(VideoPlayerTest, FFmpegDecoderNamesWhatIsWrongWithAFile) {
       EXPECT_GT(pictures, 30);
     }
   }
+  // The largest size a side may have plays.
+  auto widest = openVideoFile(dir / "widest.y4m");
+  ASSERT_TRUE(widest) << widest.error();
+  VideoPicture frame;
+  const auto got = (*widest)->next(frame);
+  ASSERT_TRUE(got) << got.error();
+  EXPECT_TRUE(*got);
+  EXPECT_EQ(frame.width, 4096);
 }
 
 TEST_F(VideoPlayerTest, FFmpegPicturesAreOpaqueToTheirLastColumn) {

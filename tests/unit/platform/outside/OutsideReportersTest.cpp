@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -6,6 +9,7 @@
 #include "platform/outside/AttributionReporter.h"
 #include "platform/outside/JsonLinesAnalyticsReporter.h"
 #include "platform/outside/StoreReviewController.h"
+#include "support/NotRegularFiles.h"
 #include "support/TempDir.h"
 
 namespace platform::outside {
@@ -43,6 +47,38 @@ TEST(JsonLinesAnalyticsReporter, WritesOneLinePerEventOnceActivated) {
   EXPECT_EQ(all.find("0f8fad5b"), std::string::npos);  // the key is never written
   EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
             std::filesystem::perms::none);
+}
+
+// The log is appended to only when it is a regular file: a FIFO with or without a reader, a device
+// or a folder in its place is said once and never waited on or written into.
+TEST(JsonLinesAnalyticsReporter, AnEventLogThatIsNotARegularFileIsSaidOnce) {
+  for (const auto& c : notRegularFiles()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir.path() / "events.jsonl";
+    c.make(file);
+    JsonLinesAnalyticsReporter reporter(file);
+    reporter.activate("key");
+    foundation::LogCapture capture;
+    reporter.report("first_open", std::nullopt);
+    reporter.report("onboarding_1", std::nullopt);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find(c.reason), std::string::npos) << capture.lines()[0];
+  }
+  // A FIFO with a reader would take the lines, and is refused as well.
+  TempDir dir;
+  const auto file = dir.path() / "events.jsonl";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  JsonLinesAnalyticsReporter reporter(file);
+  reporter.activate("key");
+  foundation::LogCapture capture;
+  reporter.report("first_open", std::nullopt);
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0);
+  ::close(reader);
+  EXPECT_TRUE(capture.contains("a FIFO"));
 }
 
 TEST(AttributionReporter, StartsWithOrWithoutAConfiguration) {
