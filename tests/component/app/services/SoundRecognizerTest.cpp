@@ -282,7 +282,7 @@ TEST_F(SoundRecognizerTest, WithoutAUsableModelItKeepsTheLoudnessMeter) {
   };
   const Case cases[] = {
       {"/nonexistent/MySoundClassifier24.snsc", "not found"},
-      {dir.path().string(), "directory"},
+      {dir.path().string(), "a folder"},
       {(dir.path() / "damaged.snsc").string(), "checksum"},
       {(dir.path() / "cut.snsc").string(), "truncated"},
   };

@@ -105,7 +105,7 @@ TEST(SoundClassifierModel, DamagedFilesAreRejectedWithAReason) {
   TempDir dir;
   const auto folder = SoundClassifierModel::load(dir.path().string());
   ASSERT_FALSE(folder.ok()) << "a directory was accepted";
-  EXPECT_NE(folder.error().find("directory"), std::string::npos) << folder.error();
+  EXPECT_NE(folder.error().find("a folder"), std::string::npos) << folder.error();
 }
 
 TEST(SoundClassifierModel, ChecksumIsTheCrc32OfZlib) {
