@@ -353,6 +353,17 @@ TEST_F(FindScreenTest, ARecognisedSoundOfTheChosenKindSetsOffTheAlarm) {
   for (const auto& line : log.lines())
     logged = logged || line.find(FindHeaderView::kStopSource) != std::string::npos;
   EXPECT_TRUE(logged);
+  // The switch turned off turns the torch off at once and again 2 s later (the simulated device
+  // has no torch: each torch-off says so in one line).
+  auto torchOffs = [&] {
+    const auto lines = log.lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("Torch is not available") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(torchOffs(), 1);
+  settle(1);
+  EXPECT_EQ(torchOffs(), 2);
 }
 
 TEST_F(FindScreenTest, DisappearingStopsTheListenerAndAStopElsewhereResetsTheSwitch) {
