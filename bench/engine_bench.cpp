@@ -1,18 +1,21 @@
 // The alarm engine's figures, each a ratio or a fraction measured within one run:
-// - the brightness of one 1280 x 720 RGBA frame against a memcpy of the same frame;
+// - the brightness of one 1280 x 720 frame against a memcpy of the frame's bytes: an opaque RGBA
+//   frame (as every camera frame is), a translucent one, and the YUYV picture of a camera that
+//   gives it;
 // - trigger to the first alarm sample handed to the audio device (real runtime, null sink),
 //   for the first trigger after launch and for later ones;
 // - CPU used while armed, as a fraction of one core (/proc/self/stat), with the simulated
 //   sensors at their real rates: motion (10 samples a second), charging, and pocket mode with
 //   frames of the size the Linux camera asks for (160 x 120) at 30 a second, each made as the
-//   Linux camera makes it (a webcam's YUYV picture converted by libv4lconvert, as libv4l2's read
-//   does, then widened to RGBA). The main queue is pumped as a host does, waking only for work.
-//   Charging mode has nothing to do while armed: its figure is the armed baseline.
+//   Linux camera makes it of a webcam's YUYV picture (read into one of a few buffers used in turn,
+//   handed on as it is), with the allocations per frame on the camera's thread. The main queue is
+//   pumped as a host does, waking only for work. Charging mode has nothing to do while armed: its
+//   figure is the armed baseline.
 //   SENTROVA_BENCH_ARMED_SECONDS sets the length (default 60).
+// Each figure comes with the machine's load average over the last minute when it was taken: the
+// machine may be shared.
 #include <benchmark/benchmark.h>
-#include <libv4l-plugin.h>
-#include <libv4lconvert.h>
-#include <linux/videodev2.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -65,6 +69,15 @@ double cpuSeconds() {
   return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The machine's load average over the last minute.
+double loadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Allocations made by this thread so far (operator new, below).
+thread_local long tAllocations = 0;
+
 void pumpMainFor(double duration) {
   const double until = Clock::monotonic() + duration;
   while (Clock::monotonic() < until) foundation::Runtime::runMainOnce(0.05);
@@ -78,68 +91,36 @@ void runMainFor(double duration) {
   }
 }
 
-// Makes camera pictures as the Linux camera does: a webcam's YUYV picture converted to RGB24 by
-// libv4lconvert (what libv4l2's read does with each picture), widened to RGBA by the camera.
+// Makes camera pictures as the Linux camera does with a webcam that gives YUYV: each picture is
+// read (copied, as libv4l2's read does) into a buffer the camera takes from its few, and handed
+// on as it is.
 class WebcamPictures {
  public:
   WebcamPictures(int width, int height, std::uint8_t luma)
       : width_(width),
         height_(height),
         yuyv_(static_cast<std::size_t>(width) * height * 2),
-        rgb_(static_cast<std::size_t>(width) * height * 3) {
+        buffers_(yuyv_.size()) {
     for (std::size_t i = 0; i < yuyv_.size(); i += 2) {
       yuyv_[i] = luma;
       yuyv_[i + 1] = 128;  // no colour
     }
-    // No device behind it: the converter only asks what the device can do.
-    ops_.ioctl = [](void*, int, unsigned long request, void* arg) {
-      if (request == VIDIOC_QUERYCAP) {
-        auto* cap = static_cast<v4l2_capability*>(arg);
-        *cap = v4l2_capability{};
-        cap->capabilities = cap->device_caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
-        return 0;
-      }
-      errno = ENOTTY;
-      return -1;
-    };
-    converter_ = v4lconvert_create_with_dev_ops(-1, nullptr, &ops_);
-    source_.type = destination_.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    v4l2_pix_format& yuyv = source_.fmt.pix;
-    yuyv.width = static_cast<unsigned>(width);
-    yuyv.height = static_cast<unsigned>(height);
-    yuyv.pixelformat = V4L2_PIX_FMT_YUYV;
-    yuyv.field = V4L2_FIELD_NONE;
-    yuyv.bytesperline = static_cast<unsigned>(width * 2);
-    yuyv.sizeimage = static_cast<unsigned>(yuyv_.size());
-    yuyv.colorspace = V4L2_COLORSPACE_SRGB;
-    destination_.fmt.pix = source_.fmt.pix;
-    destination_.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
-    destination_.fmt.pix.bytesperline = static_cast<unsigned>(width * 3);
-    destination_.fmt.pix.sizeimage = static_cast<unsigned>(rgb_.size());
   }
-  ~WebcamPictures() {
-    if (converter_ != nullptr) v4lconvert_destroy(converter_);
-  }
-  WebcamPictures(const WebcamPictures&) = delete;
-  WebcamPictures& operator=(const WebcamPictures&) = delete;
-
-  bool ok() const { return converter_ != nullptr; }
 
   media::VideoFrame next() {
-    v4lconvert_convert(converter_, &source_, &destination_, yuyv_.data(),
-                       static_cast<int>(yuyv_.size()), rgb_.data(), static_cast<int>(rgb_.size()));
-    return media::VideoFrame{width_, height_, media::rgbaFromRgb(rgb_.data(), width_, height_), 0};
+    media::PictureBuffer picture = buffers_.take();
+    std::memcpy(picture.data(), yuyv_.data(), yuyv_.size());
+    media::VideoFrame frame{width_, height_, nullptr, Clock::monotonic()};
+    frame.yuyv = std::move(picture);
+    frame.yuyvBytesPerRow = static_cast<std::size_t>(width_) * 2;
+    return frame;
   }
 
  private:
   int width_;
   int height_;
   std::vector<std::uint8_t> yuyv_;
-  std::vector<std::uint8_t> rgb_;
-  libv4l_dev_ops ops_{};
-  v4lconvert_data* converter_ = nullptr;
-  v4l2_format source_{};
-  v4l2_format destination_{};
+  media::PictureBuffers buffers_;
 };
 
 // Time from trigger() to the first sample of the alarm sound in the output.
@@ -203,9 +184,10 @@ void BM_TriggerToFirstSample(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerToFirstSample)->Iterations(50)->Unit(benchmark::kMillisecond);
 
-void BM_BrightnessAgainstMemcpy(benchmark::State& state) {
-  const auto frame = media::SimulatedCamera::uniformFrame(1280, 720, 90, 140, 200, 230);
-  std::vector<std::uint8_t> copy(frame.rgba->size());
+// The brightness of `frame` against a memcpy of `bytes` (the frame's own) in the same rounds.
+void brightnessAgainstMemcpy(benchmark::State& state, const media::VideoFrame& frame,
+                             const std::uint8_t* bytes, std::size_t size) {
+  std::vector<std::uint8_t> copy(size);
   std::chrono::steady_clock::duration brightness{};
   std::chrono::steady_clock::duration memcpyTime{};
   double sink = 0;
@@ -213,7 +195,7 @@ void BM_BrightnessAgainstMemcpy(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     sink += *sentrova::PocketDetection::averageBrightness(frame);
     auto t1 = std::chrono::steady_clock::now();
-    std::memcpy(copy.data(), frame.rgba->data(), copy.size());
+    std::memcpy(copy.data(), bytes, size);
     benchmark::DoNotOptimize(copy.data());
     benchmark::ClobberMemory();
     auto t2 = std::chrono::steady_clock::now();
@@ -225,8 +207,27 @@ void BM_BrightnessAgainstMemcpy(benchmark::State& state) {
   state.counters["brightness_us"] = seconds(brightness) / n * 1e6;
   state.counters["memcpy_us"] = seconds(memcpyTime) / n * 1e6;
   state.counters["ratio_to_memcpy"] = seconds(brightness) / seconds(memcpyTime);
+  state.counters["load_average"] = loadAverage();
+}
+
+void BM_BrightnessAgainstMemcpy(benchmark::State& state) {
+  const auto frame = media::SimulatedCamera::uniformFrame(1280, 720, 90, 140, 200);
+  brightnessAgainstMemcpy(state, frame, frame.rgba->data(), frame.rgba->size());
 }
 BENCHMARK(BM_BrightnessAgainstMemcpy)->Iterations(300);
+
+void BM_BrightnessTranslucentAgainstMemcpy(benchmark::State& state) {
+  const auto frame = media::SimulatedCamera::uniformFrame(1280, 720, 90, 140, 200, 230);
+  brightnessAgainstMemcpy(state, frame, frame.rgba->data(), frame.rgba->size());
+}
+BENCHMARK(BM_BrightnessTranslucentAgainstMemcpy)->Iterations(300);
+
+void BM_BrightnessYuyvAgainstMemcpy(benchmark::State& state) {
+  WebcamPictures pictures(1280, 720, 140);
+  const auto frame = pictures.next();
+  brightnessAgainstMemcpy(state, frame, frame.yuyv.data(), frame.yuyv.size());
+}
+BENCHMARK(BM_BrightnessYuyvAgainstMemcpy)->Iterations(300);
 
 double armedSeconds() {
   const char* env = std::getenv("SENTROVA_BENCH_ARMED_SECONDS");
@@ -242,6 +243,8 @@ void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::Activate
   sentrova::Defaults().set(0.0f, sentrova::Defaults::Key::sensitivity);  // nothing fires
   auto service = DetectionService::create();
   double fraction = 0;
+  long frames = 0;
+  long allocations = 0;
   for (auto _ : state) {
     if (mode == sentrova::SettingsViewModel::ActivatedByMode::takeOutOfPocket) {
       service->startPocketDetection();  // as after the alert's OK and the arming delay
@@ -253,14 +256,16 @@ void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::Activate
     std::atomic<bool> feeding{pocket};
     constexpr media::FrameSize size = media::V4l2Camera::kMinimumFrameSize;
     WebcamPictures pictures(size.width, size.height, 8);
-    if (!pictures.ok()) state.SkipWithError("libv4lconvert cannot be set up");
     std::thread feeder([&] {
-      // A dark picture every 1/30 s, as a camera in a pocket delivers.
+      // A dark picture every 1/30 s, as a camera in a pocket delivers; the allocations of making
+      // and handing over each after the first.
       auto next = std::chrono::steady_clock::now();
       while (feeding.load()) {
         next += std::chrono::microseconds(33333);
         std::this_thread::sleep_until(next);
+        const long before = tAllocations;
         device->camera().feed(pictures.next());
+        if (frames++ > 0) allocations += tAllocations - before;
       }
     });
     const double wall0 = Clock::monotonic();
@@ -273,6 +278,11 @@ void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::Activate
     service->stop(false, true, false, "bench");
   }
   state.counters["cpu_percent_of_one_core"] = fraction * 100;
+  state.counters["load_average"] = loadAverage();
+  if (frames > 1) {
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames - 1);
+  }
 }
 
 void BM_ArmedMotionCpu(benchmark::State& state) {
@@ -289,3 +299,12 @@ BENCHMARK(BM_ArmedChargingCpu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ArmedPocketCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+// Counts each thread's allocations; otherwise the usual operator new.
+void* operator new(std::size_t size) {
+  ++tAllocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

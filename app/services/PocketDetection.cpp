@@ -4,6 +4,7 @@
 
 #include "extensions/DoubleDescription.h"
 #include "platform/foundation/Log.h"
+#include "platform/media/FrameSums.h"
 #include "services/BrightnessManager.h"
 #include "services/Defaults.h"
 
@@ -133,36 +134,13 @@ void PocketDetection::stopMonitoring() {
 }
 
 std::optional<double> PocketDetection::averageBrightness(const VideoFrame& frame) {
-  if (!frame.rgba || frame.width <= 0 || frame.height <= 0) return std::nullopt;
+  // Each pixel adds (alpha / 255) * (0.299 red + 0.587 green + 0.114 blue): the alpha-weighted
+  // channel sums, exact in integers, weighted once at the end in thousandths.
+  const auto sums = platform::media::alphaWeightedSums(frame);
+  if (!sums) return std::nullopt;
   const std::size_t pixels =
       static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-  if (frame.rgba->size() < pixels * 4) return std::nullopt;
-  // Each pixel adds (alpha / 255) * (0.299 red + 0.587 green + 0.114 blue). Summed exactly in
-  // integers: the alpha-weighted red, green and blue sums, weighted once at the end in
-  // thousandths. A product is at most 65,025, so blocks of 65,536 pixels fit 32-bit sums, which
-  // the compiler adds in vector lanes.
-  const std::uint8_t* p = frame.rgba->data();
-  constexpr std::size_t kBlock = 65536;
-  std::uint64_t red = 0;
-  std::uint64_t green = 0;
-  std::uint64_t blue = 0;
-  for (std::size_t i = 0; i < pixels;) {
-    const std::size_t end = std::min(pixels, i + kBlock);
-    std::uint32_t r = 0;
-    std::uint32_t g = 0;
-    std::uint32_t b = 0;
-    for (; i < end; ++i) {
-      const std::uint8_t* px = p + i * 4;
-      const std::uint32_t alpha = px[3];
-      r += px[0] * alpha;
-      g += px[1] * alpha;
-      b += px[2] * alpha;
-    }
-    red += r;
-    green += g;
-    blue += b;
-  }
-  const std::uint64_t sum = red * 299 + green * 587 + blue * 114;
+  const std::uint64_t sum = sums->red * 299 + sums->green * 587 + sums->blue * 114;
   return static_cast<double>(sum) / (255.0 * 1000.0) / static_cast<double>(pixels);
 }
 

@@ -48,8 +48,8 @@ class PocketDetection {
   // The re-check tick: repeats the last check while the camera runs.
   virtual void updateAverageBrightness();
 
-  // The average brightness of an RGBA picture, weighted by alpha; absent when the frame has
-  // fewer bytes than its size says.
+  // The average brightness of a frame's picture (RGBA weighted by alpha, or the RGB of a YUYV
+  // picture); absent when the frame has no picture or fewer bytes than its size says.
   static std::optional<double> averageBrightness(const platform::media::VideoFrame& frame);
   // The threshold for a "sensitivity" value (absent: 0.7).
   static double threshold(std::optional<float> sensitivity);

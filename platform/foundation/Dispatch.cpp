@@ -52,10 +52,9 @@ void DispatchQueue::asyncAfter(double seconds, std::function<void()> block) {
                    Job{std::move(block), nullptr});
 }
 
-void DispatchQueue::asyncOrRunHere(std::function<void()> block) {
+bool DispatchQueue::runHereIfIdle(std::function<void()> block) {
   Job job{std::move(block), nullptr};
-  if (detail::runHere(*this, job)) return;
-  detail::submitAt(*this, detail::nowNanos(), std::move(job));
+  return detail::runHere(*this, job);
 }
 
 void DispatchQueue::async(std::shared_ptr<WorkItem> item) {

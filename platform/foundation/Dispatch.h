@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Guarded.h"
 
@@ -51,7 +52,12 @@ class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
   // queue and no other block of it runs meanwhile; what is submitted to it meanwhile runs after.
   // For a thread that hands each piece of work to a queue and then only waits for the next, as a
   // camera's does: the hand-over then wakes no other thread. The simulated runtime always queues.
-  void asyncOrRunHere(std::function<void()> block);
+  // A block run here is neither copied nor stored, so the hand-over allocates nothing.
+  template <class Block>
+  void asyncOrRunHere(Block&& block) {
+    if (runHereIfIdle([&block] { block(); })) return;
+    async(std::function<void()>(std::forward<Block>(block)));
+  }
 
   const std::string& label() const { return label_; }
   bool isSerial() const { return serial_; }
@@ -67,6 +73,8 @@ class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
 
  private:
   friend class Runtime;
+  // Runs the block here as asyncOrRunHere says, if it may; false, with the block not run, if not.
+  bool runHereIfIdle(std::function<void()> block);
   std::string label_;
   bool serial_;
   QualityOfService qos_;

@@ -12,17 +12,23 @@
 
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Result.h"
+#include "platform/media/PictureBuffer.h"
 
 namespace platform::media {
 
 enum class AuthorizationStatus { notDetermined, restricted, denied, authorized };
 
-// One picture: RGBA bytes (red, green, blue, alpha), rows one after another without padding.
+// One picture, in one of two forms: RGBA bytes (red, green, blue, alpha), rows one after another
+// without padding; or, from a camera that gives it, the camera's own YUYV picture (`rgba` empty):
+// per row, Y0 U Y1 V for each two pixels (luma of each, chroma shared), rows `yuyvBytesPerRow`
+// apart.
 struct VideoFrame {
   int width = 0;
   int height = 0;
   std::shared_ptr<const std::vector<std::uint8_t>> rgba;
   double timestamp = 0;  // monotonic seconds
+  PictureBuffer yuyv{};
+  std::size_t yuyvBytesPerRow = 0;
 };
 
 // A running capture from one device; delivers frames on a thread of its own (or the feeder's).

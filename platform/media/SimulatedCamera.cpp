@@ -1,6 +1,7 @@
 #include "platform/media/SimulatedCamera.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
@@ -16,10 +17,11 @@ class SimulatedCamera::Stream : public CameraStream {
     auto state = camera_->state_.lock();
     auto it = std::find_if(state->running.begin(), state->running.end(),
                            [this](const auto& entry) { return entry.first == this; });
+    auto shared = std::make_shared<const std::function<void(VideoFrame)>>(std::move(deliver));
     if (it == state->running.end()) {
-      state->running.emplace_back(this, std::move(deliver));
+      state->running.emplace_back(this, std::move(shared));
     } else {
-      it->second = std::move(deliver);
+      it->second = std::move(shared);
     }
   }
   void stop() override {
@@ -78,14 +80,24 @@ void SimulatedCamera::setOpenable(bool openable) { state_.lock()->openable = ope
 
 void SimulatedCamera::feed(VideoFrame frame) {
   if (frame.timestamp == 0) frame.timestamp = foundation::Clock::monotonic();
-  std::vector<std::function<void(VideoFrame)>> targets;
+  // Called outside the lock; up to four captures are fed without an allocation.
+  using Deliver = std::shared_ptr<const std::function<void(VideoFrame)>>;
+  std::array<Deliver, 4> few;
+  std::size_t count = 0;
+  std::vector<Deliver> more;
   {
     auto state = state_.lock();
     for (auto& [stream, deliver] : state->running) {
-      if (deliver) targets.push_back(deliver);
+      if (!deliver || !*deliver) continue;
+      if (count < few.size()) {
+        few[count++] = deliver;
+      } else {
+        more.push_back(deliver);
+      }
     }
   }
-  for (auto& deliver : targets) deliver(frame);
+  for (std::size_t i = 0; i < count; ++i) (*few[i])(frame);
+  for (const Deliver& deliver : more) (*deliver)(frame);
 }
 
 VideoFrame SimulatedCamera::uniformFrame(int width, int height, std::uint8_t red,

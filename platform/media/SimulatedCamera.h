@@ -45,8 +45,9 @@ class SimulatedCamera : public CameraSource, public std::enable_shared_from_this
     bool openable = true;
     int opened = 0;
     int requests = 0;
-    // The running captures and where each delivers.
-    std::vector<std::pair<const Stream*, std::function<void(VideoFrame)>>> running;
+    // The running captures and where each delivers (shared, so feeding copies no function).
+    std::vector<std::pair<const Stream*, std::shared_ptr<const std::function<void(VideoFrame)>>>>
+        running;
   };
   foundation::Guarded<State> state_;
 };

@@ -51,12 +51,14 @@ std::optional<int> steppedAtLeast(int first, int last, int step, int wanted) {
   return static_cast<int>(value);
 }
 
-// Every frame size the device offers, over all the picture formats it (or libv4l2) lists.
-std::vector<FrameSizeRange> offeredFrameSizes(int fd) {
+// Every frame size the device offers in `pixelFormat` (0: over all the picture formats it, or
+// libv4l2, lists).
+std::vector<FrameSizeRange> offeredFrameSizes(int fd, std::uint32_t pixelFormat) {
   std::vector<FrameSizeRange> offered;
   v4l2_fmtdesc format{};
   format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
   for (format.index = 0; xioctl(fd, VIDIOC_ENUM_FMT, &format) == 0; ++format.index) {
+    if (pixelFormat != 0 && format.pixelformat != pixelFormat) continue;
     v4l2_frmsizeenum size{};
     size.pixel_format = format.pixelformat;
     for (size.index = 0; xioctl(fd, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
@@ -77,9 +79,21 @@ std::vector<FrameSizeRange> offeredFrameSizes(int fd) {
   return offered;
 }
 
+// Whether the device itself gives `pixelFormat`, rather than libv4l2 converting to it.
+bool offersNatively(int fd, std::uint32_t pixelFormat) {
+  v4l2_fmtdesc format{};
+  format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  for (format.index = 0; xioctl(fd, VIDIOC_ENUM_FMT, &format) == 0; ++format.index) {
+    if (format.pixelformat == pixelFormat && (format.flags & V4L2_FMT_FLAG_EMULATED) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class V4l2Stream : public CameraStream {
  public:
-  V4l2Stream(int fd, int width, int height) : fd_(fd), width_(width), height_(height) {}
+  V4l2Stream(int fd, const v4l2_pix_format& format) : fd_(fd), format_(format) {}
   ~V4l2Stream() override {
     stop();
     v4l2_close(fd_);
@@ -98,7 +112,13 @@ class V4l2Stream : public CameraStream {
       xioctl(fd_, VIDIOC_S_PARM, &parm);
     }
     quit_.store(false);
-    thread_ = std::thread([this, deliver = std::move(deliver)] { run(deliver); });
+    thread_ = std::thread([this, deliver = std::move(deliver)] {
+      if (format_.pixelformat == V4L2_PIX_FMT_YUYV) {
+        runYuyv(deliver);
+      } else {
+        runRgb(deliver);
+      }
+    });
   }
 
   void stop() override {
@@ -112,31 +132,57 @@ class V4l2Stream : public CameraStream {
   }
 
  private:
-  void run(const std::function<void(VideoFrame)>& deliver) {
-    const std::size_t rgbSize = static_cast<std::size_t>(width_) * height_ * 3;
+  int width() const { return static_cast<int>(format_.width); }
+  int height() const { return static_cast<int>(format_.height); }
+
+  // Waits for the next picture and reads it into `into`; false (after the next check of quit_)
+  // when none came or it was shorter than `needed`.
+  bool readPicture(std::uint8_t* into, std::size_t size, std::size_t needed, bool& reported) {
+    pollfd pfd{fd_, POLLIN, 0};
+    if (poll(&pfd, 1, 100) <= 0) return false;
+    const auto got = v4l2_read(fd_, into, size);
+    if (got >= static_cast<ssize_t>(needed)) return true;
+    if (got < 0 && errno != EAGAIN && !reported) {
+      foundation::log(std::string("Camera read failed: ") + std::strerror(errno));
+      reported = true;
+    }
+    return false;
+  }
+
+  // The camera's own YUYV pictures, read into a few buffers in turn and handed on as they are.
+  void runYuyv(const std::function<void(VideoFrame)>& deliver) {
+    // Whole pairs of pixels: an odd last pixel has its pair's chroma too.
+    const std::size_t rowBytes = 4 * ((static_cast<std::size_t>(width()) + 1) / 2);
+    const std::size_t bytesPerRow = std::max<std::size_t>(format_.bytesperline, rowBytes);
+    const std::size_t needed = bytesPerRow * static_cast<std::size_t>(height() - 1) + rowBytes;
+    PictureBuffers buffers(std::max<std::size_t>(format_.sizeimage, needed));
+    bool reported = false;
+    while (!quit_.load()) {
+      PictureBuffer picture = buffers.take();
+      if (!readPicture(picture.data(), picture.size(), needed, reported)) continue;
+      if (quit_.load()) break;
+      VideoFrame frame{width(), height(), nullptr, foundation::Clock::monotonic()};
+      frame.yuyv = std::move(picture);
+      frame.yuyvBytesPerRow = bytesPerRow;
+      deliver(std::move(frame));
+    }
+  }
+
+  // Pictures libv4l2 converted to RGB24, widened to RGBA.
+  void runRgb(const std::function<void(VideoFrame)>& deliver) {
+    const std::size_t rgbSize = static_cast<std::size_t>(width()) * height() * 3;
     std::vector<std::uint8_t> rgb(rgbSize);
     bool reported = false;
     while (!quit_.load()) {
-      pollfd pfd{fd_, POLLIN, 0};
-      const int ready = poll(&pfd, 1, 100);
-      if (ready <= 0) continue;
-      const auto got = v4l2_read(fd_, rgb.data(), rgb.size());
-      if (got < static_cast<ssize_t>(rgbSize)) {
-        if (got < 0 && errno != EAGAIN && !reported) {
-          foundation::log(std::string("Camera read failed: ") + std::strerror(errno));
-          reported = true;
-        }
-        continue;
-      }
-      auto rgba = rgbaFromRgb(rgb.data(), width_, height_);
+      if (!readPicture(rgb.data(), rgb.size(), rgbSize, reported)) continue;
+      auto rgba = rgbaFromRgb(rgb.data(), width(), height());
       if (quit_.load()) break;
-      deliver(VideoFrame{width_, height_, std::move(rgba), foundation::Clock::monotonic()});
+      deliver(VideoFrame{width(), height(), std::move(rgba), foundation::Clock::monotonic()});
     }
   }
 
   int fd_;
-  int width_;
-  int height_;
+  v4l2_pix_format format_;
   std::atomic<bool> quit_{false};
   std::thread thread_;
 };
@@ -229,21 +275,28 @@ foundation::Result<std::unique_ptr<CameraStream>> V4l2Camera::open(const std::st
   if (fd < 0) {
     return foundation::Error{"Cannot open the camera " + id + ": " + std::strerror(errno)};
   }
-  // A device that lists no sizes is asked for the minimum; it answers with its nearest size.
-  const FrameSize wanted = smallestFrameSizeAtLeast(offeredFrameSizes(fd), kMinimumFrameSize)
-                               .value_or(kMinimumFrameSize);
-  v4l2_format fmt{};
-  fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  fmt.fmt.pix.width = static_cast<unsigned>(wanted.width);
-  fmt.fmt.pix.height = static_cast<unsigned>(wanted.height);
-  fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
-  fmt.fmt.pix.field = V4L2_FIELD_ANY;
-  if (xioctl(fd, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {
-    v4l2_close(fd);
-    return foundation::Error{"The camera " + id + " offers no picture format we can read"};
+  // The device's own YUYV when it gives it: pocket mode takes the brightness from it without a
+  // conversion. Any other format is converted to RGB24 by libv4l2.
+  std::vector<std::uint32_t> formats = {V4L2_PIX_FMT_RGB24};
+  if (offersNatively(fd, V4L2_PIX_FMT_YUYV)) formats.insert(formats.begin(), V4L2_PIX_FMT_YUYV);
+  for (const std::uint32_t pixelFormat : formats) {
+    // A device that lists no sizes is asked for the minimum; it answers with its nearest size.
+    const auto offered = offeredFrameSizes(fd, pixelFormat == V4L2_PIX_FMT_YUYV ? pixelFormat : 0);
+    const FrameSize wanted =
+        smallestFrameSizeAtLeast(offered, kMinimumFrameSize).value_or(kMinimumFrameSize);
+    v4l2_format fmt{};
+    fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    fmt.fmt.pix.width = static_cast<unsigned>(wanted.width);
+    fmt.fmt.pix.height = static_cast<unsigned>(wanted.height);
+    fmt.fmt.pix.pixelformat = pixelFormat;
+    fmt.fmt.pix.field = V4L2_FIELD_ANY;
+    if (xioctl(fd, VIDIOC_S_FMT, &fmt) == 0 && fmt.fmt.pix.pixelformat == pixelFormat &&
+        fmt.fmt.pix.width > 0 && fmt.fmt.pix.height > 0) {
+      return std::unique_ptr<CameraStream>(std::make_unique<V4l2Stream>(fd, fmt.fmt.pix));
+    }
   }
-  return std::unique_ptr<CameraStream>(std::make_unique<V4l2Stream>(
-      fd, static_cast<int>(fmt.fmt.pix.width), static_cast<int>(fmt.fmt.pix.height)));
+  v4l2_close(fd);
+  return foundation::Error{"The camera " + id + " offers no picture format we can read"};
 }
 
 }  // namespace platform::media

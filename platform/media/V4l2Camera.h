@@ -1,8 +1,10 @@
 #pragma once
-// The Linux camera: the first V4L2 video-capture device in /dev, read through libv4l2, which
-// converts the device's own format to RGB24; frames are widened to RGBA. The camera is asked for
-// the smallest picture it offers at or above kMinimumFrameSize: pocket mode only needs the
-// picture's average brightness, and a small picture costs a fraction of a large one to convert.
+// The Linux camera: the first V4L2 video-capture device in /dev, read through libv4l2. A device
+// that gives YUYV itself is read in YUYV, and its pictures are handed on as they are, in a few
+// buffers used in turn; any other format libv4l2 converts to RGB24, and those frames are widened
+// to RGBA. The camera is asked for the smallest picture it offers at or above kMinimumFrameSize:
+// pocket mode only needs the picture's average brightness, and a small picture costs a fraction
+// of a large one to read.
 // Permission is whether the device can be opened: a device that exists but refuses this user reads
 // as denied; with no device at all nothing is blocked (authorised), and arming then finds no
 // camera.

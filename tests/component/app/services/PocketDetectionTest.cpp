@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "platform/media/V4l2Camera.h"
 #include "services/PocketDetection.h"
+#include "support/Libv4lConversion.h"
+#include "support/YuyvPictures.h"
 
 namespace sentrova::testing {
 
@@ -12,6 +15,15 @@ class PocketDetectionTest : public EngineTest {
  protected:
   PocketDetection& pocket = PocketDetection::shared();
   int reports = 0;
+
+  // Stores the sensitivity, or removes it (the default applies).
+  void useSensitivity(std::optional<float> sensitivity) {
+    if (sensitivity) {
+      setSensitivity(*sensitivity);
+    } else {
+      platform::foundation::UserDefaults::standard().removeObject("sensitivity");
+    }
+  }
 
   void watch() {
     pocket.setOutOfPocket([this] { ++reports; });
@@ -61,11 +73,7 @@ TEST_F(PocketDetectionTest, ThresholdFollowsSensitivity) {
                         {1.0f, 150.0, false},         {1.0f, 150.1, true},
                         {0.0f, 250.0, false},         {0.0f, 250.1, true}};
   for (const auto& c : cases) {
-    if (c.sensitivity) {
-      setSensitivity(*c.sensitivity);
-    } else {
-      platform::foundation::UserDefaults::standard().removeObject("sensitivity");
-    }
+    useSensitivity(c.sensitivity);
     reports = 0;
     watch();
     pocket.setCurrentAverageBrightness(c.value);
@@ -75,6 +83,53 @@ TEST_F(PocketDetectionTest, ThresholdFollowsSensitivity) {
   watch();
   pocket.setCurrentAverageBrightness(std::nullopt);
   EXPECT_EQ(reports, 0) << "an absent brightness never fires";
+}
+
+// A camera that gives YUYV hands its pictures on as they are; their brightness is that of the
+// picture libv4l made of them before, and so is every decision at the thresholds of sensitivity
+// 1, the default and 0.
+TEST_F(PocketDetectionTest, YuyvPicturesMeasureAndDecideAsTheirRgbThroughLibv4l) {
+  Libv4lConversion libv4l;
+  ASSERT_TRUE(libv4l.ok());
+  auto grey = [](std::uint8_t luma) {
+    return makeYuyv(
+        "grey " + std::to_string(luma), 160, 120, [=](int, int) { return luma; },
+        [](int, int) { return std::pair<std::uint8_t, std::uint8_t>(128, 128); });
+  };
+  std::vector<YuyvPicture> pictures = recordedPictures(160, 120);
+  pictures.push_back(noisyYuyv("whites about 180", 160, 120, 170, 191, 16, 3));
+  for (const std::uint8_t luma : {150, 151, 180, 181, 250, 251}) pictures.push_back(grey(luma));
+  struct Setting {
+    std::optional<float> sensitivity;
+    double threshold;
+  };
+  const Setting settings[] = {{1.0f, 150}, {std::nullopt, 180}, {0.0f, 250}};
+  for (const YuyvPicture& picture : pictures) {
+    SCOPED_TRACE(picture.name);
+    const auto rgb =
+        libv4l.rgbFromYuyv(picture.bytes, picture.width, picture.height, picture.bytesPerRow);
+    ASSERT_FALSE(rgb.empty());
+    const auto before = PocketDetection::averageBrightness(
+        VideoFrame{picture.width, picture.height,
+                   platform::media::rgbaFromRgb(rgb.data(), picture.width, picture.height), 0});
+    const auto now = PocketDetection::averageBrightness(yuyvFrame(picture));
+    ASSERT_TRUE(before && now);
+    EXPECT_EQ(*now, *before);
+    for (const Setting& setting : settings) {
+      SCOPED_TRACE(setting.threshold);
+      useSensitivity(setting.sensitivity);
+      reports = 0;
+      watch();
+      pocket.startMonitoring();
+      Simulation::runUntilIdle();
+      device().camera().feed(yuyvFrame(picture));
+      Simulation::advance(0.05);
+      EXPECT_EQ(reports, *before > setting.threshold ? 1 : 0) << *before;
+      pocket.activateMotitoring.store(false);
+      pocket.stopMonitoring();
+      Simulation::runUntilIdle();
+    }
+  }
 }
 
 TEST_F(PocketDetectionTest, FiresOnceAndStopsItself) {

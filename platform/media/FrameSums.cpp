@@ -1,0 +1,183 @@
+#include "platform/media/FrameSums.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::media {
+
+namespace {
+
+// Pixels added up at a time: 65,536 products of two bytes fit 32-bit sums, and a run of pixels
+// that turns out not to be opaque is added again no more than this.
+constexpr std::size_t kRun = 4096;
+
+std::uint8_t clip(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+
+// Any alpha: each channel times its pixel's alpha, in 32-bit sums that the compiler adds in
+// vector lanes.
+void addWeighted(const std::uint8_t* p, std::size_t pixels, ChannelSums& sums) {
+  std::uint32_t red = 0;
+  std::uint32_t green = 0;
+  std::uint32_t blue = 0;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const std::uint8_t* px = p + i * 4;
+    const std::uint32_t alpha = px[3];
+    red += px[0] * alpha;
+    green += px[1] * alpha;
+    blue += px[2] * alpha;
+  }
+  sums.red += red;
+  sums.green += green;
+  sums.blue += blue;
+}
+
+#if defined(__SSE2__)
+std::uint64_t laneSum(__m128i lanes) {
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes)) +
+         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+}
+#endif
+
+// Opaque pixels, where each product is 255 times the byte: the bytes are added up as they are,
+// four pixels at a time (every byte, then red alone and green alone; blue is the rest less the
+// alphas). False, with `sums` untouched, when a pixel is not opaque.
+bool addOpaque(const std::uint8_t* p, std::size_t pixels, ChannelSums& sums) {
+  std::uint64_t all = 0;
+  std::uint64_t red = 0;
+  std::uint64_t green = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i redBytes = _mm_set1_epi32(0x000000FF);
+  const __m128i greenBytes = _mm_set1_epi32(0x0000FF00);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  __m128i allLanes = zero;
+  __m128i redLanes = zero;
+  __m128i greenLanes = zero;
+  __m128i alphaAnd = alphaBytes;
+  for (; i + 4 <= pixels; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+    alphaAnd = _mm_and_si128(alphaAnd, v);
+    allLanes = _mm_add_epi64(allLanes, _mm_sad_epu8(v, zero));
+    redLanes = _mm_add_epi64(redLanes, _mm_sad_epu8(_mm_and_si128(v, redBytes), zero));
+    greenLanes = _mm_add_epi64(greenLanes, _mm_sad_epu8(_mm_and_si128(v, greenBytes), zero));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(alphaAnd, alphaBytes)) != 0xFFFF) return false;
+  all = laneSum(allLanes);
+  red = laneSum(redLanes);
+  green = laneSum(greenLanes);
+#endif
+  for (; i < pixels; ++i) {
+    const std::uint8_t* px = p + i * 4;
+    if (px[3] != 255) return false;
+    all += px[0] + px[1] + px[2] + px[3];
+    red += px[0];
+    green += px[1];
+  }
+  const std::uint64_t blue = all - red - green - 255 * static_cast<std::uint64_t>(pixels);
+  sums.red += 255 * red;
+  sums.green += 255 * green;
+  sums.blue += 255 * blue;
+  return true;
+}
+
+std::optional<ChannelSums> rgbaSums(const VideoFrame& frame) {
+  const std::size_t pixels =
+      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+  if (frame.rgba->size() < pixels * 4) return std::nullopt;
+  ChannelSums sums;
+  const std::uint8_t* p = frame.rgba->data();
+  for (std::size_t i = 0; i < pixels; i += kRun) {
+    const std::size_t run = std::min(kRun, pixels - i);
+    if (!addOpaque(p + i * 4, run, sums)) addWeighted(p + i * 4, run, sums);
+  }
+  return sums;
+}
+
+// One row of YUYV pixels as libv4l's conversion would make them: plain sums of the clipped red,
+// green and blue.
+void addYuyvRow(const std::uint8_t* row, int width, ChannelSums& sums) {
+  std::uint64_t red = 0;
+  std::uint64_t green = 0;
+  std::uint64_t blue = 0;
+  int x = 0;
+#if defined(__SSE2__)
+  // Eight pixels at a time in 16-bit lanes; packing to bytes clips to 0-255.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lumaBytes = _mm_set1_epi16(0x00FF);
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i blueWeight = _mm_set1_epi16(129);
+  __m128i redGreenLanes = zero;
+  __m128i blueLanes = zero;
+  for (; x + 8 <= width; x += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 2));
+    const __m128i y = _mm_and_si128(v, lumaBytes);
+    const __m128i chroma = _mm_srli_epi16(v, 8);  // U V U V ... of the four pairs
+    const __m128i u =
+        _mm_sub_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(chroma, _MM_SHUFFLE(2, 2, 0, 0)),
+                                          _MM_SHUFFLE(2, 2, 0, 0)),
+                      half);
+    const __m128i vv =
+        _mm_sub_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(chroma, _MM_SHUFFLE(3, 3, 1, 1)),
+                                          _MM_SHUFFLE(3, 3, 1, 1)),
+                      half);
+    const __m128i v3 = _mm_add_epi16(vv, _mm_add_epi16(vv, vv));
+    const __m128i u3 = _mm_add_epi16(u, _mm_add_epi16(u, u));
+    const __m128i r = _mm_add_epi16(y, _mm_srai_epi16(v3, 1));
+    const __m128i g = _mm_sub_epi16(y, _mm_srai_epi16(_mm_add_epi16(u3, _mm_add_epi16(v3, v3)), 3));
+    const __m128i b = _mm_add_epi16(y, _mm_srai_epi16(_mm_mullo_epi16(u, blueWeight), 6));
+    redGreenLanes = _mm_add_epi64(redGreenLanes, _mm_sad_epu8(_mm_packus_epi16(r, g), zero));
+    blueLanes = _mm_add_epi64(blueLanes, _mm_sad_epu8(_mm_packus_epi16(b, zero), zero));
+  }
+  red = static_cast<std::uint64_t>(_mm_cvtsi128_si64(redGreenLanes));
+  green = static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_unpackhi_epi64(redGreenLanes, redGreenLanes)));
+  blue = static_cast<std::uint64_t>(_mm_cvtsi128_si64(blueLanes));
+#endif
+  for (; x < width; ++x) {
+    const std::uint8_t* pair = row + (x / 2) * 4;
+    const Rgb rgb = rgbFromYuv(row[x * 2], pair[1], pair[3]);
+    red += rgb.red;
+    green += rgb.green;
+    blue += rgb.blue;
+  }
+  sums.red += 255 * red;
+  sums.green += 255 * green;
+  sums.blue += 255 * blue;
+}
+
+std::optional<ChannelSums> yuyvSums(const VideoFrame& frame) {
+  // Whole pairs: an odd last pixel still has its pair's chroma.
+  const std::size_t rowBytes = 4 * ((static_cast<std::size_t>(frame.width) + 1) / 2);
+  const std::size_t rows = static_cast<std::size_t>(frame.height);
+  if (frame.yuyvBytesPerRow < rowBytes ||
+      frame.yuyv.size() < frame.yuyvBytesPerRow * (rows - 1) + rowBytes) {
+    return std::nullopt;
+  }
+  ChannelSums sums;
+  for (std::size_t row = 0; row < rows; ++row) {
+    addYuyvRow(frame.yuyv.data() + row * frame.yuyvBytesPerRow, frame.width, sums);
+  }
+  return sums;
+}
+
+}  // namespace
+
+Rgb rgbFromYuv(std::uint8_t y, std::uint8_t u, std::uint8_t v) {
+  const int du = u - 128;
+  const int dv = v - 128;
+  return {clip(y + ((3 * dv) >> 1)), clip(y - ((3 * du + 6 * dv) >> 3)),
+          clip(y + ((129 * du) >> 6))};
+}
+
+std::optional<ChannelSums> alphaWeightedSums(const VideoFrame& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return std::nullopt;
+  if (frame.rgba) return rgbaSums(frame);
+  if (frame.yuyv) return yuyvSums(frame);
+  return std::nullopt;
+}
+
+}  // namespace platform::media
