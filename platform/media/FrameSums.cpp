@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -34,53 +36,118 @@ void addWeighted(const std::uint8_t* p, std::size_t pixels, ChannelSums& sums) {
   sums.blue += blue;
 }
 
+// Plain byte sums of each channel, alpha included.
+struct ByteSums {
+  std::uint64_t red = 0;
+  std::uint64_t green = 0;
+  std::uint64_t blue = 0;
+  std::uint64_t alpha = 0;
+};
+
+// Vector steps added up in 16-bit lanes before they are widened: 256 bytes of at most 255 fit.
+constexpr std::size_t kStepsPer16Bits = 256;
+
 #if defined(__SSE2__)
+// The four 32-bit lanes added up.
 std::uint64_t laneSum(__m128i lanes) {
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes)) +
-         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+  alignas(16) std::uint32_t values[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
+  return std::uint64_t{values[0]} + values[1] + values[2] + values[3];
+}
+
+// Four pixels at a time: red and blue in the 16-bit lanes of one sum, green and alpha in the
+// other's. Pixels past the last whole four are left to the caller.
+void addBytes(const std::uint8_t* p, std::size_t& i, std::size_t pixels, ByteSums& sums) {
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+  const __m128i low16 = _mm_set1_epi32(0xFFFF);
+  __m128i red = _mm_setzero_si128();
+  __m128i green = red;
+  __m128i blue = red;
+  __m128i alpha = red;
+  while (i + 4 <= pixels) {
+    const std::size_t end = std::min(pixels - (pixels - i) % 4, i + 4 * kStepsPer16Bits);
+    __m128i redBlue = _mm_setzero_si128();
+    __m128i greenAlpha = redBlue;
+    for (; i < end; i += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+      redBlue = _mm_add_epi16(redBlue, _mm_and_si128(v, lowBytes));
+      greenAlpha = _mm_add_epi16(greenAlpha, _mm_srli_epi16(v, 8));
+    }
+    red = _mm_add_epi32(red, _mm_and_si128(redBlue, low16));
+    blue = _mm_add_epi32(blue, _mm_srli_epi32(redBlue, 16));
+    green = _mm_add_epi32(green, _mm_and_si128(greenAlpha, low16));
+    alpha = _mm_add_epi32(alpha, _mm_srli_epi32(greenAlpha, 16));
+  }
+  sums.red += laneSum(red);
+  sums.green += laneSum(green);
+  sums.blue += laneSum(blue);
+  sums.alpha += laneSum(alpha);
+}
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) std::uint64_t laneSum(const __m256i& lanes) {
+  return laneSum(_mm_add_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1)));
+}
+
+// The same, eight pixels at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) void addBytesWide(const std::uint8_t* p, std::size_t& i,
+                                                  std::size_t pixels, ByteSums& sums) {
+  const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+  __m256i red = _mm256_setzero_si256();
+  __m256i green = red;
+  __m256i blue = red;
+  __m256i alpha = red;
+  while (i + 8 <= pixels) {
+    const std::size_t end = std::min(pixels - (pixels - i) % 8, i + 8 * kStepsPer16Bits);
+    __m256i redBlue = _mm256_setzero_si256();
+    __m256i greenAlpha = redBlue;
+    for (; i < end; i += 8) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
+      redBlue = _mm256_add_epi16(redBlue, _mm256_and_si256(v, lowBytes));
+      greenAlpha = _mm256_add_epi16(greenAlpha, _mm256_srli_epi16(v, 8));
+    }
+    red = _mm256_add_epi32(red, _mm256_and_si256(redBlue, low16));
+    blue = _mm256_add_epi32(blue, _mm256_srli_epi32(redBlue, 16));
+    green = _mm256_add_epi32(green, _mm256_and_si256(greenAlpha, low16));
+    alpha = _mm256_add_epi32(alpha, _mm256_srli_epi32(greenAlpha, 16));
+  }
+  sums.red += laneSum(red);
+  sums.green += laneSum(green);
+  sums.blue += laneSum(blue);
+  sums.alpha += laneSum(alpha);
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
 }
 #endif
 
 // Opaque pixels, where each product is 255 times the byte: the bytes are added up as they are,
-// four pixels at a time (every byte, then red alone and green alone; blue is the rest less the
-// alphas). False, with `sums` untouched, when a pixel is not opaque.
+// several pixels at a time, and the alphas tell whether every pixel was opaque (they add up to
+// 255 each only if each is 255). False, with `sums` untouched, when a pixel is not opaque.
 bool addOpaque(const std::uint8_t* p, std::size_t pixels, ChannelSums& sums) {
-  std::uint64_t all = 0;
-  std::uint64_t red = 0;
-  std::uint64_t green = 0;
+  ByteSums bytes;
   std::size_t i = 0;
+#if defined(__x86_64__)
+  if (hasAvx2()) addBytesWide(p, i, pixels, bytes);
+#endif
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i redBytes = _mm_set1_epi32(0x000000FF);
-  const __m128i greenBytes = _mm_set1_epi32(0x0000FF00);
-  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  __m128i allLanes = zero;
-  __m128i redLanes = zero;
-  __m128i greenLanes = zero;
-  __m128i alphaAnd = alphaBytes;
-  for (; i + 4 <= pixels; i += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
-    alphaAnd = _mm_and_si128(alphaAnd, v);
-    allLanes = _mm_add_epi64(allLanes, _mm_sad_epu8(v, zero));
-    redLanes = _mm_add_epi64(redLanes, _mm_sad_epu8(_mm_and_si128(v, redBytes), zero));
-    greenLanes = _mm_add_epi64(greenLanes, _mm_sad_epu8(_mm_and_si128(v, greenBytes), zero));
-  }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(alphaAnd, alphaBytes)) != 0xFFFF) return false;
-  all = laneSum(allLanes);
-  red = laneSum(redLanes);
-  green = laneSum(greenLanes);
+  addBytes(p, i, pixels, bytes);
 #endif
   for (; i < pixels; ++i) {
     const std::uint8_t* px = p + i * 4;
-    if (px[3] != 255) return false;
-    all += px[0] + px[1] + px[2] + px[3];
-    red += px[0];
-    green += px[1];
+    bytes.red += px[0];
+    bytes.green += px[1];
+    bytes.blue += px[2];
+    bytes.alpha += px[3];
   }
-  const std::uint64_t blue = all - red - green - 255 * static_cast<std::uint64_t>(pixels);
-  sums.red += 255 * red;
-  sums.green += 255 * green;
-  sums.blue += 255 * blue;
+  if (bytes.alpha != 255 * static_cast<std::uint64_t>(pixels)) return false;
+  sums.red += 255 * bytes.red;
+  sums.green += 255 * bytes.green;
+  sums.blue += 255 * bytes.blue;
   return true;
 }
 
