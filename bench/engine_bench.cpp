@@ -300,11 +300,12 @@ BENCHMARK(BM_ArmedPocketCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-// Counts each thread's allocations; otherwise the usual operator new.
-void* operator new(std::size_t size) {
+// Counts each thread's allocations; otherwise the usual operator new. Not inlined, so the
+// compiler does not take the free() in delete for a mismatch with new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++tAllocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -1,10 +1,9 @@
 #include "platform/media/FrameSums.h"
 
 #include <algorithm>
+#include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -47,76 +46,57 @@ struct ByteSums {
 // Vector steps added up in 16-bit lanes before they are widened: 256 bytes of at most 255 fit.
 constexpr std::size_t kStepsPer16Bits = 256;
 
-#if defined(__SSE2__)
-// The four 32-bit lanes added up.
-std::uint64_t laneSum(__m128i lanes) {
-  alignas(16) std::uint32_t values[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
-  return std::uint64_t{values[0]} + values[1] + values[2] + values[3];
+// Whole vectors of pixels at a time (Lanes16 holds `kPixels` pixels as 16-bit lanes, Lanes32 the
+// same bytes as 32-bit lanes): red and blue in the 16-bit lanes of one sum, green and alpha in
+// the other's, widened to 32-bit lanes every 256 steps. Pixels past the last whole vector are
+// left to the caller.
+template <class Lanes16, class Lanes32>
+[[gnu::always_inline]] inline void addBytesIn(const std::uint8_t* p, std::size_t& i,
+                                              std::size_t pixels, ByteSums& sums) {
+  constexpr std::size_t kPixels = sizeof(Lanes16) / 4;
+  Lanes32 red{};
+  Lanes32 green{};
+  Lanes32 blue{};
+  Lanes32 alpha{};
+  while (i + kPixels <= pixels) {
+    const std::size_t end =
+        std::min(pixels - (pixels - i) % kPixels, i + kPixels * kStepsPer16Bits);
+    Lanes16 redBlue{};
+    Lanes16 greenAlpha{};
+    for (; i < end; i += kPixels) {
+      Lanes16 v;
+      std::memcpy(&v, p + i * 4, sizeof v);  // (red | green << 8), (blue | alpha << 8), ...
+      redBlue += v & 0x00FF;
+      greenAlpha += v >> 8;
+    }
+    Lanes32 wideRedBlue;
+    Lanes32 wideGreenAlpha;
+    std::memcpy(&wideRedBlue, &redBlue, sizeof redBlue);
+    std::memcpy(&wideGreenAlpha, &greenAlpha, sizeof greenAlpha);
+    red += wideRedBlue & 0xFFFF;
+    blue += wideRedBlue >> 16;
+    green += wideGreenAlpha & 0xFFFF;
+    alpha += wideGreenAlpha >> 16;
+  }
+  for (std::size_t lane = 0; lane < sizeof(Lanes32) / 4; ++lane) {
+    sums.red += red[lane];
+    sums.green += green[lane];
+    sums.blue += blue[lane];
+    sums.alpha += alpha[lane];
+  }
 }
 
-// Four pixels at a time: red and blue in the 16-bit lanes of one sum, green and alpha in the
-// other's. Pixels past the last whole four are left to the caller.
-void addBytes(const std::uint8_t* p, std::size_t& i, std::size_t pixels, ByteSums& sums) {
-  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-  const __m128i low16 = _mm_set1_epi32(0xFFFF);
-  __m128i red = _mm_setzero_si128();
-  __m128i green = red;
-  __m128i blue = red;
-  __m128i alpha = red;
-  while (i + 4 <= pixels) {
-    const std::size_t end = std::min(pixels - (pixels - i) % 4, i + 4 * kStepsPer16Bits);
-    __m128i redBlue = _mm_setzero_si128();
-    __m128i greenAlpha = redBlue;
-    for (; i < end; i += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
-      redBlue = _mm_add_epi16(redBlue, _mm_and_si128(v, lowBytes));
-      greenAlpha = _mm_add_epi16(greenAlpha, _mm_srli_epi16(v, 8));
-    }
-    red = _mm_add_epi32(red, _mm_and_si128(redBlue, low16));
-    blue = _mm_add_epi32(blue, _mm_srli_epi32(redBlue, 16));
-    green = _mm_add_epi32(green, _mm_and_si128(greenAlpha, low16));
-    alpha = _mm_add_epi32(alpha, _mm_srli_epi32(greenAlpha, 16));
-  }
-  sums.red += laneSum(red);
-  sums.green += laneSum(green);
-  sums.blue += laneSum(blue);
-  sums.alpha += laneSum(alpha);
-}
-#endif
+using Lanes16x8 = std::uint16_t __attribute__((vector_size(16)));
+using Lanes32x4 = std::uint32_t __attribute__((vector_size(16)));
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) std::uint64_t laneSum(const __m256i& lanes) {
-  return laneSum(_mm_add_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1)));
-}
+using Lanes16x16 = std::uint16_t __attribute__((vector_size(32)));
+using Lanes32x8 = std::uint32_t __attribute__((vector_size(32)));
 
-// The same, eight pixels at a time, on processors that have AVX2.
-__attribute__((target("avx2"))) void addBytesWide(const std::uint8_t* p, std::size_t& i,
+// Eight pixels at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) void addBytesAvx2(const std::uint8_t* p, std::size_t& i,
                                                   std::size_t pixels, ByteSums& sums) {
-  const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
-  const __m256i low16 = _mm256_set1_epi32(0xFFFF);
-  __m256i red = _mm256_setzero_si256();
-  __m256i green = red;
-  __m256i blue = red;
-  __m256i alpha = red;
-  while (i + 8 <= pixels) {
-    const std::size_t end = std::min(pixels - (pixels - i) % 8, i + 8 * kStepsPer16Bits);
-    __m256i redBlue = _mm256_setzero_si256();
-    __m256i greenAlpha = redBlue;
-    for (; i < end; i += 8) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
-      redBlue = _mm256_add_epi16(redBlue, _mm256_and_si256(v, lowBytes));
-      greenAlpha = _mm256_add_epi16(greenAlpha, _mm256_srli_epi16(v, 8));
-    }
-    red = _mm256_add_epi32(red, _mm256_and_si256(redBlue, low16));
-    blue = _mm256_add_epi32(blue, _mm256_srli_epi32(redBlue, 16));
-    green = _mm256_add_epi32(green, _mm256_and_si256(greenAlpha, low16));
-    alpha = _mm256_add_epi32(alpha, _mm256_srli_epi32(greenAlpha, 16));
-  }
-  sums.red += laneSum(red);
-  sums.green += laneSum(green);
-  sums.blue += laneSum(blue);
-  sums.alpha += laneSum(alpha);
+  addBytesIn<Lanes16x16, Lanes32x8>(p, i, pixels, sums);
 }
 
 bool hasAvx2() {
@@ -125,18 +105,21 @@ bool hasAvx2() {
 }
 #endif
 
+// Four pixels at a time (eight where the processor has AVX2).
+void addBytes(const std::uint8_t* p, std::size_t& i, std::size_t pixels, ByteSums& sums) {
+#if defined(__x86_64__)
+  if (hasAvx2()) addBytesAvx2(p, i, pixels, sums);
+#endif
+  addBytesIn<Lanes16x8, Lanes32x4>(p, i, pixels, sums);
+}
+
 // Opaque pixels, where each product is 255 times the byte: the bytes are added up as they are,
 // several pixels at a time, and the alphas tell whether every pixel was opaque (they add up to
 // 255 each only if each is 255). False, with `sums` untouched, when a pixel is not opaque.
 bool addOpaque(const std::uint8_t* p, std::size_t pixels, ChannelSums& sums) {
   ByteSums bytes;
   std::size_t i = 0;
-#if defined(__x86_64__)
-  if (hasAvx2()) addBytesWide(p, i, pixels, bytes);
-#endif
-#if defined(__SSE2__)
   addBytes(p, i, pixels, bytes);
-#endif
   for (; i < pixels; ++i) {
     const std::uint8_t* px = p + i * 4;
     bytes.red += px[0];
