@@ -142,7 +142,10 @@ std::optional<ChannelSums> rgbaSums(const VideoFrame& frame) {
   const std::uint8_t* p = frame.rgba->data();
   for (std::size_t i = 0; i < pixels; i += kRun) {
     const std::size_t run = std::min(kRun, pixels - i);
-    if (!addOpaque(p + i * 4, run, sums)) addWeighted(p + i * 4, run, sums);
+    const std::uint8_t* first = p + i * 4;
+    // A run that starts or ends translucent is not tried as opaque.
+    const bool maybeOpaque = first[3] == 255 && first[(run - 1) * 4 + 3] == 255;
+    if (!maybeOpaque || !addOpaque(first, run, sums)) addWeighted(first, run, sums);
   }
   return sums;
 }

@@ -73,15 +73,21 @@ TEST(FrameSums, RgbaFramesAddUpAsEachPixelTimesItsAlpha) {
     cases.push_back(std::move(c));
   }
   {
-    Case c{"opaque but the last pixel, past the last whole four", 4103, 1,
-           randomRgba(4103, 7, true)};
-    c.rgba[4102 * 4 + 3] = 0;
+    Case c{"opaque but a pixel past the last whole four", 4103, 1, randomRgba(4103, 7, true)};
+    c.rgba[4101 * 4 + 3] = 0;
     cases.push_back(std::move(c));
   }
   {
     Case c{"bytes beyond the picture are not part of it", 5, 2, randomRgba(10, 8, true)};
     const Bytes after = randomRgba(9, 9, false);
     c.rgba.insert(c.rgba.end(), after.begin(), after.end());
+    cases.push_back(std::move(c));
+  }
+  {
+    Case c{"translucent first and last pixels, opaque between", 9000, 1,
+           randomRgba(9000, 10, true)};
+    c.rgba[3] = 17;
+    c.rgba[8999 * 4 + 3] = 200;
     cases.push_back(std::move(c));
   }
   for (const Case& c : cases) {
