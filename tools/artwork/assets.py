@@ -117,17 +117,17 @@ def selected_picture(key, w, h):
     tall = h > w * 1.6
     if tall:
         size = w * 2.0
-        halo = G.sticker(s, glyph_for(key, st, rotate_piano=True), WHITE, 5)
+        halo = G.sticker(glyph_for(key, st, rotate_piano=True), WHITE, 5)
         s.add(place(halo, (w - size) / 2, (h - size) / 2, size))
         return s.text()
     size = min(h, w) * 0.9
     x = (w - size) / 2
     if w > h * 1.25:
-        notes = G.sticker(s, G.note(Style(WHITE, WHITE, INK, 0, WHITE)), ACCENT, 6)
+        notes = G.sticker(G.note(Style(WHITE, WHITE, INK, 0, WHITE)), ACCENT, 6)
         n = h * 0.34
         s.add(place(notes, 2, h * 0.08, n, rotate=-14))
         s.add(place(notes, w - n - 2, h * 0.52, n * 0.8, rotate=12))
-    s.add(place(G.sticker(s, glyph_for(key, st), WHITE, 5), x, (h - size) / 2, size))
+    s.add(place(G.sticker(glyph_for(key, st), WHITE, 5), x, (h - size) / 2, size))
     return s.text()
 
 

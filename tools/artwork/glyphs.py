@@ -17,6 +17,7 @@ from svg import (
     ellipse,
     group,
     line,
+    outline,
     path,
     poly,
     rect,
@@ -434,9 +435,9 @@ def waves(st, side="right"):
     ]
 
 
-def sticker(svg, parts, halo=WHITE, radius=5):
+def sticker(parts, halo=WHITE, radius=5):
     """The glyph over a halo of `halo`, `radius` units wide: readable on any background."""
-    return [group(parts, filter_=svg.halo(halo, radius))]
+    return outline(parts, halo, radius) + list(parts)
 
 
 SOUNDS = {

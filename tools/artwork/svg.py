@@ -5,6 +5,9 @@ body, gradients and filters to its defs, and `Svg.text()` gives the finished doc
 Change a colour here and every picture, video frame and contact sheet follows.
 """
 
+import math
+import re
+import xml.etree.ElementTree as ET
 from dataclasses import dataclass
 
 # The interface's own colours.
@@ -111,6 +114,78 @@ def place(children, x, y, size, box=100, rotate=0):
     return group(children, transform=t)
 
 
+_SHAPES = {"rect", "circle", "ellipse", "path", "line", "polygon", "polyline"}
+
+
+def _scale_of(transform):
+    """How much a transform attribute scales lengths (translations and rotations keep them)."""
+    factor = 1.0
+    for kind, args in re.findall(r"(\w+)\(([^)]*)\)", transform or ""):
+        values = [float(v) for v in re.split(r"[\s,]+", args.strip())]
+        if kind == "scale":
+            sx, sy = values[0], values[1] if len(values) > 1 else values[0]
+            factor *= math.sqrt(abs(sx * sy))
+        elif kind not in ("translate", "rotate"):
+            raise ValueError(f"outline: cannot measure the transform {transform!r}")
+    return factor
+
+
+def _closed(d):
+    """Path data with every subpath closed, as its fill is; only absolute moves are understood."""
+    if "m" in d:
+        raise ValueError(f"outline: relative move in a filled path {d!r}")
+    pieces = [p.strip() for p in re.split(r"(?=M)", d) if p.strip()]
+    return "".join(p if p.rstrip().endswith(("Z", "z")) else p + "Z" for p in pieces)
+
+
+def _outline_of(node, colour, width):
+    """The copies of one element that cover it and a band `width` / 2 around it, in `colour`."""
+    if node.tag == "g":
+        inner = width / _scale_of(node.get("transform"))
+        kids = [copy for child in node for copy in _outline_of(child, colour, inner)]
+        if not kids:
+            return []
+        g = ET.Element("g", {k: v for k, v in node.attrib.items() if k in ("transform", "opacity")})
+        g.extend(kids)
+        return [g]
+    if node.tag not in _SHAPES:
+        raise ValueError(f"outline: cannot outline <{node.tag}>")
+    width /= _scale_of(node.get("transform"))
+    filled = node.get("fill", "black") != "none"
+    stroked = node.get("stroke", "none") != "none"
+    keep = {k: v for k, v in node.attrib.items() if not k.startswith(("fill", "stroke"))}
+    copies = []
+    if filled:
+        area = ET.Element(node.tag, keep)
+        if node.tag == "path":
+            area.set("d", _closed(node.get("d")))
+        area.attrib.update({"fill": colour, "stroke": colour, "stroke-width": fmt(round(width, 3))})
+        area.attrib.update({"stroke-linejoin": "round", "stroke-linecap": "round"})
+        copies.append(area)
+    if stroked and not (filled and node.tag != "path"):
+        # An open stroke reaches past its own ends; a closed shape's border lies in its filled copy.
+        line = ET.Element(node.tag, keep)
+        own = float(node.get("stroke-width", "1"))
+        line.attrib.update({"fill": "none", "stroke": colour, "stroke-width": fmt(round(own + width, 3))})
+        for k in ("stroke-linejoin", "stroke-linecap", "stroke-dasharray"):
+            if node.get(k):
+                line.set(k, node.get(k))
+        copies.append(line)
+    elif stroked and filled:
+        copies[0].set("stroke-width", fmt(round(float(node.get("stroke-width", "1")) + width, 3)))
+    return copies
+
+
+def outline(children, colour, radius):
+    """A silhouette of `children` grown by `radius` units on every side, in one colour, to lie
+    beneath them: each shape again, filled with `colour` and stroked with it twice the radius wide
+    (round joins and caps), every stroke widened by the same amount. Drawn as plain shapes it costs
+    no more than the picture itself, where a dilating filter costs tens of milliseconds a raster."""
+    root = ET.fromstring("<g>" + "".join(children) + "</g>")
+    out = [copy for child in root for copy in _outline_of(child, colour, 2.0 * radius)]
+    return [ET.tostring(e, encoding="unicode", short_empty_elements=True).replace(" />", "/>") for e in out]
+
+
 def text(x, y, s, size, fill, weight=800, anchor="middle"):
     esc = s.replace("&", "&amp;").replace("<", "&lt;")
     return (
@@ -183,17 +258,6 @@ class Svg:
             '<feComposite in2="offset" operator="in" result="shadow"/>'
             '<feMerge><feMergeNode in="shadow"/><feMergeNode in="SourceGraphic"/></feMerge>'
             "</filter>"
-        )
-        return f"url(#{fid})"
-
-    def halo(self, colour, radius):
-        """A filter that puts a solid outline of `colour` around whatever it is applied to."""
-        fid = self._id("h")
-        self.defs.append(
-            f'<filter id="{fid}" x="-25%" y="-25%" width="150%" height="150%">'
-            f'<feMorphology in="SourceAlpha" operator="dilate" radius="{fmt(radius)}" result="grown"/>'
-            f'<feFlood flood-color="{colour}"/><feComposite in2="grown" operator="in" result="ring"/>'
-            '<feMerge><feMergeNode in="ring"/><feMergeNode in="SourceGraphic"/></feMerge></filter>'
         )
         return f"url(#{fid})"
 

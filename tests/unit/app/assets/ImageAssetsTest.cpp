@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "assets/Asset.h"
@@ -89,4 +93,27 @@ TEST(ImageAssets, StretchedBackgroundsAndFullPagesAreOpaque) {
     ASSERT_NE(image, nullptr);
     EXPECT_DOUBLE_EQ(paintedShare(*image), 1.0);
   }
+}
+
+TEST(ImageAssets, FiltersAreOnlyTheSliderThumbsShadow) {
+  // A filter is drawn pixel by pixel on every raster: a dilation costs tens of milliseconds at
+  // scale 2 where the plain shapes cost one. Only the slider's small thumb keeps its soft shadow.
+  const std::set<std::string> shadow{"feGaussianBlur", "feOffset", "feFlood",
+                                     "feComposite",    "feMerge",  "feMergeNode"};
+  const std::map<std::string, std::set<std::string>> allowed{{"slider.icon.svg", shadow}};
+  const std::regex primitive("<(fe[A-Za-z]+)");
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(imageFolder())) {
+    if (entry.path().extension() != ".svg") continue;
+    ++pictures;
+    const std::string name = entry.path().filename().string();
+    std::stringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    const std::string document = text.str();
+    const auto it = allowed.find(name);
+    for (std::sregex_iterator m(document.begin(), document.end(), primitive), end; m != end; ++m)
+      EXPECT_TRUE(it != allowed.end() && it->second.count((*m)[1]))
+          << name << " draws with the filter primitive " << (*m)[1];
+  }
+  EXPECT_GT(pictures, 0) << "no pictures in " << imageFolder();
 }
