@@ -1,20 +1,13 @@
 // The video decoder over FFmpeg: libavformat reads the container, libavcodec decodes the video
 // stream on one thread, libswscale converts each picture to the drawing layer's ARGB32.
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <bit>
-#include <mutex>
 #include <string>
 
 #include "platform/media/VideoDecoder.h"
+#include "platform/media/VideoLibraries.h"
+#include "platform/media/detail/FfmpegFunctions.h"
 
 namespace platform::media {
 
@@ -22,12 +15,6 @@ namespace {
 
 using foundation::Error;
 using foundation::Result;
-
-std::string describe(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
 
 // Refuses pictures larger than a video may have.
 Result<void> checkSize(int width, int height) {
@@ -42,16 +29,19 @@ constexpr AVPixelFormat kArgb32 =
 
 class FfmpegVideoDecoder : public VideoDecoder {
  public:
+  explicit FfmpegVideoDecoder(std::shared_ptr<const VideoLibraries> libraries)
+      : libraries_(std::move(libraries)), ff_(libraries_->functions()) {}
+
   ~FfmpegVideoDecoder() override {
-    sws_freeContext(scaler_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&codec_);
-    avformat_close_input(&format_);
+    ff_.sws_freeContext(scaler_);
+    ff_.av_frame_free(&frame_);
+    ff_.av_packet_free(&packet_);
+    ff_.avcodec_free_context(&codec_);
+    ff_.avformat_close_input(&format_);
   }
 
   Result<void> open(const std::filesystem::path& file) {
-    if (int code = avformat_open_input(&format_, file.c_str(), nullptr, nullptr); code < 0)
+    if (int code = ff_.avformat_open_input(&format_, file.c_str(), nullptr, nullptr); code < 0)
       return Error{"not a readable video (" + describe(code) + ")"};
     // The container's header gives the sizes; looking for stream information may decode.
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
@@ -59,30 +49,31 @@ class FfmpegVideoDecoder : public VideoDecoder {
       if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
       if (auto size = checkSize(parameters->width, parameters->height); !size) return size;
     }
-    if (int code = avformat_find_stream_info(format_, nullptr); code < 0)
+    if (int code = ff_.avformat_find_stream_info(format_, nullptr); code < 0)
       return Error{"no stream information (" + describe(code) + ")"};
     const AVCodec* decoder = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    stream_ = ff_.av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream_ == AVERROR_STREAM_NOT_FOUND) return Error{"no video stream"};
     if (stream_ < 0 || !decoder) return Error{"no decoder for its video stream"};
     const AVStream* stream = format_->streams[stream_];
     if (auto size = checkSize(stream->codecpar->width, stream->codecpar->height); !size)
       return size;
-    codec_ = avcodec_alloc_context3(decoder);
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
+    codec_ = ff_.avcodec_alloc_context3(decoder);
+    packet_ = ff_.av_packet_alloc();
+    frame_ = ff_.av_frame_alloc();
     if (!codec_ || !packet_ || !frame_) return Error{"out of memory"};
-    if (int code = avcodec_parameters_to_context(codec_, stream->codecpar); code < 0)
+    if (int code = ff_.avcodec_parameters_to_context(codec_, stream->codecpar); code < 0)
       return Error{"bad codec parameters (" + describe(code) + ")"};
     codec_->thread_count = 1;
     // A picture that grows past the limit later in the stream is not decoded either.
     codec_->max_pixels = static_cast<std::int64_t>(kMaxVideoSide) * kMaxVideoSide;
-    if (int code = avcodec_open2(codec_, decoder, nullptr); code < 0)
+    if (int code = ff_.avcodec_open2(codec_, decoder, nullptr); code < 0)
       return Error{"cannot open the decoder (" + describe(code) + ")"};
     timeBase_ = stream->time_base;
     start_ = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     expectedPictures_ = stream->nb_frames;
-    const AVRational rate = av_guess_frame_rate(format_, const_cast<AVStream*>(stream), nullptr);
+    const AVRational rate =
+        ff_.av_guess_frame_rate(format_, const_cast<AVStream*>(stream), nullptr);
     if (rate.num > 0 && rate.den > 0) interval_ = av_q2d(av_inv_q(rate));
     return {};
   }
@@ -91,7 +82,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
 
   Result<bool> next(VideoPicture& out) override {
     for (;;) {
-      const int received = avcodec_receive_frame(codec_, frame_);
+      const int received = ff_.avcodec_receive_frame(codec_, frame_);
       if (received == 0) {
         ++pictures_;
         return convert(out);
@@ -105,43 +96,49 @@ class FfmpegVideoDecoder : public VideoDecoder {
       }
       if (received != AVERROR(EAGAIN)) return Error{"cannot decode (" + describe(received) + ")"};
       if (draining_) return false;
-      const int read = av_read_frame(format_, packet_);
+      const int read = ff_.av_read_frame(format_, packet_);
       if (read == AVERROR_EOF) {
         draining_ = true;
-        avcodec_send_packet(codec_, nullptr);
+        ff_.avcodec_send_packet(codec_, nullptr);
         continue;
       }
       if (read < 0) return Error{"cannot read (" + describe(read) + ")"};
       if (packet_->stream_index == stream_) {
-        const int sent = avcodec_send_packet(codec_, packet_);
-        av_packet_unref(packet_);
+        const int sent = ff_.avcodec_send_packet(codec_, packet_);
+        ff_.av_packet_unref(packet_);
         if (sent < 0 && sent != AVERROR(EAGAIN))
           return Error{"cannot decode (" + describe(sent) + ")"};
       } else {
-        av_packet_unref(packet_);
+        ff_.av_packet_unref(packet_);
       }
     }
   }
 
   Result<void> rewind() override {
-    if (int code = av_seek_frame(format_, stream_, start_, AVSEEK_FLAG_BACKWARD); code < 0)
+    if (int code = ff_.av_seek_frame(format_, stream_, start_, AVSEEK_FLAG_BACKWARD); code < 0)
       return Error{"cannot seek to the start (" + describe(code) + ")"};
-    avcodec_flush_buffers(codec_);
+    ff_.avcodec_flush_buffers(codec_);
     draining_ = false;
     pictures_ = 0;
     return {};
   }
 
  private:
+  std::string describe(int code) const {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    ff_.av_strerror(code, text, sizeof text);
+    return text;
+  }
+
   Result<bool> convert(VideoPicture& out) {
     const int width = frame_->width, height = frame_->height;
     if (auto size = checkSize(width, height); !size) {
-      av_frame_unref(frame_);
+      ff_.av_frame_unref(frame_);
       return Error{size.error()};
     }
     scaler_ =
-        sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame_->format),
-                             width, height, kArgb32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        ff_.sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame_->format),
+                                 width, height, kArgb32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return Error{"cannot convert its pictures"};
     out.width = width;
     out.height = height;
@@ -152,14 +149,16 @@ class FfmpegVideoDecoder : public VideoDecoder {
     out.pixels.resize(static_cast<std::size_t>(out.stride) * height);
     std::uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {out.stride, 0, 0, 0};
-    sws_scale(scaler_, frame_->data, frame_->linesize, 0, height, planes, strides);
+    ff_.sws_scale(scaler_, frame_->data, frame_->linesize, 0, height, planes, strides);
     const std::int64_t pts =
         frame_->best_effort_timestamp == AV_NOPTS_VALUE ? start_ : frame_->best_effort_timestamp;
     out.time = std::max(0.0, static_cast<double>(pts - start_) * av_q2d(timeBase_));
-    av_frame_unref(frame_);
+    ff_.av_frame_unref(frame_);
     return true;
   }
 
+  std::shared_ptr<const VideoLibraries> libraries_;  // loaded while this decoder lives
+  const VideoLibraries::Functions& ff_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVPacket* packet_ = nullptr;
@@ -177,10 +176,14 @@ class FfmpegVideoDecoder : public VideoDecoder {
 }  // namespace
 
 Result<std::unique_ptr<VideoDecoder>> openVideoFile(const std::filesystem::path& file) {
-  // The reasons we return say what went wrong; the libraries' own chatter stays off the console.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-  auto decoder = std::make_unique<FfmpegVideoDecoder>();
+  return openVideoFileWith(file, VideoLibraries::shared());
+}
+
+Result<std::unique_ptr<VideoDecoder>> openVideoFileWith(
+    const std::filesystem::path& file,
+    const Result<std::shared_ptr<const VideoLibraries>>& libraries) {
+  if (!libraries) return Error{libraries.error()};
+  auto decoder = std::make_unique<FfmpegVideoDecoder>(libraries.value());
   if (auto opened = decoder->open(file); !opened) return Error{opened.error()};
   return std::unique_ptr<VideoDecoder>(std::move(decoder));
 }

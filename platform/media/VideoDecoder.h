@@ -37,9 +37,16 @@ class VideoDecoder {
 // as the memory they take grows with their area.
 inline constexpr int kMaxVideoSide = 4096;
 
-// Opens a video file with FFmpeg's libraries (its video stream; other streams are ignored).
-// Fails with the reason: unreadable, not a video, no video stream, no decoder for it, pictures
-// larger than kMaxVideoSide in either side.
+class VideoLibraries;
+
+// Opens a video file with FFmpeg's libraries (its video stream; other streams are ignored), loaded
+// on the first call (VideoLibraries::shared). Fails with the reason: the libraries cannot be
+// loaded, unreadable, not a video, no video stream, no decoder for it, pictures larger than
+// kMaxVideoSide in either side.
 foundation::Result<std::unique_ptr<VideoDecoder>> openVideoFile(const std::filesystem::path& file);
+// The same with a set of the libraries of one's own, or the reason it could not be loaded.
+foundation::Result<std::unique_ptr<VideoDecoder>> openVideoFileWith(
+    const std::filesystem::path& file,
+    const foundation::Result<std::shared_ptr<const VideoLibraries>>& libraries);
 
 }  // namespace platform::media

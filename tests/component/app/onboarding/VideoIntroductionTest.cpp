@@ -1,14 +1,21 @@
 // The introduction with videos: the video of each page on each device, only the page on screen
 // playing (from its start when it comes in, paused at its start once it leaves, looping while
-// shown), an end that arrives as its page leaves, and the continue button's size per device.
+// shown), an end that arrives as its page leaves, the continue button's size per device, and the
+// pages without their videos when the video libraries cannot be loaded.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <string>
+#include <vector>
 
+#include "extensions/ColorExtensions.h"
 #include "onboarding/OnboardingStandartAnimatedViewController.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/media/VideoLibraries.h"
 #include "platform/media/VideoPlayer.h"
 #include "services/LocalizationManager.h"
 #include "support/AppLaunch.h"
@@ -139,6 +146,50 @@ TEST_F(VideoIntroductionTest, AnEndArrivingAsItsPageLeavesDoesNotRestartIt) {
   EXPECT_EQ(flow->currentIndex, 1);
   EXPECT_FALSE(playing(first)) << "stays paused";
   EXPECT_EQ(shownTime(first), 0) << "at its start";
+}
+
+TEST_F(VideoIntroductionTest, WithoutTheVideoLibrariesEachPageShowsItsBackgroundAndOneLogLine) {
+  namespace media = platform::media;
+  auto names = media::VideoLibraries::installed();
+  names.codec = "libsentrova-none.so.1";
+  const auto libraries = media::VideoLibraries::load(names);
+  ASSERT_FALSE(libraries);
+  media::VideoPlayer::fileOpener = [&](const std::filesystem::path& file) {
+    return media::openVideoFileWith(file, libraries);
+  };
+  struct Restore {
+    ~Restore() { platform::media::VideoPlayer::fileOpener = nullptr; }
+  } restore;
+  fd::LogCapture log;
+  auto flow = open();
+  settle(1);
+  drag(350, 40);
+  settle(6);
+  EXPECT_EQ(flow->currentIndex, 1);
+  std::vector<std::string> failures;
+  for (const auto& line : log.lines())
+    if (line.find("PlayerView") != std::string::npos) failures.push_back(line);
+  const std::string reason =
+      ": cannot load the video libraries (libsentrova-none.so.1: cannot open shared object file: "
+      "No such file or directory)";
+  std::vector<std::string> expected;  // one line for each of the two pages that came on screen
+  for (int i = 1; i <= 2; ++i)
+    expected.push_back("PlayerView: cannot play OnbPhone" + std::to_string(i) + ".mp4" + reason);
+  std::sort(failures.begin(), failures.end());
+  EXPECT_EQ(failures, expected);
+  EXPECT_FALSE(page(*flow, 1).playerView().player->currentFrame());
+  // The page's gradient shows where the video would be: deep blue at the bottom, light at the top.
+  const auto& shot = stage->bitmap();
+  const double scale = stage->scale();
+  const ui::Color top = colorFromHex("3EA2FF"), bottom = colorFromHex("0057FF");
+  for (double y : {120.0, 300.0, 480.0}) {
+    SCOPED_TRACE(y);
+    const double t = y / stage->profile().screenSize.height;
+    const auto pixel = shot.pixel(static_cast<int>(20 * scale), static_cast<int>(y * scale));
+    EXPECT_NEAR(pixel.r, 255 * (top.red + (bottom.red - top.red) * t), 4);
+    EXPECT_NEAR(pixel.g, 255 * (top.green + (bottom.green - top.green) * t), 4);
+    EXPECT_NEAR(pixel.b, 255 * (top.blue + (bottom.blue - top.blue) * t), 4);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The video player on the simulated runtime with made-up pictures: which picture shows when, the
-// end of a play, pause and seek, a clip that breaks, and the FFmpeg decoder's answers for files
-// that are not playable videos.
+// end of a play, pause and seek, a clip that breaks, the FFmpeg decoder's answers for files that
+// are not playable videos, and for libraries that cannot be loaded.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Resources.h"
+#include "platform/media/VideoLibraries.h"
 #include "platform/media/VideoPlayer.h"
 #include "support/DataDirTest.h"
 #include "support/FakeVideo.h"
@@ -207,6 +208,46 @@ TEST_F(VideoPlayerTest, FFmpegDecoderNamesWhatIsWrongWithAFile) {
   ASSERT_TRUE(got) << got.error();
   EXPECT_TRUE(*got);
   EXPECT_EQ(frame.width, 4096);
+}
+
+TEST_F(VideoPlayerTest, VideoLibrariesThatCannotBeLoadedFailEveryOpenWithTheReason) {
+  const auto clip = platform::gfx::resourcesRoot() / "videos" / "OnbPhone1.mp4";
+  using Names = VideoLibraries::Names;
+  auto with = [](std::string Names::*which, std::string name) {
+    Names names = VideoLibraries::installed();
+    names.*which = std::move(name);
+    return names;
+  };
+  struct Case {
+    const char* what;
+    Names names;
+    const char* reason;  // empty: opens
+  };
+  for (const Case& c : {
+           Case{"installed", VideoLibraries::installed(), ""},
+           Case{"no container library", with(&Names::format, "libsentrova-none.so.1"),
+                "cannot load the video libraries (libsentrova-none.so.1: cannot open"},
+           Case{"no codec library", with(&Names::codec, "libsentrova-none.so.2"),
+                "cannot load the video libraries (libsentrova-none.so.2: cannot open"},
+           Case{"no picture converter", with(&Names::scale, "libsentrova-none.so.3"),
+                "cannot load the video libraries (libsentrova-none.so.3: cannot open"},
+           Case{"a library of something else", with(&Names::util, "libm.so.6"),
+                "the video library libm.so.6 has no function av_strerror"},
+       }) {
+    SCOPED_TRACE(c.what);
+    const auto libraries = VideoLibraries::load(c.names);
+    auto decoder = openVideoFileWith(clip, libraries);
+    if (*c.reason) {
+      ASSERT_FALSE(decoder);
+      EXPECT_EQ(decoder.error().rfind(c.reason, 0), 0u) << decoder.error();
+    } else {
+      ASSERT_TRUE(decoder) << decoder.error();
+      VideoPicture frame;
+      auto got = (*decoder)->next(frame);
+      ASSERT_TRUE(got) << got.error();
+      EXPECT_TRUE(*got);
+    }
+  }
 }
 
 TEST_F(VideoPlayerTest, FFmpegPicturesAreOpaqueToTheirLastColumn) {
