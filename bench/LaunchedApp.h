@@ -36,7 +36,8 @@ struct LaunchedApp {
   platform::ui::Renderer renderer{platform::ui::DeviceProfile::phone().screenSize, 2};
   std::shared_ptr<sentrova::TabBarViewController> tabBar;
 
-  LaunchedApp() {
+  // Built and, when `drawn`, laid out and drawn once.
+  explicit LaunchedApp(bool drawn = true) {
     namespace pf = platform::foundation;
     pf::UserDefaults::resetStandard();
     sentrova::Defaults().set(true, sentrova::Defaults::Key::onboardingWasShowen);  // a later launch
@@ -53,7 +54,7 @@ struct LaunchedApp {
     tabBar =
         std::dynamic_pointer_cast<sentrova::TabBarViewController>(container->rootViewController);
     if (!tabBar) std::abort();
-    frame();
+    if (drawn) frame();
   }
   // Runs what is due, lays out and draws the whole window.
   void frame() {

@@ -2,14 +2,17 @@
 // - launch to the splash screen's first frame: the program itself, headless, given a script that
 //   takes a screenshot at once, against the same program given a script that quits at once (the
 //   process start and the start-up services alone); medians of several launches, and the ratio;
+// - launch to a usable tab bar on a later launch (the onboarding stored as shown): the program
+//   past its splash screen to the tab bar's first frame, against the goal of 150 ms and against
+//   the launch that quits at once;
+// - the first frame of the alarm screen and of the find screen, and the first visit of the find
+//   tab (building the screen, its layout and its first drawing), each in a fresh process with
+//   nothing cached, beside the same drawn again (warm), against the goal of two frames (33 ms);
 // - the first choice of each tab (building the screen, its layout and its first drawing) against
 //   choosing a tab already built, in frames of 1/60 s.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,10 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchChild.h"
 #include "bench/BenchTiming.h"
 #include "bench/LaunchedApp.h"
-
-extern char** environ;
+#include "platform/foundation/UserDefaults.h"
+#include "services/Defaults.h"
 
 namespace fs = std::filesystem;
 using namespace sentrova;
@@ -29,6 +33,8 @@ using namespace sentrova;
 namespace {
 
 constexpr double kFrameMillis = 1000.0 / 60;
+constexpr double kLaunchGoalMillis = 150;
+constexpr double kFirstFrameGoalMillis = 33;
 
 fs::path benchFolder() {
   static const fs::path folder = [] {
@@ -39,50 +45,104 @@ fs::path benchFolder() {
   return folder;
 }
 
-// Runs the program headless on `script` with a fresh data folder; the wall time in ms.
-double launchMillis(const std::string& script, int run) {
+// Runs the program headless on `script` with a fresh data folder (holding the settings of a
+// later launch when `onboarded`); the wall time in ms.
+double launchMillis(const std::string& script, int run, bool onboarded = false) {
   const fs::path file = benchFolder() / ("script-" + std::to_string(run) + ".txt");
   std::ofstream(file) << script;
   const fs::path data = benchFolder() / ("data-" + std::to_string(run));
-  std::vector<std::string> args{
-      SENTROVA_EXECUTABLE, "--headless",  "--script",      file.string(),
-      "--data-dir",        data.string(), "--screenshots", (benchFolder() / "shots").string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (onboarded) {
+    fs::create_directories(data / "config");
+    std::ofstream(data / "config" / "settings.json") << platform::foundation::UserDefaults::encode(
+        {{std::string(Defaults::rawValue(Defaults::Key::onboardingWasShowen)), true}});
+  }
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status =
+      runQuietly({SENTROVA_EXECUTABLE, "--headless", "--script", file.string(), "--data-dir",
+                  data.string(), "--screenshots", (benchFolder() / "shots").string()});
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  posix_spawn_file_actions_destroy(&actions);
+  if (status < 0) std::abort();
   fs::remove_all(data);
   return took.count();
 }
 
-void BM_LaunchToSplashFirstFrame(benchmark::State& state) {
+// Launches on `script` and launches that quit at once, in turn: the medians of each, in ms.
+struct Launches {
+  double scripted = 0, quitAtOnce = 0;
+};
+Launches launchesAgainstQuitting(const std::string& script, bool onboarded, int& run) {
   constexpr int kLaunches = 9;
-  double firstFrame = 0, quitAtOnce = 0;
-  int run = 0;
-  for (auto _ : state) {
-    std::vector<double> frame, quit;
-    for (int i = 0; i < kLaunches; ++i) {
-      quit.push_back(launchMillis("quit\n", run++));
-      frame.push_back(launchMillis("screenshot first\nquit\n", run++));
-    }
-    firstFrame = medianOf(frame);
-    quitAtOnce = medianOf(quit);
+  std::vector<double> scripted, quit;
+  for (int i = 0; i < kLaunches; ++i) {
+    quit.push_back(launchMillis("quit\n", run++, onboarded));
+    scripted.push_back(launchMillis(script, run++, onboarded));
   }
-  state.counters["first_frame_ms"] = firstFrame;
-  state.counters["quit_at_once_ms"] = quitAtOnce;
-  state.counters["ratio"] = firstFrame / quitAtOnce;
+  return {medianOf(scripted), medianOf(quit)};
+}
+
+void BM_LaunchToSplashFirstFrame(benchmark::State& state) {
+  Launches launches;
+  int run = 0;
+  for (auto _ : state) launches = launchesAgainstQuitting("screenshot first\nquit\n", false, run);
+  state.counters["first_frame_ms"] = launches.scripted;
+  state.counters["quit_at_once_ms"] = launches.quitAtOnce;
+  state.counters["ratio"] = launches.scripted / launches.quitAtOnce;
 }
 BENCHMARK(BM_LaunchToSplashFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The splash screen leaves after 1.5 s of its own clock and the tab bar fades in over it: 3 s of
+// the simulated clock later the tab bar has been drawn and takes touches.
+void BM_LaunchToUsableTabBar(benchmark::State& state) {
+  Launches launches;
+  int run = 1000;
+  for (auto _ : state)
+    launches = launchesAgainstQuitting("wait 3\nscreenshot tabbar.png\nquit\n", true, run);
+  state.counters["tab_bar_ms"] = launches.scripted;
+  state.counters["quit_at_once_ms"] = launches.quitAtOnce;
+  state.counters["ratio_to_quit"] = launches.scripted / launches.quitAtOnce;
+  state.counters["ratio_to_goal_150ms"] = launches.scripted / kLaunchGoalMillis;
+}
+BENCHMARK(BM_LaunchToUsableTabBar)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- first frames in a fresh process ---------------------------------------------------------
+
+// The simulated application in a data folder of its own, removed when the child ends.
+struct FreshApp {
+  fs::path data;
+  std::unique_ptr<LaunchedApp> app;
+  FreshApp() {
+    std::string pattern = (fs::temp_directory_path() / "sentrova-cold-XXXXXX");
+    if (!::mkdtemp(pattern.data())) std::abort();
+    data = pattern;
+    useSimulatedApplication(data);
+    app = std::make_unique<LaunchedApp>(false);
+    platform::foundation::Simulation::runUntilIdle();
+    app->window->layoutIfNeeded();
+  }
+  ~FreshApp() {
+    app.reset();
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+  }
+  double drawMillis() {
+    return nanosPerCall(1, [&] { app->renderer.render(app->window->layer(), true); }) / 1e6;
+  }
+};
+
+const BenchChild alarmFirstFrame("alarm-first-frame", [] {
+  FreshApp fresh;
+  const double cold = fresh.drawMillis();
+  return Figures{{"cold_ms", cold}, {"warm_ms", fresh.drawMillis()}};
+});
+
+const BenchChild findFirstFrame("find-first-frame", [] {
+  FreshApp fresh;
+  fresh.app->tabBar->selectTab(TabBarViewModel::ViewType::find);
+  platform::foundation::Simulation::runUntilIdle();
+  fresh.app->window->layoutIfNeeded();
+  const double cold = fresh.drawMillis();
+  return Figures{{"cold_ms", cold}, {"warm_ms", fresh.drawMillis()}};
+});
 
 // One tab chosen and drawn; its wall time in ms.
 double choose(LaunchedApp& app, TabBarViewModel::ViewType type) {
@@ -93,6 +153,40 @@ double choose(LaunchedApp& app, TabBarViewModel::ViewType type) {
                       }) /
          1e6;
 }
+
+// The alarm screen drawn, then the find tab chosen for the first time, and again.
+const BenchChild findFirstVisit("find-first-visit", [] {
+  using T = TabBarViewModel::ViewType;
+  FreshApp fresh;
+  fresh.app->frame();
+  const double cold = choose(*fresh.app, T::find);
+  choose(*fresh.app, T::main);
+  return Figures{{"cold_ms", cold}, {"warm_ms", choose(*fresh.app, T::find)}};
+});
+
+void BM_ColdFirstFrames(benchmark::State& state) {
+  constexpr int kRounds = 7;
+  const char* names[] = {"alarm-first-frame", "find-first-frame", "find-first-visit"};
+  const char* labels[] = {"alarm_first_frame", "find_first_frame", "find_first_visit"};
+  std::vector<double> cold[3], warm[3];
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      for (int i = 0; i < 3; ++i) {
+        auto figures = runBenchChild(names[i]);
+        cold[i].push_back(figures.at("cold_ms"));
+        warm[i].push_back(figures.at("warm_ms"));
+      }
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = labels[i];
+    const double c = medianOf(cold[i]), w = medianOf(warm[i]);
+    state.counters[name + "_cold_ms"] = c;
+    state.counters[name + "_warm_ms"] = w;
+    state.counters[name + "_cold_to_goal_33ms"] = c / kFirstFrameGoalMillis;
+  }
+}
+BENCHMARK(BM_ColdFirstFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TabFirstChoiceAgainstAChoiceOfABuiltTab(benchmark::State& state) {
   useSimulatedApplication(benchFolder() / "inprocess");

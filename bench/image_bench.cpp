@@ -1,14 +1,17 @@
 // The first raster of each resource picture at scale 2, as a screen meets it in a fresh process:
 // the file read and parsed, then drawn at its natural size into pixels, nothing cached. The slowest
-// picture (named in the label) against the goal of 5 ms, and the median picture beside it. Rounds
-// go through every picture in turn, since the machine is shared; each picture's figure is the
-// median of its rounds.
+// picture against the goal of 5 ms, and the median picture beside it; the label names the three
+// slowest. With SENTROVA_BENCH_LIST_PICTURES=1 every picture's figure goes to standard error.
+// Rounds go through every picture in turn, since the machine is shared; each picture's figure is
+// the median of its rounds.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,11 +62,24 @@ void BM_ColdRasterOfEachPicture(benchmark::State& state) {
   }
   std::vector<double> medians;
   for (const auto& t : times) medians.push_back(medianOf(t));
-  const auto slowest = std::max_element(medians.begin(), medians.end()) - medians.begin();
-  state.SetLabel("slowest " + files[slowest].filename().string());
-  state.counters["slowest_cold_raster_ms"] = medians[slowest];
-  state.counters["slowest_to_goal_5ms"] = medians[slowest] / kGoalMillis;
+  std::vector<std::size_t> order(files.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return medians[a] > medians[b]; });
+  std::string label = "slowest:";
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, order.size()); ++i) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, " %.1f ms", medians[order[i]]);
+    label += (i ? ", " : " ") + files[order[i]].filename().string() + ms;
+  }
+  state.SetLabel(label);
+  state.counters["slowest_cold_raster_ms"] = medians[order[0]];
+  state.counters["slowest_to_goal_5ms"] = medians[order[0]] / kGoalMillis;
   state.counters["median_cold_raster_ms"] = medianOf(medians);
+  state.counters["pictures_over_goal"] = static_cast<double>(
+      std::count_if(medians.begin(), medians.end(), [](double ms) { return ms > kGoalMillis; }));
+  if (const char* list = std::getenv("SENTROVA_BENCH_LIST_PICTURES"); list && *list)
+    for (auto i : order)
+      std::fprintf(stderr, "%8.2f ms  %s\n", medians[i], files[i].filename().c_str());
 }
 BENCHMARK(BM_ColdRasterOfEachPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 
