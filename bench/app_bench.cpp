@@ -91,12 +91,11 @@ void BM_LaunchToSplashFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_LaunchToSplashFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The splash screen leaves after 1.5 s of its own clock and the tab bar fades in over it: 3 s of
-// the simulated clock later the tab bar has been drawn and takes touches.
+// the simulated clock later the tab bar takes touches, and its frame is drawn.
 void BM_LaunchToUsableTabBar(benchmark::State& state) {
   Launches launches;
   int run = 1000;
-  for (auto _ : state)
-    launches = launchesAgainstQuitting("wait 3\nscreenshot tabbar.png\nquit\n", true, run);
+  for (auto _ : state) launches = launchesAgainstQuitting("wait 3\ndraw\nquit\n", true, run);
   state.counters["tab_bar_ms"] = launches.scripted;
   state.counters["quit_at_once_ms"] = launches.quitAtOnce;
   state.counters["ratio_to_quit"] = launches.scripted / launches.quitAtOnce;

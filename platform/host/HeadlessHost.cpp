@@ -58,6 +58,9 @@ class ScriptRunner {
         case Kind::screenshot:
           if (!screenshot(c.name)) return 1;
           break;
+        case Kind::draw:
+          stage_.update();
+          break;
         case Kind::views:
           out_ << stage_.describeViews() << std::flush;
           break;

@@ -32,6 +32,7 @@ const std::map<std::string, Syntax, std::less<>>& commands() {
       {"tap", {Kind::tap, 2}},
       {"drag", {Kind::drag, 5}},
       {"screenshot", {Kind::screenshot, 1}},
+      {"draw", {Kind::draw, 0}},
       {"views", {Kind::views, 0}},
       {"battery", {Kind::battery, 1}},
       {"accel", {Kind::accel, 3}},
@@ -166,6 +167,7 @@ Result<void> parseLine(const std::vector<std::string>& words, const ScriptContex
       cmd.file = file;
       return {};
     }
+    case Kind::draw:
     case Kind::views:
     case Kind::backspace:
     case Kind::type:

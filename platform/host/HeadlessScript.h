@@ -2,15 +2,16 @@
 // The headless host's script: one command per line, read whole before anything runs, so that a
 // bad line stops the run before it starts.
 //
-//   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS | screenshot NAME | views
+//   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS | screenshot NAME | draw | views
 //   battery unplugged|charging|full|unknown | accel X Y Z | camera-brightness V | mic FILE.wav
 //   permission camera|microphone granted|denied|undetermined | type TEXT | backspace | quit
 //
-// `type` takes the rest of its line as the text (blanks inside it included), each character one
-// key press on the field that has the keyboard; `backspace` deletes one character there.
-// Points are window points and must lie on the screen; durations lie between 0 and a day; blank
-// lines and lines starting with '#' are skipped. A relative mic file is taken from the script's
-// folder. Messages quote at most 80 characters of a bad word, control bytes escaped.
+// `draw` draws a frame as the window host does (when anything changed since the last one) and
+// writes nothing. `type` takes the rest of its line as the text (blanks inside it included), each
+// character one key press on the field that has the keyboard; `backspace` deletes one character
+// there. Points are window points and must lie on the screen; durations lie between 0 and a day;
+// blank lines and lines starting with '#' are skipped. A relative mic file is taken from the
+// script's folder. Messages quote at most 80 characters of a bad word, control bytes escaped.
 
 #include <filesystem>
 #include <string>
@@ -29,6 +30,7 @@ struct ScriptCommand {
     tap,
     drag,
     screenshot,
+    draw,
     views,
     battery,
     accel,

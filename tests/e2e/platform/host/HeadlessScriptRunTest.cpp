@@ -12,6 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/host/Hosts.h"
 #include "platform/host/SimulatedDeviceHooks.h"
 #include "platform/host/SimulatedDevices.h"
@@ -48,6 +49,16 @@ class RecordingView : public ui::Control {
   void touchesCancelled(const ui::TouchList& t, const ui::Event* e) override {
     calls += 'c';
     Control::touchesCancelled(t, e);
+  }
+};
+
+// Counts its drawings.
+class CountingView : public ui::View {
+ public:
+  int drawings = 0;
+  void draw(platform::gfx::Context& context, ui::Rect rect) override {
+    ++drawings;
+    View::draw(context, rect);
   }
 };
 
@@ -193,6 +204,17 @@ TEST_F(HeadlessScriptRunTest, ScreenshotsViewsAndQuit) {
   EXPECT_NE(views.find("  RecordingView 'button' (20, 100, 200, 60)\n"), std::string::npos);
   EXPECT_NE(views.find("    RecordingView 'row' (0, 300, 390, 80)\n"), std::string::npos);
   EXPECT_NE(views.find("  Label (20, 200, 200, 50) \"Hello\\nthere\"\n"), std::string::npos);
+}
+
+TEST_F(HeadlessScriptRunTest, DrawDrawsAFrameWhenAnythingChangedAndWritesNothing) {
+  auto counted = std::make_shared<CountingView>();
+  counted->setFrame({20, 650, 100, 100});
+  root_->addSubview(counted);
+  ASSERT_EQ(run("views\nwait 1\n"), 0);
+  EXPECT_EQ(counted->drawings, 0) << "nothing is drawn unless asked for";
+  ASSERT_EQ(run("draw\ndraw\n"), 0);
+  EXPECT_EQ(counted->drawings, 1) << "the second frame had nothing new to draw";
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "shots"));
 }
 
 TEST_F(HeadlessScriptRunTest, BadScriptStopsBeforeRunningAndNamesTheLine) {

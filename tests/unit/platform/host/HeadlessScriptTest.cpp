@@ -36,12 +36,13 @@ TEST(HeadlessScriptTest, ReadsEveryCommand) {
       "permission microphone denied\n"
       "type  12 ab\n"
       "backspace\n"
+      "draw\n"
       "quit",
       context);
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(parsed) << parsed.error();
   const auto& c = *parsed;
-  ASSERT_EQ(c.size(), 13u);
+  ASSERT_EQ(c.size(), 14u);
   EXPECT_EQ(c[0].kind, Kind::wait);
   EXPECT_EQ(c[0].line, 2);
   EXPECT_EQ(c[0].numbers, std::vector<double>{1.5});
@@ -59,7 +60,8 @@ TEST(HeadlessScriptTest, ReadsEveryCommand) {
   EXPECT_EQ(c[10].kind, Kind::type);
   EXPECT_EQ(c[10].text, "12 ab") << "the rest of the line, blanks inside kept";
   EXPECT_EQ(c[11].kind, Kind::backspace);
-  EXPECT_EQ(c[12].kind, Kind::quit);
+  EXPECT_EQ(c[12].kind, Kind::draw);
+  EXPECT_EQ(c[13].kind, Kind::quit);
 }
 
 TEST(HeadlessScriptTest, BadLinesNameTheLineAndTheFault) {
