@@ -36,32 +36,80 @@ void boxBlur(cairo_surface_t* surface, double sigma, int channels, BlurEdges edg
   const int h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
+  if (w <= 0 || h <= 0) return;
   const int box = static_cast<int>(std::lround(std::sqrt(4 * sigma * sigma + 1)));
   const int r = std::max(1, box / 2), span = 2 * r + 1;
-  std::vector<unsigned char> line(static_cast<std::size_t>(std::max(w, h) * channels));
-  auto pass = [&](unsigned char* base, int count, int step) {
-    for (int i = 0; i < count; ++i)
-      for (int c = 0; c < channels; ++c) line[i * channels + c] = base[i * step + c];
-    auto at = [&](int i, int c) -> int {
-      if (i < 0 || i >= count) {
-        if (edges == BlurEdges::transparent) return 0;
-        i = std::clamp(i, 0, count - 1);
-      }
-      return line[i * channels + c];
-    };
-    // Running sum over a window of 2r+1 samples centred on each one.
+  const bool repeated = edges == BlurEdges::repeated;
+  // The rounded mean of a window for every sum a window can reach.
+  std::vector<unsigned char> mean(static_cast<std::size_t>(255 * span + 1));
+  for (std::size_t sum = 0; sum < mean.size(); ++sum)
+    mean[sum] = static_cast<unsigned char>((static_cast<int>(sum) + span / 2) / span);
+  const int rowBytes = w * channels;
+
+  // Along each row: a running sum over a window of 2r+1 samples centred on each one, read from a
+  // copy of the row.
+  std::vector<unsigned char> line(static_cast<std::size_t>(rowBytes));
+  auto alongRow = [&](unsigned char* row) {
+    std::memcpy(line.data(), row, line.size());
     for (int c = 0; c < channels; ++c) {
+      const unsigned char* in = line.data() + c;
+      const int first = in[0], last = in[(w - 1) * channels];
+      auto at = [&](int i) -> int {
+        if (i < 0) return repeated ? first : 0;
+        if (i >= w) return repeated ? last : 0;
+        return in[i * channels];
+      };
       int sum = 0;
-      for (int i = -r; i <= r; ++i) sum += at(i, c);
-      for (int i = 0; i < count; ++i) {
-        base[i * step + c] = static_cast<unsigned char>((sum + span / 2) / span);
-        sum += at(i + r + 1, c) - at(i - r, c);
+      for (int i = -r; i <= r; ++i) sum += at(i);
+      unsigned char* out = row + c;
+      // Windows that reach past the near edge, then those wholly inside, then the far edge's.
+      int i = 0;
+      for (; i < std::min(r, w); ++i) {
+        out[i * channels] = mean[sum];
+        sum += at(i + r + 1) - at(i - r);
+      }
+      for (; i < w - r - 1; ++i) {
+        out[i * channels] = mean[sum];
+        sum += in[(i + r + 1) * channels] - in[(i - r) * channels];
+      }
+      for (; i < w; ++i) {
+        out[i * channels] = mean[sum];
+        sum += at(i + r + 1) - at(i - r);
       }
     }
   };
+
+  // Down the columns: every column's running sum at once, row after row, read from a copy of the
+  // image (rows in order, so the reads stay in the cache).
+  std::vector<unsigned char> copy(static_cast<std::size_t>(rowBytes) * h);
+  std::vector<int> sums(static_cast<std::size_t>(rowBytes));
+  auto rowAt = [&](int y) -> const unsigned char* {
+    if (y < 0) return repeated ? copy.data() : nullptr;
+    if (y >= h)
+      return repeated ? copy.data() + static_cast<std::size_t>(h - 1) * rowBytes : nullptr;
+    return copy.data() + static_cast<std::size_t>(y) * rowBytes;
+  };
+  auto downColumns = [&] {
+    for (int y = 0; y < h; ++y)
+      std::memcpy(copy.data() + static_cast<std::size_t>(y) * rowBytes, data + y * stride,
+                  static_cast<std::size_t>(rowBytes));
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int y = -r; y <= r; ++y)
+      if (const unsigned char* row = rowAt(y))
+        for (int x = 0; x < rowBytes; ++x) sums[x] += row[x];
+    for (int y = 0; y < h; ++y) {
+      unsigned char* out = data + y * stride;
+      for (int x = 0; x < rowBytes; ++x) out[x] = mean[sums[x]];
+      if (const unsigned char* entering = rowAt(y + r + 1))
+        for (int x = 0; x < rowBytes; ++x) sums[x] += entering[x];
+      if (const unsigned char* leaving = rowAt(y - r))
+        for (int x = 0; x < rowBytes; ++x) sums[x] -= leaving[x];
+    }
+  };
+
   for (int k = 0; k < 3; ++k) {
-    for (int y = 0; y < h; ++y) pass(data + y * stride, w, channels);
-    for (int x = 0; x < w; ++x) pass(data + x * channels, h, stride);
+    for (int y = 0; y < h; ++y) alongRow(data + y * stride);
+    downColumns();
   }
   cairo_surface_mark_dirty(surface);
 }
