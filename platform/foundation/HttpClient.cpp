@@ -2,13 +2,13 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/foundation/Dispatch.h"
@@ -17,9 +17,54 @@ namespace platform::foundation {
 
 namespace {
 
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded when the first address is checked or the first request made, not when the
+// program starts: it brings two dozen libraries (TLS, Kerberos, LDAP, ...) that a launch without
+// an outside service never uses.
+#define SENTROVA_CURL_FUNCTIONS(X) \
+  X(curl_global_init)              \
+  X(curl_easy_init)                \
+  X(curl_easy_cleanup)             \
+  X(curl_easy_setopt)              \
+  X(curl_easy_perform)             \
+  X(curl_easy_getinfo)             \
+  X(curl_easy_strerror)            \
+  X(curl_slist_append)             \
+  X(curl_slist_free_all)           \
+  X(curl_url)                      \
+  X(curl_url_set)                  \
+  X(curl_url_get)                  \
+  X(curl_url_cleanup)              \
+  X(curl_free)
+
+struct Curl {
+#define SENTROVA_CURL_MEMBER(name) decltype(&::name) name = nullptr;
+  SENTROVA_CURL_FUNCTIONS(SENTROVA_CURL_MEMBER)
+#undef SENTROVA_CURL_MEMBER
+  std::string failure;  // why the library could not be loaded; empty when it was
+};
+
+// Loaded once for the life of the process (requests on worker queues may still run at exit).
+const Curl& curl() {
+  static const Curl* loaded = [] {
+    auto* c = new Curl();
+    // The library's file name has kept its number through every release of its interface.
+    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      const char* reason = ::dlerror();
+      c->failure = std::string("The HTTP library cannot be loaded (") +
+                   (reason ? reason : "libcurl.so.4") + ").";
+      return c;
+    }
+#define SENTROVA_CURL_FIND(name)                                          \
+  c->name = reinterpret_cast<decltype(c->name)>(::dlsym(library, #name)); \
+  if (!c->name && c->failure.empty())                                     \
+    c->failure = "The HTTP library cannot be loaded (it has no " #name ").";
+    SENTROVA_CURL_FUNCTIONS(SENTROVA_CURL_FIND)
+#undef SENTROVA_CURL_FIND
+    if (c->failure.empty()) c->curl_global_init(CURL_GLOBAL_DEFAULT);
+    return c;
+  }();
+  return *loaded;
 }
 
 struct Body {
@@ -40,9 +85,9 @@ std::size_t writeBody(char* ptr, std::size_t size, std::size_t count, void* user
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURL* handle) const { curl().curl_easy_cleanup(handle); }
+  void operator()(curl_slist* list) const { curl().curl_slist_free_all(list); }
+  void operator()(CURLU* url) const { curl().curl_url_cleanup(url); }
 };
 
 // The parts of an http or https address that make its origin.
@@ -59,18 +104,33 @@ struct Origin {
   std::string text() const { return scheme + "://" + host + ":" + port; }
 };
 
+// Whether the address names http or https before its first colon (any case): nothing else is
+// ever requested, so nothing else needs the library to be refused.
+bool httpScheme(std::string_view url) {
+  const auto colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char ch) { return char(std::tolower(ch)); });
+  return scheme == "http" || scheme == "https";
+}
+
 std::optional<Origin> originOf(std::string_view url) {
-  std::unique_ptr<CURLU, CurlDeleter> handle(curl_url());
+  if (!httpScheme(url)) return std::nullopt;
+  const Curl& c = curl();
+  if (!c.failure.empty()) return std::nullopt;
+  std::unique_ptr<CURLU, CurlDeleter> handle(c.curl_url());
   if (!handle) return std::nullopt;
   const std::string text(url);
-  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (c.curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
   auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
     char* value = nullptr;
-    if (curl_url_get(handle.get(), which, &value, flags) != CURLUE_OK || value == nullptr) {
+    if (c.curl_url_get(handle.get(), which, &value, flags) != CURLUE_OK || value == nullptr) {
       return std::nullopt;
     }
     std::string out(value);
-    curl_free(value);
+    c.curl_free(value);
     return out;
   };
   auto scheme = part(CURLUPART_SCHEME, 0);
@@ -88,12 +148,9 @@ HttpClient& HttpClient::shared() {
   return *client;
 }
 
-HttpClient::HttpClient() { initialiseCurlOnce(); }
+HttpClient::HttpClient() = default;
 
-bool HttpClient::isValidURL(std::string_view url) {
-  initialiseCurlOnce();
-  return originOf(url).has_value();
-}
+bool HttpClient::isValidURL(std::string_view url) { return originOf(url).has_value(); }
 
 bool HttpClient::isLoopbackHost(std::string_view host) {
   std::string name(host);
@@ -106,8 +163,8 @@ bool HttpClient::isLoopbackHost(std::string_view host) {
 
 Result<void> HttpClient::checkDestination(std::string_view url, bool carriesCredentials,
                                           std::optional<std::string_view> redirectedFrom) {
-  initialiseCurlOnce();
   const auto target = originOf(url);
+  if (!target && httpScheme(url) && !curl().failure.empty()) return Error{curl().failure};
   if (!target) {
     return Error{redirectedFrom ? "The server redirected to an unsupported address."
                                 : "unsupported URL"};
@@ -143,12 +200,13 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request) const {
     return Error{allowed.error()};
   }
   const Error notStarted{"could not start the request"};
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return notStarted;
+  const Curl& c = curl();
+  std::unique_ptr<CURL, CurlDeleter> handle(c.curl_easy_init());
+  if (!handle) return notStarted;
   std::unique_ptr<curl_slist, CurlDeleter> headers;
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
-    curl_slist* appended = curl_slist_append(headers.get(), line.c_str());
+    curl_slist* appended = c.curl_slist_append(headers.get(), line.c_str());
     if (appended == nullptr) return notStarted;
     headers.release();
     headers.reset(appended);
@@ -156,25 +214,25 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request) const {
   Body body{{}, maxBodyBytes_};
   char errorText[CURL_ERROR_SIZE] = {};
   const long idleSeconds = std::max(1L, static_cast<long>(std::ceil(request.timeoutSeconds)));
-  CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  CURL* h = handle.get();
+  c.curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  c.curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  c.curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
+  c.curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  c.curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  c.curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  c.curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // Redirects are followed here, hop by hop, so that each target is checked first.
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(std::ceil(request.timeoutSeconds * 1000)));
+  c.curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  c.curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  c.curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  c.curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  c.curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::ceil(request.timeoutSeconds * 1000)));
   // Idle timeout: fewer than one byte a second for the whole interval.
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idleSeconds);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+  c.curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  c.curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+  c.curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
 
   const auto started = std::chrono::steady_clock::now();
   const std::string timedOut = "The request timed out.";
@@ -185,23 +243,23 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request) const {
           *request.deadlineSeconds -
           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       if (left <= 0) return Error{timedOut};
-      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(left * 1000)));
+      c.curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(left * 1000)));
     }
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    c.curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     body.data.clear();
-    const CURLcode result = curl_easy_perform(h);
+    const CURLcode result = c.curl_easy_perform(h);
     if (result != CURLE_OK) {
       if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         return Error{"The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes."};
       }
       if (result == CURLE_OPERATION_TIMEDOUT) return Error{timedOut};
       return Error{errorText[0] != '\0' ? std::string(errorText)
-                                        : std::string(curl_easy_strerror(result))};
+                                        : std::string(c.curl_easy_strerror(result))};
     }
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    c.curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     char* location = nullptr;
-    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+    c.curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
     if (status < 300 || status >= 400 || location == nullptr) {
       return HttpResponse{status, std::move(body.data)};
     }
