@@ -59,7 +59,14 @@ def paint(fill=None, stroke=None, width=None, opacity=None, join="round", cap="r
     if stroke:
         kw.update(stroke=stroke, stroke_width=width or 1, stroke_linejoin=join, stroke_linecap=cap)
     if opacity is not None:
-        kw["opacity"] = opacity
+        # A shape with one paint takes its opacity in that paint; only a filled and stroked shape
+        # needs the whole-element opacity, which costs a layer of its own on every raster.
+        if stroke and kw["fill"] != "none":
+            kw["opacity"] = opacity
+        elif stroke:
+            kw["stroke_opacity"] = opacity
+        else:
+            kw["fill_opacity"] = opacity
     if extra:
         kw.update(extra)
     return attrs(**kw)
@@ -154,6 +161,10 @@ def _outline_of(node, colour, width):
     filled = node.get("fill", "black") != "none"
     stroked = node.get("stroke", "none") != "none"
     keep = {k: v for k, v in node.attrib.items() if not k.startswith(("fill", "stroke"))}
+    # The copies are filled and stroked at once: a paint's own opacity becomes the element's.
+    faded = node.get("fill-opacity") or node.get("stroke-opacity")
+    if faded and "opacity" not in keep:
+        keep["opacity"] = faded
     copies = []
     if filled:
         area = ET.Element(node.tag, keep)
