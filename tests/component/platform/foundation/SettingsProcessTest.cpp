@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/DataDirTest.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace pf = platform::foundation;
@@ -144,29 +146,58 @@ TEST(SettingsCrash, KilledWriterLeavesOldOrNewValuesNeverAMix) {
   EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write; the test saw nothing";
 }
 
-class SettingsExit : public DataDirTest {};
-
 // A value set but never synchronised reaches the file when the process ends normally, and is
-// lost (the file keeps the last synchronised state) when it is killed.
-TEST_F(SettingsExit, UnsyncedWritesAreFlushedAtACleanExitOnly) {
+// lost (the file keeps the last synchronised state) when it is killed. The child is a fresh run
+// of this test program, not a fork: a forked copy of a process that has started worker threads
+// cannot run that process's exit handlers.
+namespace {
+
+constexpr const char* kExitChildFolder = "SENTROVA_TEST_SETTINGS_EXIT_FOLDER";
+constexpr const char* kExitChildEnding = "SENTROVA_TEST_SETTINGS_EXIT_ENDING";
+
+// Runs SettingsExitChild below in a new process; its exit status (128 + n after signal n).
+int runExitChild(const fs::path& folder, const std::string& ending) {
+  const auto self = fs::read_symlink("/proc/self/exe");
+  const auto run = runProcess({self.string(), "--gtest_filter=SettingsExitChild.*"},
+                              {std::string(kExitChildFolder) + "=" + folder.string(),
+                               std::string(kExitChildEnding) + "=" + ending});
+  EXPECT_NE(run.status, -1) << "the child never ended\n" << run.out << run.err;
+  return run.status;
+}
+
+}  // namespace
+
+// Only as the child of the test below: sets firstOpen (true to begin with, false otherwise) in
+// the standard store of the folder it is given and ends as told, without synchronising unless
+// it begins.
+TEST(SettingsExitChild, SetsAValueAndEnds) {
+  const char* folder = std::getenv(kExitChildFolder);
+  const char* ending = std::getenv(kExitChildEnding);
+  if (!folder || !ending) GTEST_SKIP() << "run only by SettingsExit";
+  pf::Paths::setDataDir(folder);
   auto& store = pf::UserDefaults::standard();
-  store.set("firstOpen", true);
-  ASSERT_TRUE(store.synchronize());
+  const std::string how = ending;
+  if (how == "begin") {
+    store.set("firstOpen", true);
+    ASSERT_TRUE(store.synchronize());
+    return;
+  }
+  store.set("firstOpen", false);
+  if (how == "kill") ::kill(::getpid(), SIGKILL);
+  // "exit": the program ends as any program does, through main's return.
+}
 
-  auto runChild = [&](bool clean) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      pf::UserDefaults::standard().set("firstOpen", false);
-      if (clean) std::exit(0);
-      ::kill(::getpid(), SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return status;
-  };
+TEST(SettingsExit, UnsyncedWritesAreFlushedAtACleanExitOnly) {
+  TempDir folder;
+  const auto previous = pf::Paths::dataDir();
+  pf::Paths::setDataDir(folder.path());
+  const fs::path file = pf::Paths::configDir() / "settings.json";
+  pf::Paths::setDataDir(previous.value_or(fs::path{}));
 
-  EXPECT_TRUE(WIFSIGNALED(runChild(false)));
-  EXPECT_EQ(pf::UserDefaults(store.filePath()).value<bool>("firstOpen"), true);
-  EXPECT_TRUE(WIFEXITED(runChild(true)));
-  EXPECT_EQ(pf::UserDefaults(store.filePath()).value<bool>("firstOpen"), false);
+  ASSERT_EQ(runExitChild(folder.path(), "begin"), 0);
+  ASSERT_EQ(pf::UserDefaults(file).value<bool>("firstOpen"), true);
+  EXPECT_EQ(runExitChild(folder.path(), "kill"), 128 + SIGKILL);
+  EXPECT_EQ(pf::UserDefaults(file).value<bool>("firstOpen"), true);
+  EXPECT_EQ(runExitChild(folder.path(), "exit"), 0);
+  EXPECT_EQ(pf::UserDefaults(file).value<bool>("firstOpen"), false);
 }
