@@ -160,7 +160,9 @@ int runExitChild(const fs::path& folder, const std::string& ending) {
   const auto self = fs::read_symlink("/proc/self/exe");
   const auto run = runProcess({self.string(), "--gtest_filter=SettingsExitChild.*"},
                               {std::string(kExitChildFolder) + "=" + folder.string(),
-                               std::string(kExitChildEnding) + "=" + ending});
+                               std::string(kExitChildEnding) + "=" + ending,
+                               // the child runs its one test whichever shard runs this one
+                               "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"});
   EXPECT_NE(run.status, -1) << "the child never ended\n" << run.out << run.err;
   return run.status;
 }
