@@ -8,6 +8,7 @@
 #include "services/AppDelegate.h"
 #include "services/Defaults.h"
 #include "services/ExperimentService.h"
+#include "services/LocalizationManager.h"
 #include "services/TipFlags.h"
 
 namespace ui = platform::ui;
@@ -15,8 +16,11 @@ using platform::foundation::Simulation;
 
 void AppLaunchTest::SetUp() {
   SimulatedDeviceTest::SetUp();
-  // Without a translation service the texts count as loaded at once; the configuration's flag
-  // is raised here as its load would.
+  // Without a translation service the texts count as loaded as soon as the main queue runs; the
+  // manager is made afresh by the launch, since one made in an earlier test may have lost that
+  // queued step to the simulation's reset. The configuration's flag is raised here as its load
+  // would.
+  sentrova::LocalizationManager::installShared(nullptr);
   sentrova::ExperimentService::shared().isLoaded = true;
 }
 
