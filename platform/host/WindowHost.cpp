@@ -1,6 +1,5 @@
 #include "platform/host/WindowHost.h"
 
-#include <SDL.h>
 #include <cairo.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -19,6 +18,7 @@
 #include "platform/host/InputTranslator.h"
 #include "platform/host/Stage.h"
 #include "platform/host/StopSignals.h"
+#include "platform/media/detail/SdlFunctions.h"
 
 namespace platform::host {
 
@@ -28,17 +28,17 @@ constexpr double kFrame = 1.0 / 60;
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 // The largest scale (in steps of a quarter, at most 2) at which the screen fits the display.
-double fittingScale(const ui::DeviceProfile& profile) {
+double fittingScale(const media::SdlLibrary::Functions& sdl, const ui::DeviceProfile& profile) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   double fit = std::min(usable.w / profile.screenSize.width, usable.h / profile.screenSize.height);
   return std::clamp(std::floor(fit * 4) / 4, 0.25, 2.0);
 }
 
 // Without a display SDL quietly falls back to drawing nowhere; that counts as no display, unless
 // that driver was asked for by name.
-bool drawsNowhere() {
-  const char* driver = SDL_GetCurrentVideoDriver();
+bool drawsNowhere(const media::SdlLibrary::Functions& sdl) {
+  const char* driver = sdl.SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return driver &&
          (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
@@ -76,14 +76,20 @@ WindowHost::~WindowHost() { close(); }
 
 int WindowHost::run(const RootFactory& makeRoot) {
   foundation::Runtime::use(foundation::RuntimeKind::real);
+  const auto& library = media::SdlLibrary::shared();
+  if (!library) {
+    foundation::log("Cannot open a window: " + library.error());
+    return 1;
+  }
+  sdl_ = *library;
   // The stop signals are ours (StopSignals), not turned into a quit event by SDL for some only.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(kSubsystems) != 0) {
-    foundation::log(std::string("Cannot open a window: ") + SDL_GetError());
+  sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl_->SDL_InitSubSystem(kSubsystems) != 0) {
+    foundation::log(std::string("Cannot open a window: ") + sdl_->SDL_GetError());
     return 1;
   }
   sdlStarted_ = true;
-  if (drawsNowhere()) {
+  if (drawsNowhere(*sdl_)) {
     foundation::log(
         "Cannot open a window: no display found (set DISPLAY or WAYLAND_DISPLAY, or run "
         "--headless --script FILE)");
@@ -91,7 +97,7 @@ int WindowHost::run(const RootFactory& makeRoot) {
     return 1;
   }
   if (!open()) {
-    foundation::log(std::string("Cannot open a window: ") + SDL_GetError());
+    foundation::log(std::string("Cannot open a window: ") + sdl_->SDL_GetError());
     close();
     return 1;
   }
@@ -114,16 +120,16 @@ int WindowHost::run(const RootFactory& makeRoot) {
 
 bool WindowHost::open() {
   const ui::DeviceProfile& profile = options_.profile;
-  scale_ = options_.scale.value_or(fittingScale(profile));
+  scale_ = options_.scale.value_or(fittingScale(*sdl_, profile));
   pixelWidth_ = static_cast<int>(std::lround(profile.screenSize.width * scale_));
   pixelHeight_ = static_cast<int>(std::lround(profile.screenSize.height * scale_));
-  window_ = SDL_CreateWindow("Sentrova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             pixelWidth_, pixelHeight_, SDL_WINDOW_SHOWN);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  window_ = sdl_->SDL_CreateWindow("Sentrova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   pixelWidth_, pixelHeight_, SDL_WINDOW_SHOWN);
+  if (window_) renderer_ = sdl_->SDL_CreateRenderer(window_, -1, 0);
   keepGraphicsDriversLoaded();
   if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 pixelWidth_, pixelHeight_);
+    texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, pixelWidth_, pixelHeight_);
   }
   return texture_ != nullptr;
 }
@@ -132,15 +138,15 @@ void WindowHost::close() {
   // The interface goes before the window it was shown in.
   input_.reset();
   stage_.reset();
-  if (texture_) SDL_DestroyTexture(std::exchange(texture_, nullptr));
-  if (renderer_) SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
-  if (window_) SDL_DestroyWindow(std::exchange(window_, nullptr));
-  if (std::exchange(sdlStarted_, false)) SDL_QuitSubSystem(kSubsystems);
+  if (texture_) sdl_->SDL_DestroyTexture(std::exchange(texture_, nullptr));
+  if (renderer_) sdl_->SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
+  if (window_) sdl_->SDL_DestroyWindow(std::exchange(window_, nullptr));
+  if (std::exchange(sdlStarted_, false)) sdl_->SDL_QuitSubSystem(kSubsystems);
 }
 
 bool WindowHost::pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (sdl_->SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
       exposed_ = true;
@@ -155,17 +161,17 @@ void WindowHost::present(bool drew) {
   const double brightness = device::Brightness::shared().value();
   if (brightness != shownBrightness_) {
     const auto level = static_cast<Uint8>(std::lround(std::clamp(brightness, 0.0, 1.0) * 255));
-    SDL_SetTextureColorMod(texture_, level, level, level);
+    sdl_->SDL_SetTextureColorMod(texture_, level, level, level);
     shownBrightness_ = brightness;
     exposed_ = true;
   }
   if (!drew && !exposed_) return;
   const gfx::Bitmap& bitmap = stage_->bitmap();
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(bitmap.surface()),
-                    cairo_image_surface_get_stride(bitmap.surface()));
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  sdl_->SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(bitmap.surface()),
+                          cairo_image_surface_get_stride(bitmap.surface()));
+  sdl_->SDL_RenderClear(renderer_);
+  sdl_->SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  sdl_->SDL_RenderPresent(renderer_);
   exposed_ = false;
 }
 

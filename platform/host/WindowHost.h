@@ -8,6 +8,7 @@
 
 #include "platform/host/HostOptions.h"
 #include "platform/host/Hosts.h"
+#include "platform/media/SdlLibrary.h"
 #include "platform/ui/Geometry.h"
 
 struct SDL_Window;
@@ -40,6 +41,7 @@ class WindowHost {
   void present(bool drew);
 
   HostOptions options_;
+  const media::SdlLibrary::Functions* sdl_ = nullptr;  // loaded by run()
   bool sdlStarted_ = false;
   double scale_ = 1;
   int pixelWidth_ = 0;

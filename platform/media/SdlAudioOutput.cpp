@@ -1,14 +1,19 @@
 #include "platform/media/SdlAudioOutput.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/foundation/Log.h"
+#include "platform/media/detail/SdlFunctions.h"
 
 namespace platform::media {
 
 std::shared_ptr<SdlAudioOutput> SdlAudioOutput::open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    foundation::log(std::string("No audio output (") + SDL_GetError() +
+  const auto& sdl = SdlLibrary::shared();
+  if (!sdl) {
+    foundation::log("No audio output (" + sdl.error() + "): sounds go to the null sink");
+    return nullptr;
+  }
+  const SdlLibrary::Functions& f = **sdl;
+  if (f.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    foundation::log(std::string("No audio output (") + f.SDL_GetError() +
                     "): sounds go to the null sink");
     return nullptr;
   }
@@ -22,22 +27,23 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::open() {
   auto output = std::make_shared<SdlAudioOutput>(0);
   want.userdata = output.get();
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID device = f.SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    foundation::log(std::string("No audio output (") + SDL_GetError() +
+    foundation::log(std::string("No audio output (") + f.SDL_GetError() +
                     "): sounds go to the null sink");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    f.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   output->device_ = device;
-  SDL_PauseAudioDevice(device, 0);
+  f.SDL_PauseAudioDevice(device, 0);
   return output;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
   if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const SdlLibrary::Functions& f = **SdlLibrary::shared();  // it opened the device
+    f.SDL_CloseAudioDevice(device_);
+    f.SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
 

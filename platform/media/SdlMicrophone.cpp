@@ -1,6 +1,7 @@
 #include "platform/media/SdlMicrophone.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/media/detail/SdlFunctions.h"
 
 namespace platform::media {
 
@@ -15,7 +16,19 @@ SDL_AudioSpec desiredFormat() {
   return want;
 }
 
-bool initAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+// SDL's functions; only called once initAudio() succeeded.
+const SdlLibrary::Functions& sdl() { return **SdlLibrary::shared(); }
+
+bool initAudio() {
+  const auto& library = SdlLibrary::shared();
+  return library && (*library)->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// Why SDL's audio did not start or a device did not open.
+std::string audioError() {
+  const auto& library = SdlLibrary::shared();
+  return library ? std::string((*library)->SDL_GetError()) : library.error();
+}
 
 }  // namespace
 
@@ -23,24 +36,24 @@ SdlMicrophone::SdlMicrophone() = default;
 
 SdlMicrophone::~SdlMicrophone() {
   close();
-  if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (audioInitialised_) sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMicrophone::captureDeviceOpens() {
   if (!initAudio()) return false;
   SDL_AudioSpec want = desiredFormat(), have{};
-  SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+  SDL_AudioDeviceID id = sdl().SDL_OpenAudioDevice(
       nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-  if (id != 0) SDL_CloseAudioDevice(id);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (id != 0) sdl().SDL_CloseAudioDevice(id);
+  sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return id != 0;
 }
 
 bool SdlMicrophone::captureDeviceListed() {
   if (!initAudio()) return false;
   // -1: the driver cannot list its devices.
-  const bool listed = SDL_GetNumAudioDevices(1) > 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  const bool listed = sdl().SDL_GetNumAudioDevices(1) > 0;
+  sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return listed;
 }
 
@@ -48,16 +61,16 @@ foundation::Result<void> SdlMicrophone::open() {
   if (device_ != 0) return {};
   if (!audioInitialised_) {
     audioInitialised_ = initAudio();
-    if (!audioInitialised_) return foundation::Error{SDL_GetError()};
+    if (!audioInitialised_) return foundation::Error{audioError()};
   }
   SDL_AudioSpec want = desiredFormat(), have{};
   want.callback = &SdlMicrophone::callback;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  device_ = sdl().SDL_OpenAudioDevice(
+      nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
     format_ = {};
-    return foundation::Error{SDL_GetError()};
+    return foundation::Error{audioError()};
   }
   format_ = {double(have.freq), have.channels};
   pending_.reset();
@@ -67,7 +80,7 @@ foundation::Result<void> SdlMicrophone::open() {
 
 void SdlMicrophone::close() {
   if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);  // waits for a callback in progress
+    sdl().SDL_CloseAudioDevice(device_);  // waits for a callback in progress
     device_ = 0;
   }
   running_ = false;
@@ -86,7 +99,7 @@ foundation::Result<void> SdlMicrophone::start() {
     close();
     return foundation::Error{"the microphone cannot be used: " + usable.error()};
   }
-  SDL_PauseAudioDevice(device_, 0);
+  sdl().SDL_PauseAudioDevice(device_, 0);
   running_ = true;
   return {};
 }
