@@ -1,17 +1,72 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
 
 namespace platform::gfx {
 
-Bitmap::Bitmap(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width),
-                                          std::max(1, height))) {}
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+struct Mapping {
+  void* start;
+  std::size_t length;
+};
+
+const cairo_user_data_key_t kMappingKey{};
+
+void unmap(void* data) {
+  auto* mapping = static_cast<Mapping*>(data);
+  ::munmap(mapping->start, mapping->length);
+  delete mapping;
+}
+
+// Whole 2 MB pages starting on a 2 MB boundary, read as zero, offered to the kernel for huge
+// pages; null when they cannot be had.
+Mapping* mapHugePages(std::size_t bytes) {
+  const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t start = (at + kHugePage - 1) & ~(kHugePage - 1);
+  if (start > at) ::munmap(mapped, start - at);
+  if (const std::size_t after = kHugePage - (start - at); after > 0)
+    ::munmap(reinterpret_cast<void*>(start + length), after);
+  ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+  return new Mapping{reinterpret_cast<void*>(start), length};
+}
+
+}  // namespace
+
+cairo_surface_t* createImageSurface(int width, int height, bool withAlphaOnly) {
+  const cairo_format_t format = withAlphaOnly ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const int stride = cairo_format_stride_for_width(format, width);
+  const std::size_t bytes = static_cast<std::size_t>(std::max(stride, 0)) * height;
+  // Smaller surfaces come from the allocator as usual; so does everything when the pages fail.
+  Mapping* mapping = stride > 0 && bytes >= kHugePage ? mapHugePages(bytes) : nullptr;
+  if (!mapping) return cairo_image_surface_create(format, width, height);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      static_cast<unsigned char*>(mapping->start), format, width, height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kMappingKey, mapping, &unmap) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    unmap(mapping);
+    return cairo_image_surface_create(format, width, height);
+  }
+  return surface;
+}
+
+Bitmap::Bitmap(int width, int height) : surface_(createImageSurface(width, height)) {}
 
 Bitmap::~Bitmap() {
   if (surface_) cairo_surface_destroy(surface_);

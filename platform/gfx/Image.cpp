@@ -11,6 +11,7 @@
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/DrawingCaches.h"
 #include "platform/gfx/Resources.h"
@@ -63,7 +64,7 @@ struct Image::Impl {
   }
 
   cairo_surface_t* render(int w, int h, Size natural) const {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* surface = createImageSurface(w, h);
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0, 0, natural.width, natural.height};
     cairo_scale(cr, w / natural.width, h / natural.height);

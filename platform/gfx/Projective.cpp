@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/Bitmap.h"
+
 namespace platform::gfx {
 
 Homography multiply(const Homography& a, const Homography& b) {
@@ -78,7 +80,7 @@ void paintProjected(cairo_t* cr, cairo_surface_t* source, const Homography& h, d
   pixman_image_t* src = pixman_image_create_bits(
       PIXMAN_a8r8g8b8, sw, sh, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source)),
       cairo_image_surface_get_stride(source));
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+  cairo_surface_t* out = createImageSurface(bw, bh);
   pixman_image_t* dst = pixman_image_create_bits(
       PIXMAN_a8r8g8b8, bw, bh, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(out)),
       cairo_image_surface_get_stride(out));

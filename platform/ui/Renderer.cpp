@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/DrawingCaches.h"
 #include "platform/gfx/Projective.h"
@@ -201,7 +202,7 @@ cairo_surface_t* blurredCopyOf(cairo_surface_t* frame, int x0, int y0, int x1, i
     return copies.front().copy;
   }
   const int w = (x1 - x0 + factor - 1) / factor, h = (y1 - y0 + factor - 1) / factor;
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_t* copy = gfx::createImageSurface(w, h);
   downscale(frame, x0, y0, x1, y1, factor, copy);
   boxBlur(copy, sigma / factor, 4, BlurEdges::repeated);
   if (copies.size() == kKept) {
@@ -308,7 +309,7 @@ ShadowMask shadowMaskFor(const Layer& layer, const LayerState& s, double scale) 
   double margin = std::ceil(layer.shadowRadius() * 3 + 1);
   int pw = std::max(1, static_cast<int>(std::ceil((box.width() + 2 * margin) * scale)));
   int ph = std::max(1, static_cast<int>(std::ceil((box.height() + 2 * margin) * scale)));
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, pw, ph);
+  cairo_surface_t* mask = gfx::createImageSurface(pw, ph, true);
   cairo_t* cr = cairo_create(mask);
   cairo_scale(cr, scale, scale);
   cairo_translate(cr, margin - box.x(), margin - box.y());
@@ -362,7 +363,7 @@ void drawShadow(Context& ctx, Layer& layer, const LayerState& s, double time) {
   double scale = ctx.scale();
   int pw = std::max(1, static_cast<int>(std::ceil((b.width() + 2 * margin) * scale)));
   int ph = std::max(1, static_cast<int>(std::ceil((b.height() + 2 * margin) * scale)));
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, pw, ph);
+  cairo_surface_t* mask = gfx::createImageSurface(pw, ph, true);
   cairo_t* mcr = cairo_create(mask);
   cairo_scale(mcr, scale, scale);
   cairo_translate(mcr, margin - b.x(), margin - b.y());
@@ -427,7 +428,7 @@ void drawProjected(Context& ctx, Layer& layer, const LayerState& s, double time)
   const double scale = ctx.scale();
   const int pw = std::max(1, static_cast<int>(std::ceil(s.bounds.width() * scale)));
   const int ph = std::max(1, static_cast<int>(std::ceil(s.bounds.height() * scale)));
-  cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_surface_t* flat = gfx::createImageSurface(pw, ph);
   cairo_t* fc = cairo_create(flat);
   cairo_scale(fc, scale, scale);
   cairo_translate(fc, -s.bounds.x(), -s.bounds.y());
