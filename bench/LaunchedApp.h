@@ -36,7 +36,9 @@ struct LaunchedApp {
   platform::ui::Renderer renderer{platform::ui::DeviceProfile::phone().screenSize, 2};
   std::shared_ptr<sentrova::TabBarViewController> tabBar;
 
-  // Built and, when `drawn`, laid out and drawn once.
+  // Built past the splash screen, whose first frame is drawn as a host draws it at launch (so the
+  // frame buffer is in use, as in a launched program, before the tab bar's first frame); then,
+  // when `drawn`, the tab bar laid out and drawn once.
   explicit LaunchedApp(bool drawn = true) {
     namespace pf = platform::foundation;
     pf::UserDefaults::resetStandard();
@@ -47,6 +49,7 @@ struct LaunchedApp {
     app.registerSceneConfiguration(sentrova::AppDelegate::kSceneConfigurationName,
                                    [] { return std::make_shared<sentrova::SceneDelegate>(); });
     window = app.launch(std::make_shared<platform::ui::ApplicationDelegate>());
+    frame();
     pf::Simulation::advance(2);
     auto container =
         std::dynamic_pointer_cast<sentrova::ContainerViewController>(window->rootViewController());

@@ -6,8 +6,9 @@
 //   past its splash screen to the tab bar's first frame, against the goal of 150 ms and against
 //   the launch that quits at once;
 // - the first frame of the alarm screen and of the find screen, and the first visit of the find
-//   tab (building the screen, its layout and its first drawing), each in a fresh process with
-//   nothing cached, beside the same drawn again (warm), against the goal of two frames (33 ms);
+//   tab (building the screen, its layout and its first drawing), each in a fresh process where
+//   only the splash screen has been drawn before (no picture, text or shadow of the tab bar's
+//   screens cached), beside the same drawn again (warm), against the goal of two frames (33 ms);
 // - the first choice of each tab (building the screen, its layout and its first drawing) against
 //   choosing a tab already built, in frames of 1/60 s.
 
