@@ -21,6 +21,10 @@ class MemoryClip : public platform::media::VideoDecoder {
     frame.time = source.time;
     return true;
   }
+  platform::foundation::Result<void> skipTo(double time) override {
+    while (next_ + 1 < pictures_->size() && (*pictures_)[next_ + 1].time <= time + 1e-6) ++next_;
+    return {};
+  }
   platform::foundation::Result<void> rewind() override {
     next_ = 0;
     return {};

@@ -13,6 +13,7 @@
 #include "platform/host/Hosts.h"
 #include "platform/host/Stage.h"
 #include "platform/host/StopSignals.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/TextField.h"
@@ -42,9 +43,13 @@ class ScriptRunner {
       switch (c.kind) {
         case Kind::quit:
           return 0;
-        case Kind::wait:
+        case Kind::wait: {
+          // Nothing is drawn until the wait ends: videos skip the pictures in between.
+          media::VideoPlayer::setWatched(false);
           advance(c.numbers[0]);
+          media::VideoPlayer::setWatched(true);
           break;
+        }
         case Kind::tap: {
           ui::Point p{c.numbers[0], c.numbers[1]};
           finger(ui::TouchPhase::began, p);

@@ -2,8 +2,11 @@
 // stream on one thread, libswscale converts each picture to the drawing layer's ARGB32.
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoLibraries.h"
@@ -34,7 +37,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
 
   ~FfmpegVideoDecoder() override {
     ff_.sws_freeContext(scaler_);
-    ff_.av_frame_free(&frame_);
+    for (auto*& frame : held_) ff_.av_frame_free(&frame);
     ff_.av_packet_free(&packet_);
     ff_.avcodec_free_context(&codec_);
     ff_.avformat_close_input(&format_);
@@ -60,8 +63,8 @@ class FfmpegVideoDecoder : public VideoDecoder {
       return size;
     codec_ = ff_.avcodec_alloc_context3(decoder);
     packet_ = ff_.av_packet_alloc();
-    frame_ = ff_.av_frame_alloc();
-    if (!codec_ || !packet_ || !frame_) return Error{"out of memory"};
+    for (auto*& frame : held_) frame = ff_.av_frame_alloc();
+    if (!codec_ || !packet_ || !held_[0] || !held_[1]) return Error{"out of memory"};
     if (int code = ff_.avcodec_parameters_to_context(codec_, stream->codecpar); code < 0)
       return Error{"bad codec parameters (" + describe(code) + ")"};
     codec_->thread_count = 1;
@@ -81,11 +84,71 @@ class FfmpegVideoDecoder : public VideoDecoder {
   double frameInterval() const override { return interval_; }
 
   Result<bool> next(VideoPicture& out) override {
+    if (heldCount_ == 0) {
+      auto got = receive(held_[0]);
+      if (!got || !*got) return got;
+    } else if (heldCount_ == 2) {
+      std::swap(held_[0], held_[1]);  // the picture given stays in held_[1] until converted
+    }
+    AVFrame* picture = heldCount_ == 2 ? held_[1] : held_[0];
+    heldCount_ = std::max(0, heldCount_ - 1);
+    passed_ = timeOf(picture);
+    return convert(picture, out);
+  }
+
+  Result<void> skipTo(double time) override {
+    // A picture within this much of `time` counts as due at it (times are rounded).
+    constexpr double kSlack = 1e-6;
     for (;;) {
-      const int received = ff_.avcodec_receive_frame(codec_, frame_);
+      if (heldCount_ == 0) {
+        if (passed_ > time + kSlack) return {};  // past it already
+        auto got = receive(held_[0]);
+        if (!got) return Error{got.error()};
+        if (!*got) return {};
+        heldCount_ = 1;
+      }
+      if (timeOf(held_[0]) > time + kSlack) return {};
+      if (heldCount_ == 1) {
+        auto got = receive(held_[1]);
+        if (!got) return Error{got.error()};
+        if (!*got) return {};  // the clip's last picture is the one due
+        heldCount_ = 2;
+      }
+      if (timeOf(held_[1]) > time + kSlack) return {};  // held_[0] is the one due
+      passed_ = timeOf(held_[0]);
+      ff_.av_frame_unref(held_[0]);
+      std::swap(held_[0], held_[1]);
+      heldCount_ = 1;
+    }
+  }
+
+  Result<void> rewind() override {
+    if (int code = ff_.av_seek_frame(format_, stream_, start_, AVSEEK_FLAG_BACKWARD); code < 0)
+      return Error{"cannot seek to the start (" + describe(code) + ")"};
+    ff_.avcodec_flush_buffers(codec_);
+    for (auto* frame : held_) ff_.av_frame_unref(frame);
+    heldCount_ = 0;
+    passed_ = -std::numeric_limits<double>::infinity();
+    draining_ = false;
+    pictures_ = 0;
+    return {};
+  }
+
+ private:
+  std::string describe(int code) const {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    ff_.av_strerror(code, text, sizeof text);
+    return text;
+  }
+
+  // Decodes the next picture into `into` without converting it: true with a picture, false at
+  // the end of the clip, or why it cannot be decoded further.
+  Result<bool> receive(AVFrame* into) {
+    for (;;) {
+      const int received = ff_.avcodec_receive_frame(codec_, into);
       if (received == 0) {
         ++pictures_;
-        return convert(out);
+        return true;
       }
       if (received == AVERROR_EOF) {
         // A container that promised more pictures than it holds was cut short.
@@ -114,30 +177,22 @@ class FfmpegVideoDecoder : public VideoDecoder {
     }
   }
 
-  Result<void> rewind() override {
-    if (int code = ff_.av_seek_frame(format_, stream_, start_, AVSEEK_FLAG_BACKWARD); code < 0)
-      return Error{"cannot seek to the start (" + describe(code) + ")"};
-    ff_.avcodec_flush_buffers(codec_);
-    draining_ = false;
-    pictures_ = 0;
-    return {};
+  // Seconds from the start of the clip.
+  double timeOf(const AVFrame* frame) const {
+    const std::int64_t pts =
+        frame->best_effort_timestamp == AV_NOPTS_VALUE ? start_ : frame->best_effort_timestamp;
+    return std::max(0.0, static_cast<double>(pts - start_) * av_q2d(timeBase_));
   }
 
- private:
-  std::string describe(int code) const {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    ff_.av_strerror(code, text, sizeof text);
-    return text;
-  }
-
-  Result<bool> convert(VideoPicture& out) {
-    const int width = frame_->width, height = frame_->height;
+  // Converts a decoded picture into `out` and lets go of it.
+  Result<bool> convert(AVFrame* frame, VideoPicture& out) {
+    const int width = frame->width, height = frame->height;
     if (auto size = checkSize(width, height); !size) {
-      ff_.av_frame_unref(frame_);
+      ff_.av_frame_unref(frame);
       return Error{size.error()};
     }
     scaler_ =
-        ff_.sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame_->format),
+        ff_.sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame->format),
                                  width, height, kArgb32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return Error{"cannot convert its pictures"};
     out.width = width;
@@ -149,11 +204,9 @@ class FfmpegVideoDecoder : public VideoDecoder {
     out.pixels.resize(static_cast<std::size_t>(out.stride) * height);
     std::uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {out.stride, 0, 0, 0};
-    ff_.sws_scale(scaler_, frame_->data, frame_->linesize, 0, height, planes, strides);
-    const std::int64_t pts =
-        frame_->best_effort_timestamp == AV_NOPTS_VALUE ? start_ : frame_->best_effort_timestamp;
-    out.time = std::max(0.0, static_cast<double>(pts - start_) * av_q2d(timeBase_));
-    ff_.av_frame_unref(frame_);
+    ff_.sws_scale(scaler_, frame->data, frame->linesize, 0, height, planes, strides);
+    out.time = timeOf(frame);
+    ff_.av_frame_unref(frame);
     return true;
   }
 
@@ -162,7 +215,12 @@ class FfmpegVideoDecoder : public VideoDecoder {
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVPacket* packet_ = nullptr;
-  AVFrame* frame_ = nullptr;
+  // Pictures decoded and not yet converted, oldest first: skipTo() reads one past the picture it
+  // stops at to know that one is due; next() gives them before decoding more.
+  std::array<AVFrame*, 2> held_{};
+  int heldCount_ = 0;
+  // The time of the last picture given or passed over since the start.
+  double passed_ = -std::numeric_limits<double>::infinity();
   SwsContext* scaler_ = nullptr;
   int stream_ = -1;
   AVRational timeBase_{1, 1};

@@ -31,6 +31,11 @@ class VideoDecoder {
   virtual foundation::Result<bool> next(VideoPicture& frame) = 0;
   // Back to the first picture.
   virtual foundation::Result<void> rewind() = 0;
+  // Passes over the pictures before the one due at `time` (the last whose time is at most `time`,
+  // or the clip's last picture when `time` is past it), decoding them only as far as the pictures
+  // after them need and never converting them, so that next() gives that picture first. A decoder
+  // already at that picture or past it stays where it is.
+  virtual foundation::Result<void> skipTo(double time) = 0;
 };
 
 // The largest picture side a video may have: larger pictures are refused before any is decoded,

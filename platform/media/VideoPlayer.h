@@ -19,6 +19,13 @@
 // so a loop restarts without a gap. A clip that cannot be decoded reports `failed` once (main)
 // and stops, holding the last good picture (or none); it never reaches its end.
 //
+// While nobody looks at the pictures (setWatched(false): a headless host waiting), a playing
+// player keeps its clock but neither shows nor decodes its pictures: it only ends at the time it
+// would have ended. When looking resumes it passes over the pictures it did not show (decoding
+// them only as far as the ones after them need) and shows the picture due then, as a display
+// that skipped frames would; its timer keeps the steps it had. The clip's length is learnt once,
+// by passing over all its pictures.
+//
 // Main thread only, except that the player may be freed while its queue decodes: the queue then
 // finishes its picture and calls nothing.
 
@@ -51,6 +58,10 @@ class VideoPlayer : public std::enable_shared_from_this<VideoPlayer> {
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
 
+  // Whether the pictures of every player are looked at (true at start). Main thread.
+  static void setWatched(bool watched);
+  static bool isWatched();
+
   void play();
   void pause();
   // Back to the first picture; a playing player plays on from there.
@@ -72,11 +83,23 @@ class VideoPlayer : public std::enable_shared_from_this<VideoPlayer> {
 
  private:
   explicit VideoPlayer(std::shared_ptr<Shared> shared);
-  void start();
   void tick();
+  // Shows the newest decoded picture due by the play time `now`; whether the picture changed.
+  bool showDue(double now);
+  // Stops playing at the play time `now`; a play that was not broken posts kDidPlayToEnd.
+  void finish(double now, bool broken);
   void firstPictureReady();
   void reportFailure(const std::string& reason);
+  // Starts the steps of a play from now: a tick per picture, or while nobody looks, the end.
   void schedule();
+  // The timer of the end while nobody looks, once the clip's length is known.
+  void scheduleEnd();
+  // The ticks again, on the steps they had, after nobody looked.
+  void resumeTicks();
+  void endLearned();
+  // The picture due shown after the queue passed over the ones nobody saw.
+  void caughtUp();
+  void watchingChanged(bool watched);
   void stopTimer();
   double playTime() const;
   // Lets the queue decode again when a buffer is free (called with pictures freed).
@@ -90,6 +113,9 @@ class VideoPlayer : public std::enable_shared_from_this<VideoPlayer> {
   const VideoPicture* shown_ = nullptr;
   std::optional<std::string> failure_;
   double timerInterval_ = 0;
+  double tickOrigin_ = 0;        // monotonic time the ticks' steps count from
+  bool stale_ = false;           // the picture shown may not be the one due: nobody looked
+  bool learning_ = false;        // the queue is learning the clip's length
   foundation::Generation ends_;  // a pause or seek drops an end not yet delivered
 };
 

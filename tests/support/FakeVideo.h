@@ -1,7 +1,8 @@
 #pragma once
 // A decoder of made-up pictures for tests of the video player: `count` pictures at 30 a second,
 // 4 x 2 pixels each, every pixel holding the picture's number; optionally failing at one picture.
-// `fakeVideoOpener` makes the opener a player is given, counting the opens.
+// `fakeVideoOpener` makes the opener a player is given, counting the opens, the pictures decoded
+// and the pictures passed over.
 
 #include <atomic>
 #include <cstring>
@@ -12,7 +13,7 @@
 #include "platform/media/VideoPlayer.h"
 
 struct FakeVideoStats {
-  std::atomic<int> opens{0}, decoded{0}, rewinds{0};
+  std::atomic<int> opens{0}, decoded{0}, rewinds{0}, skipped{0};
 };
 
 class FakeVideoDecoder : public platform::media::VideoDecoder {
@@ -32,6 +33,14 @@ class FakeVideoDecoder : public platform::media::VideoDecoder {
     ++next_;
     ++stats_->decoded;
     return true;
+  }
+  platform::foundation::Result<void> skipTo(double time) override {
+    while (next_ + 1 < count_ && (next_ + 1) / 30.0 <= time + 1e-6) {
+      if (failAt_ && next_ == *failAt_) return platform::foundation::Error{"broken picture"};
+      ++next_;
+      ++stats_->skipped;
+    }
+    return {};
   }
   platform::foundation::Result<void> rewind() override {
     next_ = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -20,10 +21,12 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/PlayerLayer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Touch.h"
 #include "support/DataDirTest.h"
+#include "support/FakeVideo.h"
 
 namespace host = platform::host;
 namespace ui = platform::ui;
@@ -271,6 +274,33 @@ TEST_F(HeadlessScriptRunTest, AnAnimationStillPlaysFrameByFrame) {
   ASSERT_TRUE(half && whole);
   EXPECT_NE(half->pixel(100, 130), whole->pixel(100, 130));  // still fading in at half time
   EXPECT_EQ(whole->pixel(100, 130), (platform::gfx::Rgba{38, 125, 255, 255}));
+}
+
+// A video playing on the screen does not hold a wait to its frames: the pictures nobody sees
+// are neither decoded nor shown, the clip still ends and loops at its times, and the picture
+// after the wait is the one due then.
+TEST_F(HeadlessScriptRunTest, AWaitSkipsThePicturesOfAPlayingVideo) {
+  auto stats = std::make_shared<FakeVideoStats>();
+  auto player = platform::media::VideoPlayer::make("fake", fakeVideoOpener(30, {}, stats));
+  auto layer = ui::PlayerLayer::make(player);
+  layer->setFrame({0, 0, 390, 844});
+  root_->layer().addSublayer(layer);
+  int ends = 0;
+  auto& center = platform::foundation::NotificationCenter::defaultCenter();
+  auto again = center.addObserver(platform::media::VideoPlayer::kDidPlayToEnd, [&](const auto&) {
+    ++ends;
+    player->seekToStart();
+    player->play();
+  });
+  platform::foundation::Simulation::runUntilIdle();
+  player->play();
+  ASSERT_EQ(run("wait 3600.5\ndraw\n"), 0);
+  center.removeObserver(again);
+  EXPECT_EQ(ends, 3600);  // the one-second clip looped as it does frame by frame
+  EXPECT_EQ(FakeVideoDecoder::number(player->currentFrame()), 15);
+  // Frame by frame the hour decoded 108,000 pictures.
+  EXPECT_LT(stats->decoded, 100);
+  EXPECT_LT(stats->skipped, 200);
 }
 
 TEST_F(HeadlessScriptRunTest, AScreenshotReplacesALinkNotItsTarget) {

@@ -107,6 +107,68 @@ TEST_F(VideoPlayerTest, PauseHoldsThePictureAndSeekShowsTheFirstAtOnce) {
   EXPECT_EQ(shown(*player), 30);
 }
 
+// While nobody looks, a playing player neither decodes nor ticks: it ends when it would have
+// ended, and when looking resumes it shows the picture a player looked at all along shows then.
+TEST_F(VideoPlayerTest, UnwatchedPlaysKeepTheirTimesAndSkipThePicturesInBetween) {
+  struct Case {
+    const char* what;
+    bool loops;  // played again at each end, as the introduction does
+    std::vector<double> waits;
+    int last;  // the picture shown after the last wait
+  };
+  struct Seen {
+    std::vector<int> shown, ends;
+    std::vector<bool> playing;
+    bool operator==(const Seen&) const = default;
+  };
+  // Plays the clip of 30 pictures (one second) from the start, then waits; after each wait, what
+  // shows. `unwatched`: nobody looks during the waits.
+  auto watch = [&](const Case& c, bool unwatched) {
+    Simulation::reset();
+    ends = 0;
+    auto player = make(30);
+    auto again = NotificationCenter::defaultCenter().addObserver(
+        VideoPlayer::kDidPlayToEnd, [&, raw = player.get()](const auto&) {
+          if (!c.loops) return;
+          raw->seekToStart();
+          raw->play();
+        });
+    Simulation::runUntilIdle();
+    player->seekToStart();
+    player->play();
+    Seen seen;
+    for (double wait : c.waits) {
+      if (unwatched) VideoPlayer::setWatched(false);
+      Simulation::advance(wait);
+      VideoPlayer::setWatched(true);
+      Simulation::runUntilIdle();
+      seen.shown.push_back(shown(*player));
+      seen.ends.push_back(ends);
+      seen.playing.push_back(player->isPlaying());
+    }
+    NotificationCenter::defaultCenter().removeObserver(again);
+    NotificationCenter::defaultCenter().removeObserver(observer);
+    return seen;
+  };
+  for (const Case& c : {
+           Case{"short waits within the clip", false, {0.01, 0.2, 0.33, 0.1}, 19},
+           Case{"past the end of a clip played once", false, {0.5, 2, 0.25}, 29},
+           Case{"over ends of a looping clip", true, {0.51, 1.37, 3.0, 0.02, 12.61}, 15},
+           Case{"ten minutes of a looping clip", true, {600.5, 0.25, 0.4}, 4},
+       }) {
+    SCOPED_TRACE(c.what);
+    const Seen looked = watch(c, false);
+    EXPECT_EQ(looked.shown.back(), c.last);
+    stats->decoded = 0;
+    stats->skipped = 0;
+    const Seen unlooked = watch(c, true);
+    EXPECT_EQ(unlooked, looked);
+    // Frame by frame ten minutes decode 18,000 pictures; unwatched, about two clips' worth.
+    EXPECT_LT(stats->decoded, 100);
+    EXPECT_LT(stats->skipped, 200);
+  }
+}
+
 TEST_F(VideoPlayerTest, ABrokenClipReportsOnceHoldsItsLastPictureAndNeverEnds) {
   struct Case {
     const char* what;
@@ -208,6 +270,44 @@ TEST_F(VideoPlayerTest, FFmpegDecoderNamesWhatIsWrongWithAFile) {
   ASSERT_TRUE(got) << got.error();
   EXPECT_TRUE(*got);
   EXPECT_EQ(frame.width, 4096);
+}
+
+TEST_F(VideoPlayerTest, FFmpegDecoderPassesOverPicturesToTheOneDue) {
+  const auto clip = platform::gfx::resourcesRoot() / "videos" / "OnbPhone1.mp4";
+  // Every picture, decoded one after the other.
+  std::vector<VideoPicture> all;
+  {
+    auto decoder = openVideoFile(clip);
+    ASSERT_TRUE(decoder) << decoder.error();
+    for (VideoPicture frame; (*decoder)->next(frame).valueOr(false);) all.push_back(frame);
+  }
+  ASSERT_GT(all.size(), 100u);
+  auto decoder = openVideoFile(clip);
+  ASSERT_TRUE(decoder) << decoder.error();
+  auto& video = **decoder;
+  // The picture next() gives after skipping to `time`, as its number in `all`; -1 for none.
+  auto after = [&](double time) {
+    EXPECT_TRUE(video.skipTo(time));
+    VideoPicture frame;
+    auto got = video.next(frame);
+    if (!got || !*got) return -1;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].time == frame.time) {
+        EXPECT_EQ(all[i].pixels, frame.pixels) << i;
+        return static_cast<int>(i);
+      }
+    return -2;
+  };
+  EXPECT_EQ(after(1.0), 30);   // due exactly then
+  EXPECT_EQ(after(1.05), 31);  // between pictures: the one before
+  EXPECT_EQ(after(0.5), 32);   // past it: on from where it was
+  EXPECT_EQ(after(2.0), 60);   // the next picture read ahead is given, not lost
+  const int last = static_cast<int>(all.size()) - 1;
+  EXPECT_EQ(after(1e9), last);  // past the end: the last picture
+  EXPECT_EQ(after(1e9), -1);
+  ASSERT_TRUE(video.rewind());
+  EXPECT_EQ(after(0), 0);
+  EXPECT_EQ(after(0), 1);  // already there: nothing passed over
 }
 
 TEST_F(VideoPlayerTest, VideoLibrariesThatCannotBeLoadedFailEveryOpenWithTheReason) {
