@@ -11,6 +11,7 @@
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/DrawingCaches.h"
@@ -139,8 +140,18 @@ std::shared_ptr<const Image> load(const std::filesystem::path& path, std::string
   auto impl = std::make_unique<Image::Impl>();
   Size size;
   if (path.extension() == ".svg") {
+    // Read here and handed over as bytes: opening by name would start GLib's virtual file
+    // system (its modules looked up on disk) for the first picture of every launch.
+    const auto file = foundation::readRegularFile(path, foundation::kMaxTextFileBytes);
+    const bool read = file.status == foundation::RegularFileRead::Status::read;
+    if (!read || file.bytes.empty()) {
+      foundation::log("Image could not be read: " + path.string() + ": " +
+                      (read ? "it is empty" : file.reason));
+      return nullptr;
+    }
     GError* error = nullptr;
-    impl->svg = rsvg_handle_new_from_file(path.c_str(), &error);
+    impl->svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(file.bytes.data()),
+                                          file.bytes.size(), &error);
     if (!impl->svg) {
       foundation::log("Image could not be read: " + path.string() + ": " +
                       (error ? error->message : "unknown error"));

@@ -136,6 +136,7 @@ TEST_F(ImageTest, PngSizeIsInPointsAndBadFilesAreRefused) {
 
   EXPECT_EQ(Image::fromFile(write("broken.png", "not a png")), nullptr);
   EXPECT_EQ(Image::fromFile(write("broken.svg", "<svg")), nullptr);
+  EXPECT_EQ(Image::fromFile(write("empty.svg", "")), nullptr);
   EXPECT_EQ(Image::fromFile(dir_ / "absent.svg"), nullptr);
   EXPECT_EQ(Image::find("../fonts/Onest-Black"), nullptr);  // names are not paths
 }
