@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/foundation/Guarded.h"
 
@@ -31,8 +32,12 @@ void log(std::string_view line) {
     echo = echo || c->echo;
   }
   if (echo) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    // One write a line: stderr is unbuffered, and a line that repeats ten times a second (pocket
+    // mode's brightness) should not cost two system calls each time.
+    std::string whole;
+    whole.reserve(line.size() + 1);
+    whole.append(line).push_back('\n');
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
   }
 }
 
