@@ -12,6 +12,7 @@
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Font.h"
+#include "platform/host/SimulatedDevices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Renderer.h"
@@ -20,11 +21,13 @@
 #include "services/Defaults.h"
 #include "services/ExperimentService.h"
 
-// Once per process: the simulated runtime, the data in `dataDir`, the resource fonts.
+// Once per process: the simulated runtime and device (a microphone, a camera, sensors, as the
+// program has headless), the data in `dataDir`, the resource fonts.
 inline void useSimulatedApplication(const std::filesystem::path& dataDir) {
   static const bool ready = [&] {
     platform::foundation::Paths::setDataDir(dataDir);
     platform::foundation::Runtime::use(platform::foundation::RuntimeKind::simulated);
+    static const auto device = platform::host::SimulatedDevices::install();
     platform::gfx::registerResourceFonts();
     return true;
   }();
