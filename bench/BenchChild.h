@@ -23,5 +23,6 @@ struct BenchChild {
 Figures runBenchChild(const std::string& name);
 
 // Runs a program (args[0], a path) with its output thrown away and waits for it: its exit status,
-// 128 + the signal that ended it, or -1 when it could not be started.
-int runQuietly(const std::vector<std::string>& args);
+// 128 + the signal that ended it, or -1 when it could not be started. With `cpuMs`, the processor
+// time (user and system) the program used is stored there.
+int runQuietly(const std::vector<std::string>& args, double* cpuMs = nullptr);

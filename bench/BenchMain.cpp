@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +62,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int runQuietly(const std::vector<std::string>& args) {
+int runQuietly(const std::vector<std::string>& args, double* cpuMs) {
   std::vector<std::string> copies = args;
   std::vector<char*> argv;
   for (auto& a : copies) argv.push_back(a.data());
@@ -72,10 +73,15 @@ int runQuietly(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   int status = 0;
+  rusage usage{};
   const bool ran = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-                   ::waitpid(pid, &status, 0) == pid;
+                   ::wait4(pid, &status, 0, &usage) == pid;
   posix_spawn_file_actions_destroy(&actions);
   if (!ran) return -1;
+  if (cpuMs) {
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    *cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Timing helpers shared by the benchmarks.
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -8,6 +10,25 @@
 #include <vector>
 
 #include "platform/gfx/DrawingCaches.h"
+
+// One call's wall time and the processor time this thread spent in it, in ms. On a shared machine
+// the wall time includes the time the thread waited for a processor; the thread's time does not.
+struct Took {
+  double wallMs = 0, cpuMs = 0;
+};
+template <class F>
+Took timeOnce(F&& body) {
+  auto threadNanos = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+  };
+  const double cpu0 = threadNanos();
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+  return {wall.count(), (threadNanos() - cpu0) / 1e6};
+}
 
 // The mean wall time of one call over `calls` calls.
 template <class F>

@@ -9,6 +9,8 @@
 //   tab (building the screen, its layout and its first drawing), each in a fresh process where
 //   only the splash screen has been drawn before (no picture, text or shadow of the tab bar's
 //   screens cached), beside the same drawn again (warm), against the goal of two frames (33 ms);
+// - beside each of these wall times, the processor time it took (the program's, or the drawing
+//   thread's): on a shared machine the wall time also holds the waits for a processor;
 // - the first choice of each tab (building the screen, its layout and its first drawing) against
 //   choosing a tab already built, in frames of 1/60 s.
 
@@ -47,8 +49,8 @@ fs::path benchFolder() {
 }
 
 // Runs the program headless on `script` with a fresh data folder (holding the settings of a
-// later launch when `onboarded`); the wall time in ms.
-double launchMillis(const std::string& script, int run, bool onboarded = false) {
+// later launch when `onboarded`); its wall time and the processor time it used, in ms.
+Took launchMillis(const std::string& script, int run, bool onboarded = false) {
   const fs::path file = benchFolder() / ("script-" + std::to_string(run) + ".txt");
   std::ofstream(file) << script;
   const fs::path data = benchFolder() / ("data-" + std::to_string(run));
@@ -57,28 +59,37 @@ double launchMillis(const std::string& script, int run, bool onboarded = false) 
     std::ofstream(data / "config" / "settings.json") << platform::foundation::UserDefaults::encode(
         {{std::string(Defaults::rawValue(Defaults::Key::onboardingWasShowen)), true}});
   }
+  Took took;
   const auto start = std::chrono::steady_clock::now();
   const int status =
       runQuietly({SENTROVA_EXECUTABLE, "--headless", "--script", file.string(), "--data-dir",
-                  data.string(), "--screenshots", (benchFolder() / "shots").string()});
-  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                  data.string(), "--screenshots", (benchFolder() / "shots").string()},
+                 &took.cpuMs);
+  took.wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (status < 0) std::abort();
   fs::remove_all(data);
-  return took.count();
+  return took;
 }
 
-// Launches on `script` and launches that quit at once, in turn: the medians of each, in ms.
+// Launches on `script` and launches that quit at once, in turn: the medians of each, in ms, of
+// the wall time and of the processor time the program used.
 struct Launches {
   double scripted = 0, quitAtOnce = 0;
+  double scriptedCpu = 0, quitAtOnceCpu = 0;
 };
 Launches launchesAgainstQuitting(const std::string& script, bool onboarded, int& run) {
   constexpr int kLaunches = 9;
-  std::vector<double> scripted, quit;
+  std::vector<double> scripted, quit, scriptedCpu, quitCpu;
   for (int i = 0; i < kLaunches; ++i) {
-    quit.push_back(launchMillis("quit\n", run++, onboarded));
-    scripted.push_back(launchMillis(script, run++, onboarded));
+    const Took q = launchMillis("quit\n", run++, onboarded);
+    const Took s = launchMillis(script, run++, onboarded);
+    quit.push_back(q.wallMs);
+    quitCpu.push_back(q.cpuMs);
+    scripted.push_back(s.wallMs);
+    scriptedCpu.push_back(s.cpuMs);
   }
-  return {medianOf(scripted), medianOf(quit)};
+  return {medianOf(scripted), medianOf(quit), medianOf(scriptedCpu), medianOf(quitCpu)};
 }
 
 void BM_LaunchToSplashFirstFrame(benchmark::State& state) {
@@ -99,6 +110,8 @@ void BM_LaunchToUsableTabBar(benchmark::State& state) {
   for (auto _ : state) launches = launchesAgainstQuitting("wait 3\ndraw\nquit\n", true, run);
   state.counters["tab_bar_ms"] = launches.scripted;
   state.counters["quit_at_once_ms"] = launches.quitAtOnce;
+  state.counters["tab_bar_cpu_ms"] = launches.scriptedCpu;
+  state.counters["quit_at_once_cpu_ms"] = launches.quitAtOnceCpu;
   state.counters["ratio_to_quit"] = launches.scripted / launches.quitAtOnce;
   state.counters["ratio_to_goal_150ms"] = launches.scripted / kLaunchGoalMillis;
 }
@@ -124,15 +137,19 @@ struct FreshApp {
     std::error_code ignored;
     fs::remove_all(data, ignored);
   }
-  double drawMillis() {
-    return nanosPerCall(1, [&] { app->renderer.render(app->window->layer(), true); }) / 1e6;
+  Took draw() {
+    return timeOnce([&] { app->renderer.render(app->window->layer(), true); });
   }
 };
 
+Figures coldAndWarm(const Took& cold, const Took& warm) {
+  return Figures{{"cold_ms", cold.wallMs}, {"cold_cpu_ms", cold.cpuMs}, {"warm_ms", warm.wallMs}};
+}
+
 const BenchChild alarmFirstFrame("alarm-first-frame", [] {
   FreshApp fresh;
-  const double cold = fresh.drawMillis();
-  return Figures{{"cold_ms", cold}, {"warm_ms", fresh.drawMillis()}};
+  const Took cold = fresh.draw();
+  return coldAndWarm(cold, fresh.draw());
 });
 
 const BenchChild findFirstFrame("find-first-frame", [] {
@@ -140,18 +157,16 @@ const BenchChild findFirstFrame("find-first-frame", [] {
   fresh.app->tabBar->selectTab(TabBarViewModel::ViewType::find);
   platform::foundation::Simulation::runUntilIdle();
   fresh.app->window->layoutIfNeeded();
-  const double cold = fresh.drawMillis();
-  return Figures{{"cold_ms", cold}, {"warm_ms", fresh.drawMillis()}};
+  const Took cold = fresh.draw();
+  return coldAndWarm(cold, fresh.draw());
 });
 
-// One tab chosen and drawn; its wall time in ms.
-double choose(LaunchedApp& app, TabBarViewModel::ViewType type) {
-  return nanosPerCall(1,
-                      [&] {
-                        app.tabBar->selectTab(type);
-                        app.frame();
-                      }) /
-         1e6;
+// One tab chosen and drawn; its wall time and this thread's processor time in ms.
+Took choose(LaunchedApp& app, TabBarViewModel::ViewType type) {
+  return timeOnce([&] {
+    app.tabBar->selectTab(type);
+    app.frame();
+  });
 }
 
 // The alarm screen drawn, then the find tab chosen for the first time, and again.
@@ -159,21 +174,22 @@ const BenchChild findFirstVisit("find-first-visit", [] {
   using T = TabBarViewModel::ViewType;
   FreshApp fresh;
   fresh.app->frame();
-  const double cold = choose(*fresh.app, T::find);
+  const Took cold = choose(*fresh.app, T::find);
   choose(*fresh.app, T::main);
-  return Figures{{"cold_ms", cold}, {"warm_ms", choose(*fresh.app, T::find)}};
+  return coldAndWarm(cold, choose(*fresh.app, T::find));
 });
 
 void BM_ColdFirstFrames(benchmark::State& state) {
   constexpr int kRounds = 7;
   const char* names[] = {"alarm-first-frame", "find-first-frame", "find-first-visit"};
   const char* labels[] = {"alarm_first_frame", "find_first_frame", "find_first_visit"};
-  std::vector<double> cold[3], warm[3];
+  std::vector<double> cold[3], coldCpu[3], warm[3];
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       for (int i = 0; i < 3; ++i) {
         auto figures = runBenchChild(names[i]);
         cold[i].push_back(figures.at("cold_ms"));
+        coldCpu[i].push_back(figures.at("cold_cpu_ms"));
         warm[i].push_back(figures.at("warm_ms"));
       }
     }
@@ -182,6 +198,7 @@ void BM_ColdFirstFrames(benchmark::State& state) {
     const std::string name = labels[i];
     const double c = medianOf(cold[i]), w = medianOf(warm[i]);
     state.counters[name + "_cold_ms"] = c;
+    state.counters[name + "_cold_cpu_ms"] = medianOf(coldCpu[i]);
     state.counters[name + "_warm_ms"] = w;
     state.counters[name + "_cold_to_goal_33ms"] = c / kFirstFrameGoalMillis;
   }
@@ -198,11 +215,11 @@ void BM_TabFirstChoiceAgainstAChoiceOfABuiltTab(benchmark::State& state) {
       LaunchedApp launched;  // a fresh tab bar: only the alarm screen is built
       const T tabs[] = {T::history, T::find, T::settings};
       for (int i = 0; i < 3; ++i) {
-        first[i].push_back(choose(launched, tabs[i]));
+        first[i].push_back(choose(launched, tabs[i]).wallMs);
         choose(launched, T::main);
       }
       for (int i = 0; i < 3; ++i) {
-        again[i].push_back(choose(launched, tabs[i]));
+        again[i].push_back(choose(launched, tabs[i]).wallMs);
         choose(launched, T::main);
       }
     }

@@ -3,7 +3,8 @@
 // picture against the goal of 5 ms, and the median picture beside it; the label names the three
 // slowest. With SENTROVA_BENCH_LIST_PICTURES=1 every picture's figure goes to standard error.
 // Rounds go through every picture in turn, since the machine is shared; each picture's figure is
-// the median of its rounds.
+// the median of its rounds. Beside the wall times, the slowest picture's processor time (the
+// wall time less the waits for a processor on a shared machine).
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -29,22 +30,20 @@ namespace {
 constexpr double kScale = 2;
 constexpr double kGoalMillis = 5;
 
-// Loads the picture afresh and draws it once at scale 2; the wall time in ms.
-double coldRasterMillis(const std::filesystem::path& file) {
-  return nanosPerCall(1,
-                      [&] {
-                        const auto image = gfx::Image::fromFile(file);
-                        if (!image) std::abort();
-                        const int w = static_cast<int>(std::ceil(image->size().width * kScale));
-                        const int h = static_cast<int>(std::ceil(image->size().height * kScale));
-                        gfx::Bitmap bitmap(w, h);
-                        cairo_t* cr = cairo_create(bitmap.surface());
-                        cairo_scale(cr, kScale, kScale);
-                        gfx::Context context(cr, kScale);
-                        image->draw(context, {{0, 0}, image->size()});
-                        cairo_destroy(cr);
-                      }) /
-         1e6;
+// Loads the picture afresh and draws it once at scale 2; the wall and processor times in ms.
+Took coldRaster(const std::filesystem::path& file) {
+  return timeOnce([&] {
+    const auto image = gfx::Image::fromFile(file);
+    if (!image) std::abort();
+    const int w = static_cast<int>(std::ceil(image->size().width * kScale));
+    const int h = static_cast<int>(std::ceil(image->size().height * kScale));
+    gfx::Bitmap bitmap(w, h);
+    cairo_t* cr = cairo_create(bitmap.surface());
+    cairo_scale(cr, kScale, kScale);
+    gfx::Context context(cr, kScale);
+    image->draw(context, {{0, 0}, image->size()});
+    cairo_destroy(cr);
+  });
 }
 
 void BM_ColdRasterOfEachPicture(benchmark::State& state) {
@@ -55,13 +54,18 @@ void BM_ColdRasterOfEachPicture(benchmark::State& state) {
   std::sort(files.begin(), files.end());
   if (files.empty()) std::abort();
   constexpr int kRounds = 7;
-  std::vector<std::vector<double>> times(files.size());
+  std::vector<std::vector<double>> times(files.size()), cpuTimes(files.size());
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round)
-      for (std::size_t i = 0; i < files.size(); ++i) times[i].push_back(coldRasterMillis(files[i]));
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        const Took took = coldRaster(files[i]);
+        times[i].push_back(took.wallMs);
+        cpuTimes[i].push_back(took.cpuMs);
+      }
   }
-  std::vector<double> medians;
+  std::vector<double> medians, cpuMedians;
   for (const auto& t : times) medians.push_back(medianOf(t));
+  for (const auto& t : cpuTimes) cpuMedians.push_back(medianOf(t));
   std::vector<std::size_t> order(files.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](auto a, auto b) { return medians[a] > medians[b]; });
@@ -73,6 +77,8 @@ void BM_ColdRasterOfEachPicture(benchmark::State& state) {
   }
   state.SetLabel(label);
   state.counters["slowest_cold_raster_ms"] = medians[order[0]];
+  state.counters["slowest_cold_raster_cpu_ms"] =
+      *std::max_element(cpuMedians.begin(), cpuMedians.end());
   state.counters["slowest_to_goal_5ms"] = medians[order[0]] / kGoalMillis;
   state.counters["median_cold_raster_ms"] = medianOf(medians);
   state.counters["pictures_over_goal"] = static_cast<double>(
