@@ -5,11 +5,11 @@
 
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"

@@ -14,11 +14,11 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/Renderer.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/Renderer.h"
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
