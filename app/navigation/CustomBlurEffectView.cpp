@@ -51,7 +51,7 @@ ui::VisualEffectView& CustomBlurEffectView::visualEffectView() {
 void CustomBlurEffectView::addEffectView() {
   auto& effect = visualEffectView();
   addSubview(visualEffectView_);
-  effect.makeConstraints([this](ui::ConstraintMaker& make) { make.edges().equalToSuperview(); });
+  effect.makeConstraints([](ui::ConstraintMaker& make) { make.edges().equalToSuperview(); });
 }
 
 void CustomBlurEffectView::applyChange(std::string_view key) {

@@ -1,6 +1,7 @@
 #include "platform/media/StreamAnalyzer.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/foundation/Check.h"
 
@@ -84,14 +85,15 @@ void StreamAnalyzer::analyze(const AudioPCMBuffer& buffer, std::int64_t /*frameP
       const std::int64_t first = e.nextStart / frameHop;
       std::vector<double> confidence =
           model.confidences(&e.frames[std::size_t(first - e.firstFrame) * width]);
+      // Most confident first; equal ones in the model's order of labels.
+      std::vector<std::size_t> ranked(confidence.size());
+      std::iota(ranked.begin(), ranked.end(), std::size_t{0});
+      std::sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+        return confidence[a] > confidence[b] || (confidence[a] == confidence[b] && a < b);
+      });
       ClassificationResult result;
-      for (std::size_t i = 0; i < confidence.size(); ++i) {
+      for (std::size_t i : ranked)
         result.classifications.push_back({model.labels()[i], confidence[i]});
-      }
-      std::stable_sort(result.classifications.begin(), result.classifications.end(),
-                       [](const Classification& a, const Classification& b) {
-                         return a.confidence > b.confidence;
-                       });
       result.timeRangeStart = double(e.nextStart) / model.sampleRate();
       result.timeRangeDuration = double(window) / model.sampleRate();
       e.nextStart += hop;

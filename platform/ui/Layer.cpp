@@ -338,12 +338,12 @@ void Layer::scheduleFinish(double at) {
 
 std::size_t Layer::finishAnimationsAt(double time) {
   std::vector<std::shared_ptr<LayerAnimation>> over;
-  auto it = std::stable_partition(animations_.begin(), animations_.end(), [&](const auto& e) {
-    return !e.second->isOver(time + kEndTolerance);
+  std::erase_if(animations_, [&](const auto& e) {
+    if (!e.second->isOver(time + kEndTolerance)) return false;
+    over.push_back(e.second);
+    return true;
   });
-  for (auto i = it; i != animations_.end(); ++i) over.push_back(i->second);
   if (over.empty()) return 0;
-  animations_.erase(it, animations_.end());
   if (animations_.empty())
     for (Layer* l = this; l; l = l->superlayer_) --l->animatedInSubtree_;
   changed();

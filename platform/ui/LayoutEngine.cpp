@@ -238,7 +238,7 @@ Rect untransformedFrame(const View& v) {
 
 void LayoutEngine::rebuild() {
   std::unordered_set<const LayoutConstraint*> refused;
-  for (int attempt = 0;; ++attempt) {
+  for (;;) {
     ++rebuilds_;
     solver_ = std::make_unique<ConstraintSolver>();
     vars_.clear();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -410,13 +411,13 @@ void drawBody(Context& ctx, Layer& layer, const LayerState& s, double time) {
     }
     layer.clearNeedsDisplay();
     // Siblings in z order; equal ones keep their order.
-    std::vector<Layer*> order;
+    std::vector<std::pair<Layer*, std::size_t>> order;
     order.reserve(layer.sublayers().size());
-    for (const auto& sub : layer.sublayers()) order.push_back(sub.get());
-    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
-      return a->zPosition() < b->zPosition();
+    for (const auto& sub : layer.sublayers()) order.emplace_back(sub.get(), order.size());
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+      return std::pair(a.first->zPosition(), a.second) < std::pair(b.first->zPosition(), b.second);
     });
-    for (Layer* sub : order) drawLayerTree(ctx, *sub, time);
+    for (const auto& entry : order) drawLayerTree(ctx, *entry.first, time);
   }
   if (layer.borderWidth() > 0 && layer.borderColor().alpha > 0)
     ctx.strokeRoundedRect(s.bounds, radius, layer.borderWidth(), layer.borderColor(), corners);

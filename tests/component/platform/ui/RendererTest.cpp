@@ -110,3 +110,34 @@ TEST_F(RendererTest, RoundsOnlyTheMaskedCorners) {
     EXPECT_EQ(bitmap.pixel(165, 25), blue);
   }
 }
+
+// Siblings draw in z order, the highest on top; siblings of equal z keep their order among the
+// sublayers, the later on top.
+TEST_F(RendererTest, SiblingsDrawInZOrderAndEqualOnesInTheirOwn) {
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  struct Case {
+    double z[3];  // of the red, green and blue sublayer, added in that order
+    Rgba top;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, blue}, {{1, 0, 0}, red},   {{0, 2, 1}, green},
+      {{0, 1, 1}, blue}, {{1, 1, 0}, green}, {{-1, -1, -2}, green},
+  };
+  Renderer renderer({10, 10}, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.z[0] << " " << c.z[1] << " " << c.z[2]);
+    auto root = ui::Layer::make();
+    root->setFrame({0, 0, 10, 10});
+    const ui::Color colors[] = {ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 1, 0),
+                                ui::Color::rgba(0, 0, 1)};
+    for (int i = 0; i < 3; ++i) {
+      auto sub = ui::Layer::make();
+      sub->setFrame({0, 0, 10, 10});
+      sub->setBackgroundColor(colors[i]);
+      sub->setZPosition(c.z[i]);
+      root->addSublayer(sub);
+    }
+    ASSERT_TRUE(renderer.render(*root, true));
+    EXPECT_EQ(renderer.bitmap().pixel(5, 5), c.top);
+  }
+}
