@@ -10,8 +10,10 @@
   clips per clap and whistle source, a 6-minute stream per negative category;
 - "test": the same from the two test banks only.
 
---no-loso leaves out the leave-one-source-out scenes, --pool F makes only that share of the
-training windows (to try changes sooner). Scenes are stored as the frame features of the whole recording (model.stream_frames). Uses
+--no-loso leaves out the leave-one-source-out scenes, --pool F makes that share of the
+training windows (below 1 to try changes sooner, above 1 for more of them), --keep-scenes
+makes the training windows again and keeps the scenes of the corpus already built (the same
+seeds would make the same scenes). Scenes are stored as the frame features of the whole recording (model.stream_frames). Uses
 three processes; run with nice -n 19.
 """
 import multiprocessing
@@ -92,6 +94,9 @@ def main():
 
     corpus = {"val": {"target": {}, "negative": {}}, "loso": {"target": {}, "negative": {}},
               "test": {"target": {}, "negative": {}}}
+    keep = "--keep-scenes" in sys.argv
+    if keep:
+        tasks = []
     with multiprocessing.Pool(WORKERS) as workers:
         done = workers.map(_pool_part, [(1000 + i, p) for i, p in enumerate(parts)], chunksize=1)
         print("pool done", flush=True)
@@ -100,6 +105,9 @@ def main():
             where = {"val": "val", "all": "loso", "test": "test"}[part]
             corpus[where][kind][key] = scenes
             print(where, kind, key, flush=True)
+    if keep:
+        with open(os.path.join(CACHE, "corpus.pkl"), "rb") as f:
+            corpus = pickle.load(f)
     feats = np.concatenate([d[0] for d in done])
     labels = np.concatenate([d[1] for d in done])
     heard = [g for d in done for g in d[2]]

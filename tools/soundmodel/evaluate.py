@@ -14,7 +14,8 @@ validation scenes of the other sources, and scored on the held-out one. --folds 
 out K folds at a time instead (each source still scored by a network that never heard it). --test scores the
 shipped model (or --model PATH) on the two test banks (never used in training or calibration)
 and on the validation scenes; --val on the validation scenes only (to choose between trained
-networks without looking at the test banks); --curve the validation recall at other false-alarm
+networks without looking at the test banks, with the offset each validation negative category
+alone would allow, a model's own offsets being 0); --curve the validation recall at other false-alarm
 budgets than one per hour (with --test: the test banks' recall at those offsets, to see how
 far off they are, not to choose anything). --only NAME runs one fold; --epochs N sets the
 folds' training length; --hard A.snsc,B.snsc trains the folds as train.py does with those
@@ -138,6 +139,17 @@ def report(corpus, net, bias, name, parts=("test", "val")):
     return lines
 
 
+def binding(corpus, net, name):
+    """The offsets that each validation negative category alone would allow at the budget (the
+    lowest of them is the calibration's): which categories hold each label back."""
+    lines = [f"{name}: offsets that each validation negative category alone allows, clap / whistle"]
+    for group, frames in sorted(corpus["val"]["negative"].items()):
+        bias = M.calibrate([([M.scored(net, frames)], M.hours_of(frames))])
+        lines.append(f"  {group:22s} {bias[0]:7.2f} / {bias[1]:7.2f}")
+    print("\n".join(lines), flush=True)
+    return lines
+
+
 def curve(corpus, net, name, budgets=(1, 2, 3, 10, 30, 100), part="val"):
     """Recall on the validation (or test-bank) clips with the offsets calibrated to other
     false-alarm budgets (alarms per hour of any one validation negative category): how far
@@ -207,6 +219,8 @@ def main():
     elif "--test" in sys.argv or "--val" in sys.argv:
         path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
         lines = test(corpus, path, ("val",) if "--val" in sys.argv else ("test", "val"))
+        if "--val" in sys.argv:
+            lines += binding(corpus, M.from_params(F.load_model(path)[1]), path)
     else:
         epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else 4
         count = int(sys.argv[sys.argv.index("--folds") + 1]) if "--folds" in sys.argv else 0
