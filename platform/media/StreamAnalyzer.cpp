@@ -1,6 +1,7 @@
 #include "platform/media/StreamAnalyzer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "platform/foundation/Check.h"
@@ -31,7 +32,24 @@ struct StreamAnalyzer::Entry {
   std::vector<float> frames;
   std::int64_t firstFrame = 0;
   std::int64_t nextFrame = 0;
+  // A quiet or muted input gives runs of all-zero frames. A frame's features depend on its own
+  // samples and on the pitch of the frame before, so every zero frame after a zero frame has
+  // the same features: made once, then copied.
+  bool lastFrameSilent = false;
+  std::vector<float> silentFeatures;  // empty until made
+  // The last window's features and what the model made of them; the same features (to the
+  // bit) give the same confidences without running the model again.
+  std::vector<float> lastWindow;
+  std::vector<double> lastConfidence;
 };
+
+namespace {
+
+bool allZero(const float* samples, std::size_t count) {
+  return std::all_of(samples, samples + count, [](float v) { return v == 0.0f; });
+}
+
+}  // namespace
 
 StreamAnalyzer::StreamAnalyzer(AudioFormat format) : format_(format) {
   SENTROVA_CHECK(format.isValid(), "StreamAnalyzer: audio format without rate or channels");
@@ -76,15 +94,29 @@ void StreamAnalyzer::analyze(const AudioPCMBuffer& buffer, std::int64_t /*frameP
     const std::int64_t available = e.dropped + std::int64_t(e.samples.size());
     while (e.nextFrame * frameHop + model.frame() <= available) {
       e.frames.resize(e.frames.size() + width);
-      e.extractor.computeFrame(&e.samples[std::size_t(e.nextFrame * frameHop - e.dropped)],
-                               &e.frames[e.frames.size() - width]);
+      const float* samples = &e.samples[std::size_t(e.nextFrame * frameHop - e.dropped)];
+      float* features = &e.frames[e.frames.size() - width];
+      const bool silent = allZero(samples, std::size_t(model.frame()));
+      if (silent && e.lastFrameSilent && !e.silentFeatures.empty()) {
+        std::copy(e.silentFeatures.begin(), e.silentFeatures.end(), features);
+      } else {
+        e.extractor.computeFrame(samples, features);
+        if (silent && e.lastFrameSilent) e.silentFeatures.assign(features, features + width);
+      }
+      e.lastFrameSilent = silent;
       ++e.nextFrame;
     }
     while (e.nextStart + window <= available) {
       // Windows start on frames (the model's hop is a multiple of its frame hop).
       const std::int64_t first = e.nextStart / frameHop;
-      std::vector<double> confidence =
-          model.confidences(&e.frames[std::size_t(first - e.firstFrame) * width]);
+      const float* features = &e.frames[std::size_t(first - e.firstFrame) * width];
+      const std::size_t count = std::size_t(model.frameCount()) * width;
+      if (e.lastWindow.size() != count ||
+          std::memcmp(features, e.lastWindow.data(), count * sizeof(float)) != 0) {
+        e.lastConfidence = model.confidences(features);
+        e.lastWindow.assign(features, features + count);
+      }
+      const std::vector<double>& confidence = e.lastConfidence;
       // Most confident first; equal ones in the model's order of labels.
       std::vector<std::size_t> ranked(confidence.size());
       std::iota(ranked.begin(), ranked.end(), std::size_t{0});

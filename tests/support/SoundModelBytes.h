@@ -1,7 +1,8 @@
 #pragma once
 // A small sound classifier file made in the test: the shipped model's frame settings, the tonal
 // features switched on, and weights that are all zero (its outputs do not matter, its features
-// do). `header` entries replace or add to the default header.
+// do) or, with `spreadWeights`, fixed values spread over [-0.5, 0.5] so that its outputs follow
+// every feature. `changes` entries replace or add to the default header.
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include "platform/media/SoundClassifierModel.h"
 
 inline std::string soundModelBytes(const nlohmann::json& changes = nlohmann::json::object(),
-                                   int meanLength = 44) {
+                                   int meanLength = 44, bool spreadWeights = false) {
   const int frame = 512, mels = 40, context = 5, width = 4;
   nlohmann::json header = {{"labels", {"clap", "whistle", "background"}},
                            {"sampleRate", 16000},
@@ -55,8 +56,12 @@ inline std::string soundModelBytes(const nlohmann::json& changes = nlohmann::jso
         // Band m sums the bins 6m..6m+5.
         const std::size_t m = i / std::size_t(frame / 2 + 1), k = i % std::size_t(frame / 2 + 1);
         put(k / 6 == m ? 1.0f : 0.0f);
+      } else if (name == "std") {
+        put(1.0f);
+      } else if (spreadWeights && name != "mean") {
+        put(float(0.5 * std::sin(double(i) * 12.9898 + double(name.size() + name.back()))));
       } else {
-        put(name == "std" ? 1.0f : 0.0f);
+        put(0.0f);
       }
     }
   }

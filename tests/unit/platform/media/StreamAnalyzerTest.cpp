@@ -8,6 +8,7 @@
 #include "platform/media/Resampler.h"
 #include "platform/media/StreamAnalyzer.h"
 #include "platform/media/WavFile.h"
+#include "support/SoundModelBytes.h"
 
 using namespace platform::media;
 
@@ -213,4 +214,50 @@ TEST(StreamAnalyzer, MisuseStopsTheProgram) {
   EXPECT_DEATH(ClassifySoundRequest(nullptr), "no classification model");
   StreamAnalyzer analyzer({16000, 1});
   EXPECT_DEATH(analyzer.add(nullptr, std::make_shared<Collector>()), "no request");
+}
+
+// Runs of silence (a muted or quiet input) around sounds: the stream's confidences are exactly
+// those of every frame and every window computed afresh, whatever the stream skips recomputing;
+// with the tonal features too, whose pitch continuity reads the frame before.
+TEST(StreamAnalyzer, SilenceAroundSoundsGivesExactlyTheConfidencesOfEveryWindowComputedAfresh) {
+  auto clap = WavFile::read(kFixtures + "clap_16k.wav").value().samples;
+  std::vector<float> stream(19200, 0.0f);  // 1.2 s of silence
+  for (int round = 0; round < 2; ++round) {
+    stream.insert(stream.end(), clap.begin(), clap.end());
+    stream.insert(stream.end(), 24000 + 7 * round, 0.0f);
+  }
+  stream.insert(stream.end(), 160, -0.0f);
+  stream.insert(stream.end(), 16000, 0.0f);
+
+  for (const auto& model :
+       {shippedModel(),
+        std::shared_ptr<const SoundClassifierModel>(
+            SoundClassifierModel::fromBytes(soundModelBytes({}, 44, true)).value())}) {
+    StreamAnalyzer analyzer({16000, 1});
+    auto collector = std::make_shared<Collector>();
+    analyzer.add(std::make_shared<ClassifySoundRequest>(model), collector);
+    feed(analyzer, stream, {16000, 1});
+
+    LogMelExtractor extractor(model);
+    const std::size_t width = std::size_t(model->featuresPerFrame());
+    const std::size_t frameHop = std::size_t(model->frameHop());
+    std::vector<float> frames;
+    for (std::size_t start = 0; start + std::size_t(model->frame()) <= stream.size();
+         start += frameHop) {
+      frames.resize(frames.size() + width);
+      extractor.computeFrame(&stream[start], &frames[frames.size() - width]);
+    }
+    std::size_t windows = 0;
+    for (std::size_t start = 0; start + std::size_t(model->window()) <= stream.size();
+         start += std::size_t(model->hop()), ++windows) {
+      ASSERT_LT(windows, collector->results.size());
+      const auto want = model->confidences(&frames[start / frameHop * width]);
+      const auto& got = collector->results[windows];
+      for (std::size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(confidenceOf(got, model->labels()[k]), want[k])
+            << "window at " << start << ", label " << model->labels()[k];
+      }
+    }
+    EXPECT_EQ(collector->results.size(), windows);
+  }
 }
