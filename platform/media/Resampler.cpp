@@ -52,6 +52,14 @@ void Resampler::process(const float* input, std::size_t count, std::vector<float
     out.insert(out.end(), input, input + count);
     return;
   }
+  // Where the run of silence that ends the input starts, so that outputs made of silence alone
+  // (a muted or quiet microphone) are not summed; they would sum to exactly zero.
+  for (std::size_t i = count; i-- > 0;) {
+    if (input[i] != 0.0f) {
+      silentFrom_ = base_ + std::int64_t(history_.size() + i + 1);
+      break;
+    }
+  }
   history_.insert(history_.end(), input, input + count);
   std::int64_t available = base_ + std::int64_t(history_.size());
   for (;;) {
@@ -62,9 +70,16 @@ void Resampler::process(const float* input, std::size_t count, std::vector<float
     int phase = int((num % up_) * phases_ / up_);
     const float* taps = &table_[std::size_t(phase) * 2 * half_];
     float acc = 0;
-    for (int k = 0; k < 2 * half_; ++k) {
-      std::int64_t i = first + k;
-      if (i >= base_) acc += history_[std::size_t(i - base_)] * taps[k];  // before 0: silence
+    if (first >= silentFrom_) {
+      // silence only
+    } else if (first >= base_) {
+      const float* samples = &history_[std::size_t(first - base_)];
+      for (int k = 0; k < 2 * half_; ++k) acc += samples[k] * taps[k];
+    } else {
+      for (int k = 0; k < 2 * half_; ++k) {
+        std::int64_t i = first + k;
+        if (i >= base_) acc += history_[std::size_t(i - base_)] * taps[k];  // before 0: silence
+      }
     }
     out.push_back(acc);
     ++next_;

@@ -26,7 +26,8 @@ class Resampler {
   std::vector<float> table_;    // phases_ rows of 2 * half_ taps
   std::vector<float> history_;  // input not yet consumed, starting at absolute index base_
   std::int64_t base_ = 0;
-  std::int64_t next_ = 0;  // index of the next output sample
+  std::int64_t next_ = 0;        // index of the next output sample
+  std::int64_t silentFrom_ = 0;  // every input sample from here on is zero
 };
 
 }  // namespace platform::media

@@ -80,3 +80,35 @@ TEST(Resampler, RejectsRatesThatAreNotPositive) {
   EXPECT_DEATH(Resampler(0, 16000), "sample rates must be positive");
   EXPECT_DEATH(Resampler(48000, -1), "sample rates must be positive");
 }
+
+// Silence around short bursts, in chunks of any size: the output near a burst is what the filter
+// makes of it (the same as with a faint noise floor in place of the silence) and exactly zero
+// where the filter sees silence alone.
+TEST(Resampler, SilenceAroundBurstsGivesTheFilteredBurstsAndExactZerosElsewhere) {
+  std::vector<float> silent(48000, 0.0f), floored(48000, 1e-30f);
+  for (std::size_t start : {0u, 5000u, 5100u, 23999u, 47990u}) {
+    for (std::size_t i = start; i < std::min<std::size_t>(start + 10, silent.size()); ++i) {
+      silent[i] = floored[i] = float(std::sin(double(i)));
+    }
+  }
+  auto resample = [](const std::vector<float>& in, std::size_t chunk) {
+    Resampler r(48000, 16000);
+    std::vector<float> out;
+    for (std::size_t at = 0; at < in.size(); at += chunk) {
+      r.process(in.data() + at, std::min(chunk, in.size() - at), out);
+    }
+    return out;
+  };
+  const auto want = resample(floored, 48000);
+  for (std::size_t chunk : {1u, 7u, 1024u, 48000u}) {
+    const auto got = resample(silent, chunk);
+    ASSERT_EQ(got.size(), want.size()) << "chunk " << chunk;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_NEAR(got[i], want[i], 1e-12) << "chunk " << chunk << ", output " << i;
+    }
+    // Far from every burst (the filter is shorter than 50 outputs here).
+    for (std::size_t i : {1000u, 4000u, 12000u, 15000u}) {
+      EXPECT_EQ(got[i], 0.0f) << "chunk " << chunk << ", output " << i;
+    }
+  }
+}
