@@ -161,7 +161,8 @@ void BM_FirstTriggerAfterLaunch(benchmark::State& state) {
   double latency = 0;
   for (auto _ : state) {
     latency = triggerToFirstSample(*service);
-    service->stop(false, true, false, "bench");
+    service->stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false},
+                  "bench");
   }
   state.counters["first_trigger_ms"] = latency * 1000;
 }
@@ -174,7 +175,8 @@ void BM_TriggerToFirstSample(benchmark::State& state) {
   for (auto _ : state) {
     latencies.push_back(triggerToFirstSample(*service));
     state.PauseTiming();
-    service->stop(false, true, false, "bench");
+    service->stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false},
+                  "bench");
     pumpMainFor(0.01);
     state.ResumeTiming();
   }
@@ -275,7 +277,8 @@ void measureArmed(benchmark::State& state, sentrova::SettingsViewModel::Activate
     feeding = false;
     feeder.join();
     if (service->isActivated) state.SkipWithError("the alarm went off while measuring");
-    service->stop(false, true, false, "bench");
+    service->stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false},
+                  "bench");
   }
   state.counters["cpu_percent_of_one_core"] = fraction * 100;
   state.counters["load_average"] = loadAverage();

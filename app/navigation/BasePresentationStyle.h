@@ -78,16 +78,11 @@ class BasePresentationStyle {
   static BasePresentationStyle push(bool animated) { return Push{animated}; }
   static BasePresentationStyle modalSheet(bool animated) { return ModalSheet{animated}; }
   static BasePresentationStyle alert(bool animated) { return Alert{animated}; }
-  static BasePresentationStyle bottomSheet(bool animated, double height, bool dismissOnTap,
-                                           bool dismissOnSwipe, float backgroundOpacity,
-                                           bool moveUpKeyboard, std::optional<OverturaBlur> blur) {
-    return BottomSheet{animated,          height,         dismissOnTap,   dismissOnSwipe,
-                       backgroundOpacity, moveUpKeyboard, std::move(blur)};
-  }
-  static BasePresentationStyle popUp(bool animated, double width, double height, bool dismissOnTap,
-                                     bool dismissOnSwipe) {
-    return PopUp{animated, width, height, dismissOnTap, dismissOnSwipe};
-  }
+  // The cases with several settings take them by name:
+  //   popUp({.animated = true, .width = 145, .height = 145, .dismissOnTap = false,
+  //          .dismissOnSwipe = false})
+  static BasePresentationStyle bottomSheet(BottomSheet options) { return options; }
+  static BasePresentationStyle popUp(PopUp options) { return options; }
   static BasePresentationStyle none() { return None{}; }
   static BasePresentationStyle modalLikePush() { return ModalLikePush{}; }
   static BasePresentationStyle overtura() { return Overtura{}; }

@@ -89,7 +89,7 @@ double DetectionService::motionThreshold(std::optional<float> sensitivity) {
 // MARK: start and arming
 
 void DetectionService::start() {
-  stop(false, true, false, "start");
+  stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false}, "start");
   {
     auto state = state_.lock();
     if (state->workItem) state->workItem->cancel();
@@ -255,7 +255,7 @@ void DetectionService::startMotionDetection() {
 void DetectionService::cannotRun(std::string_view what, std::string_view missing,
                                  std::string_view source) {
   log(std::string(what) + " cannot run: " + std::string(missing));
-  stop(true, true, false, source);
+  stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false}, source);
 }
 
 void DetectionService::handleAcceleration(const std::optional<AccelerometerData>& data) {
@@ -286,7 +286,9 @@ void DetectionService::handleAcceleration(const std::optional<AccelerometerData>
 // MARK: trigger
 
 void DetectionService::trigger() {
-  if (!isActivated.exchange(true)) stop(false, false, false, "isActivated");
+  if (!isActivated.exchange(true))
+    stop({.notifyStopped = false, .resetActivated = false, .delayedTorchOff = false},
+         "isActivated");
   startCounter();
   std::weak_ptr<DetectionService> weak = weak_from_this();
   DispatchQueue::main().async([weak] {
@@ -303,10 +305,14 @@ void DetectionService::startCounter() {
     if (!self || !self->isActivated.load()) return;  // stopped before this ran
     auto counter = std::make_shared<BaseCounter>(kCounterTime);
     counter->completed = [weak] {
-      if (auto s = weak.lock()) s->stop(true, true, true, "couner?.complete");
+      if (auto s = weak.lock())
+        s->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "couner?.complete");
     };
     counter->stopped = [weak] {
-      if (auto s = weak.lock()) s->stop(true, true, true, "couner?.stopped");
+      if (auto s = weak.lock())
+        s->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "couner?.stopped");
     };
     counter->updated = [](int) {};
     auto timer = Timer::scheduled(1.0, true, [counter](Timer&) { counter->updateCounter(); });
@@ -351,8 +357,7 @@ void DetectionService::playStoredSound() {
 
 // MARK: stop
 
-void DetectionService::stop(bool notifyStopped, bool resetActivated, bool delayedTorchOff,
-                            std::string_view source) {
+void DetectionService::stop(StopOptions options, std::string_view source) {
   stopGeneration_.invalidate();
   {
     auto state = state_.lock();
@@ -360,13 +365,13 @@ void DetectionService::stop(bool notifyStopped, bool resetActivated, bool delaye
     state->accelerationXLast.reset();
   }
   log("Stopping DetectionService from source: " + std::string(source));
-  if (resetActivated) isActivated.store(false);
+  if (options.resetActivated) isActivated.store(false);
   cancelCounter();
   AudioPlayerService::shared().stopAudioPlayer();
   motionManager_.stopAccelerometerUpdates();
   Vibrator::shared().stopVibrate();
   torchOff();
-  if (delayedTorchOff) DispatchQueue::main().asyncAfter(kTorchOffDelay, [] { torchOff(); });
+  if (options.delayedTorchOff) DispatchQueue::main().asyncAfter(kTorchOffDelay, [] { torchOff(); });
   {
     auto state = state_.lock();
     if (state->workItem) state->workItem->cancel();
@@ -375,7 +380,7 @@ void DetectionService::stop(bool notifyStopped, bool resetActivated, bool delaye
   BatteryMonitor::shared().activateMotitoring.store(false);
   PocketDetection::shared().activateMotitoring.store(false);
   PocketDetection::shared().stopMonitoring();
-  if (notifyStopped) this->notifyStopped();
+  if (options.notifyStopped) notifyStopped();
 }
 
 void DetectionService::cancelCounter() {

@@ -61,8 +61,13 @@ class DetectionService : public std::enable_shared_from_this<DetectionService> {
   virtual ~DetectionService();
 
   virtual void start();
-  virtual void stop(bool notifyStopped, bool resetActivated, bool delayedTorchOff,
-                    std::string_view source);
+  // What a stop does besides halting everything; `source` only names the caller in the log.
+  struct StopOptions {
+    bool notifyStopped = false;    // tell the `stopped` handlers, on the main queue
+    bool resetActivated = false;   // the alarm ends: `isActivated` goes back to false
+    bool delayedTorchOff = false;  // turn the torch off again a little later
+  };
+  virtual void stop(StopOptions options, std::string_view source);
   virtual void startMotionDetection();
   virtual void startPocketDetection();
   virtual void trigger();

@@ -116,16 +116,41 @@ void PresentationTestScreen::tapped(std::size_t index) {
   const std::string& name = buttonTitles()[index];
   auto content = makeScreen<TestContentScreen>(name, name == "sheetMoveUp");
   if (name == "popUp") {
-    router->present(content, Style::popUp(true, 145, 145, false, false));
+    router->present(content, Style::popUp({.animated = true,
+                                           .width = 145,
+                                           .height = 145,
+                                           .dismissOnTap = false,
+                                           .dismissOnSwipe = false}));
   } else if (name == "popUpTap") {
-    router->present(content, Style::popUp(true, 145, 145, true, false));
+    router->present(content, Style::popUp({.animated = true,
+                                           .width = 145,
+                                           .height = 145,
+                                           .dismissOnTap = true,
+                                           .dismissOnSwipe = false}));
   } else if (name == "sheet") {
-    router->present(content, Style::bottomSheet(true, 300, true, true, 0.5f, false, std::nullopt));
+    router->present(content, Style::bottomSheet({.animated = true,
+                                                 .height = 300,
+                                                 .dismissOnTap = true,
+                                                 .dismissOnSwipe = true,
+                                                 .backgroundOpacity = 0.5f,
+                                                 .moveUpKeyboard = false,
+                                                 .blur = std::nullopt}));
   } else if (name == "sheetMoveUp") {
-    router->present(content, Style::bottomSheet(true, 300, true, true, 0.5f, true, std::nullopt));
+    router->present(content, Style::bottomSheet({.animated = true,
+                                                 .height = 300,
+                                                 .dismissOnTap = true,
+                                                 .dismissOnSwipe = true,
+                                                 .backgroundOpacity = 0.5f,
+                                                 .moveUpKeyboard = true,
+                                                 .blur = std::nullopt}));
   } else if (name == "sheetBlur") {
-    router->present(content, Style::bottomSheet(true, 300, true, true, 0.5f, false,
-                                                OverturaBlur{20, std::nullopt, 0.8}));
+    router->present(content, Style::bottomSheet({.animated = true,
+                                                 .height = 300,
+                                                 .dismissOnTap = true,
+                                                 .dismissOnSwipe = true,
+                                                 .backgroundOpacity = 0.5f,
+                                                 .moveUpKeyboard = false,
+                                                 .blur = OverturaBlur{20, std::nullopt, 0.8}}));
   } else if (name == "push") {
     router->present(content, Style::push(true));
   } else if (name == "modalLikePush") {

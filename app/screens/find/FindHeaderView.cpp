@@ -115,7 +115,8 @@ void FindHeaderView::activationChanged(bool active) {
   auto& recognizer = SoundRecognizer::shared();
   if (!active) {
     recognizer.stopListening();
-    DetectionService::shared().stop(true, true, true, kStopSource);
+    DetectionService::shared().stop(
+        {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true}, kStopSource);
     return;
   }
   std::weak_ptr<View> weak = weak_from_this();

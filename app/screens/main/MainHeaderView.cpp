@@ -102,7 +102,9 @@ void MainHeaderView::activationChanged(bool isActivated) {
   if (isActivated) {
     DetectionService::shared().start();
   } else {
-    DetectionService::shared().stop(true, true, true, "main stateActivationStatusChanged");
+    DetectionService::shared().stop(
+        {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+        "main stateActivationStatusChanged");
   }
 }
 

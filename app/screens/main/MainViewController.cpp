@@ -157,14 +157,18 @@ void MainViewController::openSettings() {
 }
 
 void MainViewController::openFind() {
-  DetectionService::shared().stop(true, true, false, "go to find");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false}, "go to find");
   pushAnimated(makeScreen<FindViewController>(std::make_shared<FindViewModel>(Defaults())));
 }
 
 void MainViewController::presentTimer() {
   router->present(makeScreen<TimerViewController>(std::make_shared<BaseViewModel>()),
-                  BasePresentationStyle::popUp(true, TimerViewController::kSide,
-                                               TimerViewController::kSide, false, false));
+                  BasePresentationStyle::popUp({.animated = true,
+                                                .width = TimerViewController::kSide,
+                                                .height = TimerViewController::kSide,
+                                                .dismissOnTap = false,
+                                                .dismissOnSwipe = false}));
 }
 
 void MainViewController::selected(Sound sound) { soundSelected(sound); }
@@ -172,7 +176,9 @@ void MainViewController::selected(Sound sound) { soundSelected(sound); }
 void MainViewController::soundSelected(Sound sound) {
   showNextTipIfNeeded();
   if (sound == storedSound()) return;
-  DetectionService::shared().stop(true, true, false, "MainTableViewCellDelegate selected");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false},
+      "MainTableViewCellDelegate selected");
   viewModel->setIsPlayingSound(std::nullopt);
   viewModel->defaults.setCodable(sound, Defaults::Key::sound);
   platform::foundation::UserDefaults::standard().synchronize();
@@ -181,13 +187,17 @@ void MainViewController::soundSelected(Sound sound) {
 }
 
 void MainViewController::playTapped(Sound sound) {
-  DetectionService::shared().stop(true, true, false, "MainTableViewCellDelegate playTapped");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false},
+      "MainTableViewCellDelegate playTapped");
   viewModel->setIsPlayingSound(sound);
   tableView().reloadData();
 }
 
 void MainViewController::stopTapped() {
-  DetectionService::shared().stop(true, true, false, "MainTableViewCellDelegate stopTapped");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false},
+      "MainTableViewCellDelegate stopTapped");
   viewModel->setIsPlayingSound(std::nullopt);
   tableView().reloadData();
 }

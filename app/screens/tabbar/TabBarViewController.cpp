@@ -83,7 +83,8 @@ void TabBarViewController::selectTab(ViewType type) {
   if (type == viewType) return;
   viewType = type;
   SoundRecognizer::shared().stopListening();
-  DetectionService::shared().stop(true, true, true, kStopSource);
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true}, kStopSource);
   if (ui::DeviceProfile::current().idiom == ui::InterfaceIdiom::phone) {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::Style::medium);
     generator.prepare();

@@ -104,7 +104,11 @@ class OverturaControllerTest : public ::testing::Test {
 
 TEST_F(OverturaControllerTest, ThePopUpSitsCentredOnAFaintDimAndIgnoresBackgroundTaps) {
   auto popUp = makeScreen<TestContentScreen>("popUp");
-  root->router->present(popUp, Style::popUp(true, 145, 145, false, false));
+  root->router->present(popUp, Style::popUp({.animated = true,
+                                             .width = 145,
+                                             .height = 145,
+                                             .dismissOnTap = false,
+                                             .dismissOnSwipe = false}));
   settle(0.5);
   auto* controller = controllerOf(*popUp);
   ASSERT_NE(controller, nullptr);
@@ -264,7 +268,13 @@ TEST_F(OverturaControllerTest, ATopHalfSlidesDownAndDissolvesWhenDismissed) {
 
 TEST_F(OverturaControllerTest, TheKeyboardMovesTheSheetAndLayoutLeavesItThere) {
   auto sheet = makeScreen<TestContentScreen>("sheet");
-  root->router->present(sheet, Style::bottomSheet(true, 300, true, false, 0.5f, true, {}));
+  root->router->present(sheet, Style::bottomSheet({.animated = true,
+                                                   .height = 300,
+                                                   .dismissOnTap = true,
+                                                   .dismissOnSwipe = false,
+                                                   .backgroundOpacity = 0.5f,
+                                                   .moveUpKeyboard = true,
+                                                   .blur = std::nullopt}));
   settle(0.5);
   auto* controller = controllerOf(*sheet);
   auto& center = fd::NotificationCenter::defaultCenter();
@@ -295,7 +305,11 @@ TEST_F(OverturaControllerTest, ControllersAndTheirObserversGoWithTheirPresentati
   std::vector<std::weak_ptr<ui::PresentationController>> controllers;
   for (int i = 0; i < 3; ++i) {
     auto popUp = makeScreen<TestContentScreen>("popUpTap");
-    root->router->present(popUp, Style::popUp(true, 145, 145, true, false));
+    root->router->present(popUp, Style::popUp({.animated = true,
+                                               .width = 145,
+                                               .height = 145,
+                                               .dismissOnTap = true,
+                                               .dismissOnSwipe = false}));
     settle(0.5);
     controllers.push_back(controllerOf(*popUp)->weak_from_this());
     tap({20, 20});
@@ -314,7 +328,11 @@ TEST_F(OverturaControllerTest, TheKeyboardIsNoLongerObservedOnceDismissed) {
   for (bool byTap : {true, false}) {
     SCOPED_TRACE(byTap ? "background tap" : "the screen's own dismissal");
     auto popUp = makeScreen<TestContentScreen>("popUpKept");
-    root->router->present(popUp, Style::popUp(true, 145, 145, true, false));
+    root->router->present(popUp, Style::popUp({.animated = true,
+                                               .width = 145,
+                                               .height = 145,
+                                               .dismissOnTap = true,
+                                               .dismissOnSwipe = false}));
     settle(0.5);
     ASSERT_NE(controllerOf(*popUp), nullptr);
     auto kept =
@@ -346,8 +364,14 @@ TEST_F(OverturaControllerTest, ABlurWithoutAStyleIsClearButCatchesTaps) {
 
 TEST_F(OverturaControllerTest, AWindowDroppedMidPresentationFreesTheChromeAndTheBlur) {
   auto sheet = makeScreen<TestContentScreen>("sheetBlur");
-  root->router->present(sheet, Style::bottomSheet(true, 300, true, true, 0.5f, false,
-                                                  OverturaBlur{20, ui::Color::black(), 0.5}));
+  root->router->present(sheet,
+                        Style::bottomSheet({.animated = true,
+                                            .height = 300,
+                                            .dismissOnTap = true,
+                                            .dismissOnSwipe = true,
+                                            .backgroundOpacity = 0.5f,
+                                            .moveUpKeyboard = false,
+                                            .blur = OverturaBlur{20, ui::Color::black(), 0.5}}));
   settle(0.2);
   auto* controller = controllerOf(*sheet);
   ASSERT_NE(controller, nullptr);

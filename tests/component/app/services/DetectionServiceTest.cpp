@@ -56,7 +56,8 @@ TEST_F(DetectionServiceTest, MotionThresholdFollowsSensitivity) {
       EXPECT_EQ(service->isActivated.load(), c.fires)
           << "sensitivity " << c.sensitivity.value_or(-1) << " delta " << c.delta << " axis "
           << axis;
-      service->stop(false, true, false, "case");
+      service->stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false},
+                    "case");
     }
   }
 }
@@ -94,7 +95,8 @@ TEST_F(DetectionServiceTest, StopDuringArmingPreventsIt) {
   setMode(Mode::motionDetect);
   service->start();
   Simulation::advance(1.5);
-  service->stop(true, true, true, "main stateActivationStatusChanged");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "main stateActivationStatusChanged");
   Simulation::advance(5);
   EXPECT_FALSE(service->motionManager().isAccelerometerActive());
   EXPECT_FALSE(service->hasPendingArming());
@@ -143,7 +145,8 @@ TEST_F(DetectionServiceTest, AlarmSoundRepeatsUntilStopAndStopsAtOnce) {
   EXPECT_TRUE(played[0].endedAt);
   EXPECT_EQ(played[1].file, "Whistle.mp3");
 
-  service->stop(true, true, true, "main stateActivationStatusChanged");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "main stateActivationStatusChanged");
   EXPECT_TRUE(device().audio().playing().empty());
   Simulation::advance(looped * 2);
   EXPECT_EQ(device().audio().played().size(), 2u) << "no replay after a stop";
@@ -193,7 +196,8 @@ TEST_F(DetectionServiceTest, FirstCountdownCannotStopAReArmedAlarm) {
   service->trigger();
   Simulation::advance(100);
   service->trigger();  // active: a second countdown
-  service->stop(true, true, true, "main stateActivationStatusChanged");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "main stateActivationStatusChanged");
   armMotion();
   move(0, 1.0);  // the re-armed alarm fires at about 104 s
   Simulation::advance(990);
@@ -202,13 +206,15 @@ TEST_F(DetectionServiceTest, FirstCountdownCannotStopAReArmedAlarm) {
 
 TEST_F(DetectionServiceTest, DelayedTorchOffTurnsTheTorchOffTwice) {
   // The simulated device has no torch: every torch-off says so.
-  service->stop(true, true, true, "tab bar changed");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "tab bar changed");
   EXPECT_EQ(countLines("Torch is not available"), 1);
   Simulation::advance(1.9);
   EXPECT_EQ(countLines("Torch is not available"), 1);
   Simulation::advance(0.2);
   EXPECT_EQ(countLines("Torch is not available"), 2);
-  service->stop(true, true, false, "go to find");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false},
+                "go to find");
   Simulation::advance(3);
   EXPECT_EQ(countLines("Torch is not available"), 3);
 }
@@ -222,25 +228,29 @@ TEST_F(DetectionServiceTest, EveryRegisteredHeaderHearsANotifyingStopOnMainLater
   });
   service->setStopped(&findHeader, [&] { calls.push_back("find (old)"); });
   service->setStopped(&findHeader, [&] { calls.push_back("find"); });  // replaces its own
-  service->stop(true, true, true, "tab bar changed");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "tab bar changed");
   EXPECT_TRUE(calls.empty()) << "asynchronous";
   Simulation::runUntilIdle();
   EXPECT_EQ(calls, (std::vector<std::string>{"main", "find"}));
 
   calls.clear();
-  service->stop(false, true, false, "start");
+  service->stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false},
+                "start");
   Simulation::runUntilIdle();
   EXPECT_TRUE(calls.empty()) << "a stop without notification tells nobody";
 
   service->setStopped(&findHeader, {});
-  service->stop(true, true, false, "go to find");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false},
+                "go to find");
   Simulation::runUntilIdle();
   EXPECT_EQ(calls, (std::vector<std::string>{"main"}));
   service->setStopped(&mainHeader, {});
 }
 
 TEST_F(DetectionServiceTest, StopLogsItsSourceAndIsSafeWhenIdle) {
-  service->stop(true, true, true, "MainTableViewCellDelegate playTapped");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "MainTableViewCellDelegate playTapped");
   Simulation::advance(3);
   EXPECT_EQ(
       countLines("Stopping DetectionService from source: MainTableViewCellDelegate playTapped"), 1);
@@ -449,7 +459,8 @@ TEST_F(DetectionServiceTest, PocketAlertAnsweredAfterAStopArmsNothing) {
   setMode(Mode::takeOutOfPocket);
   service->start();
   Simulation::runUntilIdle();
-  service->stop(true, true, true, "main stateActivationStatusChanged");
+  service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                "main stateActivationStatusChanged");
   presenter->tapOK();
   Simulation::advance(5);
   EXPECT_EQ(device().camera().opened(), 0);

@@ -76,7 +76,8 @@ class EngineTest : public SimulatedDeviceTest {
   }
 
   void TearDown() override {
-    service->stop(false, true, false, "test end");
+    service->stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false},
+                  "test end");
     resetSharedServices();
     Simulation::runUntilIdle();
     AlertPresenter::use(nullptr);

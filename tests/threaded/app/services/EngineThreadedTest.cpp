@@ -169,7 +169,8 @@ TEST_F(EngineThreadedTest, TriggersFromEveryThreadActivateOnceAndRecordEach) {
   std::vector<std::thread> stoppers;
   for (int i = 0; i < 3; ++i) {
     stoppers.emplace_back([&] {
-      service->stop(true, true, true, "tab bar changed");
+      service->stop({.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true},
+                    "tab bar changed");
       ++stops;
     });
   }
@@ -195,7 +196,8 @@ TEST_F(EngineThreadedTest, MotionSamplesOnTheirQueueWhileStopsComeFromMain) {
     service->startMotionDetection();
     drain(0.25);
     EXPECT_FALSE(service->isActivated) << "tiny movements stay under 0.3 g";
-    service->stop(false, true, false, "round");
+    service->stop({.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false},
+                  "round");
   }
   feeding = false;
   feeder.join();

@@ -98,14 +98,24 @@ TEST(PresentableNavigationController, ReadsTheVisibleScreenAndWritesTheFirst) {
 TEST(BasePresentationStyle, EqualOnlyForTheSameCaseAndPayload) {
   OverturaBlur blur{20, std::nullopt, 0.8};
   auto sheet = [](std::optional<OverturaBlur> b) {
-    return BasePresentationStyle::bottomSheet(true, 300, true, false, 0.5f, false, b);
+    return BasePresentationStyle::bottomSheet({.animated = true,
+                                               .height = 300,
+                                               .dismissOnTap = true,
+                                               .dismissOnSwipe = false,
+                                               .backgroundOpacity = 0.5f,
+                                               .moveUpKeyboard = false,
+                                               .blur = b});
   };
   EXPECT_EQ(sheet(blur), sheet(blur));
   EXPECT_NE(sheet(std::nullopt), sheet(blur));
   EXPECT_NE(sheet(blur), sheet(OverturaBlur{20, ui::Color::black(), 0.8}));
   EXPECT_NE(BasePresentationStyle::modal(true), BasePresentationStyle::alert(true));
   EXPECT_NE(BasePresentationStyle::push(true), BasePresentationStyle::push(false));
-  EXPECT_EQ(BasePresentationStyle::popUp(true, 145, 145, false, false)
+  EXPECT_EQ(BasePresentationStyle::popUp({.animated = true,
+                                          .width = 145,
+                                          .height = 145,
+                                          .dismissOnTap = false,
+                                          .dismissOnSwipe = false})
                 .get<BasePresentationStyle::PopUp>()
                 ->width,
             145);

@@ -45,7 +45,8 @@ class FindScreenTest : public ScreenTest {
   }
   void TearDown() override {
     SoundRecognizer::shared().stopListening();
-    DetectionService::shared().stop(false, true, false, "test");
+    DetectionService::shared().stop(
+        {.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false}, "test");
     fd::Simulation::runUntilIdle();
     AudioSession::shared().reset();
     SimulatedMicrophone::reset();
@@ -379,7 +380,8 @@ TEST_F(FindScreenTest, DisappearingStopsTheListenerAndAStopElsewhereResetsTheSwi
   // A stop with notification (a tab change, the automatic stop) puts the switch back without
   // the switch reporting a change, so no second stop is sent.
   fd::LogCapture log;
-  DetectionService::shared().stop(true, true, false, "tab change");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false}, "tab change");
   settle();
   EXPECT_FALSE(screen->headerView().switchView().isActivated);
   for (const auto& line : log.lines())

@@ -34,7 +34,8 @@ class ArmingWithoutItsDeviceTest : public AppLaunchTest {
     device().camera().setPresent(false);
   }
   void TearDown() override {
-    DetectionService::shared().stop(false, true, false, "test end");
+    DetectionService::shared().stop(
+        {.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false}, "test end");
     settle(1);
     AppLaunchTest::TearDown();
   }

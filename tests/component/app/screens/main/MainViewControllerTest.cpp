@@ -328,7 +328,8 @@ TEST_F(MainViewControllerTest, ASwitchOfEachHeaderIsPutBackByAStopFromElsewhere)
   for (auto* h : {&header, other.get()}) {
     h->switchView().isActivated = true;
   }
-  DetectionService::shared().stop(true, true, false, "elsewhere");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false}, "elsewhere");
   settle(0.5);
   EXPECT_FALSE(header.switchView().isActivated);
   EXPECT_FALSE(other->switchView().isActivated);
@@ -338,7 +339,8 @@ TEST_F(MainViewControllerTest, ASwitchOfEachHeaderIsPutBackByAStopFromElsewhere)
   other.reset();
   EXPECT_FALSE(DetectionService::shared().hasStoppedHandler(gone));
   header.switchView().isActivated = true;
-  DetectionService::shared().stop(true, true, false, "elsewhere");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false}, "elsewhere");
   settle(0.5);
   EXPECT_FALSE(header.switchView().isActivated);
 }
@@ -508,7 +510,8 @@ TEST_F(MainViewControllerTest, TheCountdownClosesItselfAtItsThirdTickWhateverHap
   EXPECT_TRUE(matchesGolden(stage->bitmap(), "countdown_0_5"));
 
   tap({20, 20});
-  DetectionService::shared().stop(true, true, false, "elsewhere");
+  DetectionService::shared().stop(
+      {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = false}, "elsewhere");
   at(2.5);
   EXPECT_TRUE(matchesGolden(stage->bitmap(), "countdown_2_5"));
   at(2.99);

@@ -37,7 +37,8 @@ class FindJourneyTest : public SimulatedDeviceTest {
   }
   void TearDown() override {
     SoundRecognizer::shared().stopListening();
-    DetectionService::shared().stop(false, true, false, "test");
+    DetectionService::shared().stop(
+        {.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false}, "test");
     fd::Simulation::runUntilIdle();
     platform::media::AudioSession::shared().reset();
     platform::media::SimulatedMicrophone::reset();

@@ -51,7 +51,8 @@ class FindDetectionThreaded : public DataDirTest {
   }
   void TearDown() override {
     SoundRecognizer::shared().stopListening();
-    DetectionService::shared().stop(false, true, false, "test");
+    DetectionService::shared().stop(
+        {.notifyStopped = false, .resetActivated = true, .delayedTorchOff = false}, "test");
     drainAnalysis();
     pumpMainUntil([] { return false; }, 0.3);
     device_.reset();
