@@ -1,8 +1,5 @@
 #include "extensions/ViewControllerExtensions.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "navigation/ContainerViewController.h"
 #include "platform/foundation/Check.h"
 #include "platform/ui/Application.h"
@@ -16,10 +13,7 @@ namespace ui = platform::ui;
 
 void embedChild(ui::ViewController& parent, const std::shared_ptr<ui::ViewController>& child,
                 ui::View& container) {
-  if (!child) {
-    std::fprintf(stderr, "embedChild: no child screen\n");
-    std::abort();
-  }
+  SENTROVA_CHECK(child, "embedChild: no child screen");
   parent.addChild(child);
   auto view = child->viewPtr();
   view->setFrame(container.bounds());

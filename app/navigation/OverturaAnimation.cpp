@@ -1,24 +1,13 @@
 #include "navigation/OverturaAnimation.h"
 
-#include <cstdlib>
-
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Log.h"
 
 namespace sentrova {
 
 namespace ui = platform::ui;
 namespace fd = platform::foundation;
-
-namespace {
-// A transition without the controller or view it animates is a programming error: stop.
-void require(bool condition, const char* what) {
-  if (condition) return;
-  platform::foundation::log(std::string("Transition without ") + what);
-  std::abort();
-}
-}  // namespace
 
 double OverturaAnimation::transitionDuration(const ui::TransitionContext* /*context*/) const {
   return options.duration;
@@ -38,12 +27,13 @@ void OverturaAnimation::animateTransition(ui::TransitionContext& transition) {
   else
     context.isPresenting = from == nullptr;
   context.animatingViewController = context.isPresenting ? to : from;
-  require(context.animatingViewController != nullptr, "a controller to animate");
+  SENTROVA_CHECK(context.animatingViewController != nullptr,
+                 "Transition without a controller to animate");
   context.animatingView = context.isPresenting ? context.toView : context.fromView;
   context.initialFrame = transition.initialFrame(context.animatingViewController.get());
   context.finalFrame = transition.finalFrame(context.animatingViewController.get());
   if (context.isPresenting) {
-    require(context.toView != nullptr, "a view to present");
+    SENTROVA_CHECK(context.toView != nullptr, "Transition without a view to present");
     if (context.toView->superview() != context.containerView.get())
       context.containerView->addSubview(context.toView);
   }

@@ -1,10 +1,8 @@
 #include "navigation/OverturaController.h"
 
-#include <cstdlib>
-
 #include "navigation/CustomBlurEffectView.h"
 #include "navigation/Overtura.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/Check.h"
 #include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -103,10 +101,7 @@ void OverturaController::setup(const Overtura& presenter) {
 
 ui::View& OverturaController::presentedControllerView() const {
   auto presented = presentedViewController();
-  if (!presented) {
-    fd::log("A presentation without its presented screen");
-    std::abort();
-  }
+  SENTROVA_CHECK(presented, "A presentation without its presented screen");
   return presented->view();
 }
 

@@ -23,7 +23,6 @@ class OnbordingTypeOneFirstViewController : public BaseViewController<BaseViewMo
   static constexpr double kTitleTop = 87, kImageAboveCentre = 20, kImageHeightDivisor = 2.37;
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "OnbordingTypeOneFirstViewController"; }
 
   Lazy<platform::ui::Label> titleLabel{makeTitle};
   Lazy<platform::ui::ImageView> imageView{makeImage};
@@ -43,7 +42,6 @@ class OnbordingTypeTwoFirstViewController : public BaseViewController<BaseViewMo
   static constexpr double kImageAboveTitle = 41;
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "OnbordingTypeTwoFirstViewController"; }
 
   Lazy<platform::ui::Label> titleLabel{makeTitle};
   Lazy<platform::ui::Label> descriptionLabel{makeDescription};
@@ -76,7 +74,6 @@ class OnbordingTypePasswordViewController : public BaseViewController<BaseViewMo
   static constexpr std::size_t kLength = 4;
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "OnbordingTypePasswordViewController"; }
 
   Lazy<platform::ui::Label> titleLabel{makeTitle};
   Lazy<platform::ui::Label> descriptionLabel{OnbordingTypeTwoFirstViewController::makeDescription};
@@ -134,7 +131,6 @@ class OnboardingFinalPage : public BaseViewController<BaseViewModel> {
 class OnbordingTypeOneFinalViewController : public OnboardingFinalPage {
  public:
   using OnboardingFinalPage::OnboardingFinalPage;
-  std::string className() const override { return "OnbordingTypeOneFinalViewController"; }
 
  protected:
   const ImageResource& picture() const override;
@@ -143,7 +139,6 @@ class OnbordingTypeOneFinalViewController : public OnboardingFinalPage {
 class OnbordingTypeTwoFinalViewController : public OnboardingFinalPage {
  public:
   using OnboardingFinalPage::OnboardingFinalPage;
-  std::string className() const override { return "OnbordingTypeTwoFinalViewController"; }
 
  protected:
   const ImageResource& picture() const override;

@@ -32,9 +32,6 @@ class OnboardingStandartAnimatedEmbedContentViewController
     : public BaseViewController<OnboardingStandartEmbedAnimatedViewModel> {
  public:
   using BaseViewController::BaseViewController;
-  std::string className() const override {
-    return "OnboardingStandartAnimatedEmbedContentViewController";
-  }
 
   PlayerView& playerView();
   Lazy<platform::ui::Label> titleLabel{[this](platform::ui::Label& label) { makeTitle(label); }};
@@ -63,7 +60,6 @@ class OnboardingStandartAnimatedViewController : public OnboardingIntroduction {
   static constexpr double kTabletButtonWidth = 600;
 
   using OnboardingIntroduction::OnboardingIntroduction;
-  std::string className() const override { return "OnboardingStandartAnimatedViewController"; }
 
  protected:
   std::shared_ptr<PageIndicatorBody> makePageIndicator(int pages) const override;

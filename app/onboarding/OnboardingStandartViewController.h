@@ -33,7 +33,6 @@ class OnboardingStandartEmbedContentViewController
   static constexpr double kDescriptionBottomTall = 173, kDescriptionBottomShort = 149;
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "OnboardingStandartEmbedContentViewController"; }
 
   Lazy<platform::ui::ImageView> imageView{
       [this](platform::ui::ImageView& view) { makeImage(view); }};
@@ -54,7 +53,6 @@ class OnboardingStandartEmbedContentViewController
 class OnboardingStandartViewController : public OnboardingIntroduction {
  public:
   using OnboardingIntroduction::OnboardingIntroduction;
-  std::string className() const override { return "OnboardingStandartViewController"; }
 
  protected:
   std::shared_ptr<PageIndicatorBody> makePageIndicator(int pages) const override;

@@ -29,7 +29,6 @@ class OnboardingViewController : public BaseViewController<OnboardingViewModel, 
   static constexpr const char* kNextTitle = "NEXT";
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "OnboardingViewController"; }
 
   platform::ui::ImageView& secondBackImageView();
   platform::ui::View& containerView();

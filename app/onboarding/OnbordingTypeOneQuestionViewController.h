@@ -9,7 +9,6 @@ namespace sentrova {
 class OnbordingTypeOneQuestionViewController : public QuestionPage {
  public:
   using QuestionPage::QuestionPage;
-  std::string className() const override { return "OnbordingTypeOneQuestionViewController"; }
 
   static const QuestionPageStyle& pageStyle();
 

@@ -9,7 +9,6 @@ namespace sentrova {
 class OnbordingTypeTwoQuestionViewController : public QuestionPage {
  public:
   using QuestionPage::QuestionPage;
-  std::string className() const override { return "OnbordingTypeTwoQuestionViewController"; }
 
   static const QuestionPageStyle& pageStyle();
 

@@ -129,10 +129,11 @@ Result<void> parseLine(const std::vector<std::string>& words, const ScriptContex
       if (cmd.name.size() < 4 || cmd.name.substr(cmd.name.size() - 4) != ".png") cmd.name += ".png";
       return {};
     case Kind::battery: {
-      auto state = choice<BatteryState>(words[1], {{"unplugged", BatteryState::unplugged},
-                                                   {"charging", BatteryState::charging},
-                                                   {"full", BatteryState::full},
-                                                   {"unknown", BatteryState::unknown}});
+      auto state =
+          choice<device::BatteryState>(words[1], {{"unplugged", device::BatteryState::unplugged},
+                                                  {"charging", device::BatteryState::charging},
+                                                  {"full", device::BatteryState::full},
+                                                  {"unknown", device::BatteryState::unknown}});
       if (!state) {
         return Error{"battery state " + quoteInput(words[1]) +
                      " is not unplugged|charging|full|unknown"};

@@ -48,7 +48,7 @@ struct ScriptCommand {
   std::string name;            // screenshot file name (ends in .png)
   std::string text;            // type
   std::filesystem::path file;  // mic
-  BatteryState battery = BatteryState::unknown;
+  device::BatteryState battery = device::BatteryState::unknown;
   PermissionKind permission = PermissionKind::camera;
   PermissionAnswer answer = PermissionAnswer::undetermined;
 };

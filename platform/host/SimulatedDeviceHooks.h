@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/device/Battery.h"
+
 namespace platform::host {
 
-enum class BatteryState { unknown, unplugged, charging, full };
 enum class PermissionKind { camera, microphone };
 enum class PermissionAnswer { undetermined, denied, granted };
 
 struct SimulatedDeviceHooks {
   static SimulatedDeviceHooks& shared();
 
-  std::function<void(BatteryState)> battery;
+  std::function<void(device::BatteryState)> battery;
   std::function<void(double x, double y, double z)> acceleration;  // in g
   std::function<void(double)> cameraBrightness;
   // A WAV file for the microphone to hear from now on.

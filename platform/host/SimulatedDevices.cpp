@@ -50,19 +50,8 @@ void SimulatedDevices::installBackends() {
 void SimulatedDevices::connectHooks() {
   auto& hooks = SimulatedDeviceHooks::shared();
   std::weak_ptr<device::SimulatedBattery> battery = battery_;
-  hooks.battery = [battery](BatteryState state) {
-    auto b = battery.lock();
-    if (!b) return;
-    switch (state) {
-      case BatteryState::unknown:
-        return b->set(device::BatteryState::unknown);
-      case BatteryState::unplugged:
-        return b->set(device::BatteryState::unplugged);
-      case BatteryState::charging:
-        return b->set(device::BatteryState::charging);
-      case BatteryState::full:
-        return b->set(device::BatteryState::full);
-    }
+  hooks.battery = [battery](device::BatteryState state) {
+    if (auto b = battery.lock()) b->set(state);
   };
   std::weak_ptr<device::SimulatedAccelerometer> accelerometer = accelerometer_;
   hooks.acceleration = [accelerometer](double x, double y, double z) {

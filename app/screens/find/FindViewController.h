@@ -45,7 +45,6 @@ class FindViewController : public BaseViewController<FindViewModel>,
 
   explicit FindViewController(std::shared_ptr<FindViewModel> model);
   ~FindViewController() override;
-  std::string className() const override { return "FindViewController"; }
 
   FindNavBarView& navBarView();
   FindHeaderView& headerView();

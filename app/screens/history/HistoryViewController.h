@@ -45,7 +45,6 @@ class HistoryViewController : public BaseViewController<HistoryViewModel, Histor
 
   explicit HistoryViewController(std::shared_ptr<HistoryViewModel> model);
   ~HistoryViewController() override;
-  std::string className() const override { return "HistoryViewController"; }
 
   HistoryNavBarView& navBarView();
   Lazy<platform::ui::View> containerView;

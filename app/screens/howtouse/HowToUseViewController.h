@@ -18,7 +18,6 @@ class HowToUseViewController : public BaseViewController<BaseViewModel> {
   static constexpr double kRightInset = 20;
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "HowToUseViewController"; }
 
   BaseNavBarView& navBarView();
   HowToUseGuideView& contentView();

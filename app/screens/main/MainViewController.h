@@ -42,7 +42,6 @@ class MainViewController : public BaseViewController<MainViewModel, MainRouter>,
   };
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "MainViewController"; }
 
   MainNavBarView& navBarView();
   MainHeaderView& headerView();

@@ -31,7 +31,6 @@ class SettingsViewController : public BaseViewController<SettingsViewModel> {
 
   explicit SettingsViewController(std::shared_ptr<SettingsViewModel> model);
   ~SettingsViewController() override;
-  std::string className() const override { return "SettingsViewController"; }
 
   BaseNavBarView& navBarView();
   BubbleButton& termsOfUseButton();

@@ -31,7 +31,6 @@ class SplashViewController : public BaseViewController<SplashViewModel, SplashRo
   static constexpr double kLeaveDelay = 0.5;
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "SplashViewController"; }
 
   platform::ui::ImageView& imageView();
   platform::ui::Label& label();

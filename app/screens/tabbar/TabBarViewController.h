@@ -25,7 +25,6 @@ class TabBarViewController : public BaseViewController<TabBarViewModel, TabBarRo
   static constexpr const char* kStopSource = "tab bar changed";
 
   using BaseViewController::BaseViewController;
-  std::string className() const override { return "TabBarViewController"; }
 
   // Holds the tab screens' views, the shown one on top.
   platform::ui::View& containerView();

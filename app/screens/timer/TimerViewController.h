@@ -21,7 +21,6 @@ class TimerViewController : public BaseViewController<BaseViewModel> {
 
   using BaseViewController::BaseViewController;
   ~TimerViewController() override;
-  std::string className() const override { return "TimerViewController"; }
 
   Lazy<platform::ui::View> containerView{[](platform::ui::View& card) { configureCard(card); }};
   Lazy<platform::ui::VectorAnimationView> animationView{

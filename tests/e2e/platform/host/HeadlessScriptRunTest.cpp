@@ -143,7 +143,7 @@ TEST_F(HeadlessScriptRunTest, ScrollingCancelsTheTouchOfTheContent) {
 TEST_F(HeadlessScriptRunTest, DeviceLinesReachTheSimulatedDevice) {
   auto& hooks = host::SimulatedDeviceHooks::shared();
   std::vector<std::string> seen;
-  hooks.battery = [&](host::BatteryState s) {
+  hooks.battery = [&](platform::device::BatteryState s) {
     seen.push_back("battery " + std::to_string(int(s)));
   };
   hooks.acceleration = [&](double x, double y, double z) {

@@ -171,7 +171,7 @@ TEST_F(SimulatedSensorsTest, BackgroundTaskEndsOrExpiresOnMain) {
 TEST_F(SimulatedSensorsTest, HeadlessScriptLinesReachTheDevice) {
   auto& hooks = host::SimulatedDeviceHooks::shared();
   ASSERT_TRUE(hooks.battery && hooks.acceleration && hooks.cameraBrightness && hooks.permission);
-  hooks.battery(host::BatteryState::full);
+  hooks.battery(device::BatteryState::full);
   EXPECT_EQ(device().battery().read(), device::BatteryState::full);
   hooks.acceleration(0.5, 0, -1);
   EXPECT_EQ(device().accelerometer().read()->x, 0.5);

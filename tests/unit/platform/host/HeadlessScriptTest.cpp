@@ -5,7 +5,7 @@
 #include "platform/host/HeadlessScript.h"
 #include "platform/host/HostOptions.h"
 
-using platform::host::BatteryState;
+using platform::device::BatteryState;
 using platform::host::HostOptions;
 using platform::host::parseHostOptions;
 using platform::host::parseScript;
