@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "navigation/SceneDelegate.h"
+#include "SceneDelegate.h"
 #include "platform/host/ApplicationMain.h"
 #include "platform/ui/Application.h"
 #include "services/AppDelegate.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "SceneDelegate.h"
 #include "navigation/ContainerViewController.h"
-#include "navigation/SceneDelegate.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"

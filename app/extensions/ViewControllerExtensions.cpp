@@ -1,9 +1,7 @@
 #include "extensions/ViewControllerExtensions.h"
 
-#include "navigation/ContainerViewController.h"
 #include "platform/foundation/Check.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
 
@@ -21,30 +19,6 @@ void embedChild(ui::ViewController& parent, const std::shared_ptr<ui::ViewContro
                             ui::AutoresizingMask::flexibleHeight);
   container.addSubview(view);
   child->didMove(&parent);
-}
-
-ui::ViewController* topViewController() {
-  ui::ViewController* vc = nullptr;
-  for (const auto& scene : ui::Application::shared().connectedScenes()) {
-    auto* windowScene = dynamic_cast<ui::WindowScene*>(scene.get());
-    if (!windowScene) continue;
-    for (ui::Window* window : windowScene->windows())
-      if (window->isKeyWindow()) vc = window->rootViewController().get();
-  }
-  while (vc) {
-    while (vc->presentedViewController()) vc = vc->presentedViewController();
-    if (auto* nav = dynamic_cast<ui::NavigationController*>(vc)) {
-      vc = nav->topViewController();
-      continue;
-    }
-    if (auto* container = dynamic_cast<ContainerViewController*>(vc)) {
-      if (!container->nc) return nullptr;
-      if (auto* presented = container->nc->presentedViewController()) return presented;
-      return container->nc->topViewController();
-    }
-    return vc;
-  }
-  return nullptr;
 }
 
 ui::Window* firstWindow() {

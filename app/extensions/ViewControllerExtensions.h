@@ -1,5 +1,5 @@
 #pragma once
-// Embedding a child screen, and the search for the screen on top of everything shown.
+// Embedding a child screen, and the first window and its safe area.
 
 #include <memory>
 #include <string_view>
@@ -15,10 +15,6 @@ namespace sentrova {
 void embedChild(platform::ui::ViewController& parent,
                 const std::shared_ptr<platform::ui::ViewController>& child,
                 platform::ui::View& container);
-
-// The screen on top of everything shown in the key window: down through presented screens,
-// navigation stacks and root containers; null without a key window.
-platform::ui::ViewController* topViewController();
 
 // The first window of the application's first window scene; null before there is one.
 platform::ui::Window* firstWindow();

@@ -2,11 +2,11 @@
 
 #include "navigation/ContainerViewController.h"
 #include "navigation/PresentableNavigationController.h"
-#include "navigation/SceneDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
 
 namespace sentrova {
 
@@ -15,13 +15,13 @@ namespace ui = platform::ui;
 namespace {
 constexpr float kPopUpOpacity = 0.1f;
 
-// The window of the application's scene delegate on the first connected scene, or null.
+// The window that the delegate of the first connected scene keeps, or null.
 std::shared_ptr<ui::Window> sceneWindow() {
   const auto& scenes = ui::Application::shared().connectedScenes();
   if (scenes.empty()) return nullptr;
   auto* windowScene = dynamic_cast<ui::WindowScene*>(scenes.front().get());
   if (!windowScene) return nullptr;
-  auto* delegate = dynamic_cast<SceneDelegate*>(windowScene->delegate.get());
+  auto* delegate = dynamic_cast<ui::WindowSceneDelegate*>(windowScene->delegate.get());
   return delegate ? delegate->window : nullptr;
 }
 

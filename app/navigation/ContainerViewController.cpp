@@ -1,6 +1,9 @@
 #include "navigation/ContainerViewController.h"
 
 #include "extensions/ViewControllerExtensions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
 
 namespace sentrova {
 
@@ -18,6 +21,30 @@ void ContainerViewController::viewDidLoad() {
 
 ui::ViewController* ContainerViewController::childForStatusBarStyle() const {
   return nc ? nc->visibleViewController() : nullptr;
+}
+
+ui::ViewController* topViewController() {
+  ui::ViewController* vc = nullptr;
+  for (const auto& scene : ui::Application::shared().connectedScenes()) {
+    auto* windowScene = dynamic_cast<ui::WindowScene*>(scene.get());
+    if (!windowScene) continue;
+    for (ui::Window* window : windowScene->windows())
+      if (window->isKeyWindow()) vc = window->rootViewController().get();
+  }
+  while (vc) {
+    while (vc->presentedViewController()) vc = vc->presentedViewController();
+    if (auto* nav = dynamic_cast<ui::NavigationController*>(vc)) {
+      vc = nav->topViewController();
+      continue;
+    }
+    if (auto* container = dynamic_cast<ContainerViewController*>(vc)) {
+      if (!container->nc) return nullptr;
+      if (auto* presented = container->nc->presentedViewController()) return presented;
+      return container->nc->topViewController();
+    }
+    return vc;
+  }
+  return nullptr;
 }
 
 }  // namespace sentrova

@@ -24,6 +24,10 @@ class ContainerViewController : public platform::ui::ViewController {
   platform::ui::ViewController* childForStatusBarStyle() const override;
 };
 
+// The screen on top of everything shown in the key window: down through presented screens,
+// navigation stacks and root containers; null without a key window.
+platform::ui::ViewController* topViewController();
+
 // An empty type that nothing uses.
 class ContainerViewComposer {};
 

@@ -1,6 +1,6 @@
 #include "navigation/ScreenAlertPresenter.h"
 
-#include "extensions/ViewControllerExtensions.h"
+#include "navigation/ContainerViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 

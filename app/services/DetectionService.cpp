@@ -10,13 +10,13 @@
 #include "platform/media/Camera.h"
 #include "services/AlertPresenter.h"
 #include "services/AudioPlayerService.h"
+#include "services/BaseCounter.h"
 #include "services/BatteryMonitor.h"
 #include "services/BrightnessManager.h"
 #include "services/FlashlightManager.h"
 #include "services/NotificationManager.h"
 #include "services/PocketDetection.h"
 #include "services/Vibrator.h"
-#include "views/BaseCounter.h"
 
 namespace sentrova {
 

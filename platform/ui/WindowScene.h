@@ -52,6 +52,12 @@ class SceneDelegateProtocol {
   virtual void sceneDidEnterBackground(Scene&) {}
 };
 
+// The delegate of a window scene, which keeps the scene's main window once it has made one.
+class WindowSceneDelegate : public SceneDelegateProtocol {
+ public:
+  std::shared_ptr<Window> window;
+};
+
 class Scene : public std::enable_shared_from_this<Scene> {
  public:
   explicit Scene(std::shared_ptr<SceneSession> session) : session_(std::move(session)) {}

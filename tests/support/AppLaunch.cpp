@@ -1,7 +1,7 @@
 #include "support/AppLaunch.h"
 
+#include "SceneDelegate.h"
 #include "navigation/ContainerViewController.h"
-#include "navigation/SceneDelegate.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/ui/Application.h"
 #include "screens/splash/SplashViewController.h"

@@ -4,8 +4,8 @@
 #include "platform/device/Brightness.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "services/BaseCounter.h"
 #include "services/DetectionService.h"
-#include "views/BaseCounter.h"
 
 namespace sentrova::testing {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneDelegate.h"
 #include "extensions/ViewControllerExtensions.h"
 #include "navigation/BaseRouter.h"
 #include "navigation/ContainerViewController.h"
-#include "navigation/SceneDelegate.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/outside/AttributionReporter.h"

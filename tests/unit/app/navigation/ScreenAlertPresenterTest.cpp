@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneDelegate.h"
 #include "navigation/BaseRouter.h"
-#include "navigation/SceneDelegate.h"
 #include "navigation/ScreenAlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Runtime.h"

@@ -11,10 +11,8 @@
 
 namespace sentrova {
 
-class SceneDelegate : public platform::ui::SceneDelegateProtocol {
+class SceneDelegate : public platform::ui::WindowSceneDelegate {
  public:
-  std::shared_ptr<platform::ui::Window> window;
-
   void sceneWillConnect(platform::ui::Scene& scene, platform::ui::SceneSession& session,
                         const platform::ui::ConnectionOptions& options) override;
   void sceneDidBecomeActive(platform::ui::Scene& scene) override;

@@ -1,4 +1,4 @@
-#include "views/BaseCounter.h"
+#include "services/BaseCounter.h"
 
 namespace sentrova {
 

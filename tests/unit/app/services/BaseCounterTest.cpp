@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Runtime.h"
+#include "services/BaseCounter.h"
 #include "support/DataDirTest.h"
-#include "views/BaseCounter.h"
 
 namespace pf = platform::foundation;
 using sentrova::BaseCounter;

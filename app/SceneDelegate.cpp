@@ -1,4 +1,4 @@
-#include "navigation/SceneDelegate.h"
+#include "SceneDelegate.h"
 
 #include "navigation/ScreenAlertPresenter.h"
 #include "platform/outside/AttributionReporter.h"
