@@ -4,9 +4,9 @@
 //
 //   LazyButton privacyButton{[this](BubbleButton& button) {
 //     button.setTitle("Privacy policy");
-//     button.addTarget([this](Control&) { openPrivacy(); }, ControlEvent::touchUpInside);
+//     button.addTarget(*this, &Screen::openPrivacy, ControlEvent::touchUpInside);
 //   }};
-//   addSubview(privacyButton.ptr());
+//   addSubview(privacyButton());
 
 #include "views/BubbleButton.h"
 #include "views/Lazy.h"

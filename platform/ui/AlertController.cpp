@@ -125,11 +125,11 @@ Size AlertController::preferredContentSize() const {
   double height = kPadding + 4;
   auto measure = [&](const std::string& text, double size) {
     if (text.empty()) return 0.0;
-    Label label;
-    label.setFont(gfx::Font::system(size));
-    label.setNumberOfLines(0);
-    label.setText(text);
-    return label.intrinsicContentSize(textWidth).height;
+    auto label = std::make_shared<Label>();
+    label->setFont(gfx::Font::system(size));
+    label->setNumberOfLines(0);
+    label->setText(text);
+    return label->intrinsicContentSize(textWidth).height;
   };
   double title = measure(title_, 17);
   double message = measure(message_, 13);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/TargetAction.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -32,6 +33,11 @@ class Control : public View {
 
   // Adds an action for the events (a bit set of ControlEvent). Actions run in the order added.
   void addTarget(Action action, unsigned events);
+  // Target-action (platform/ui/TargetAction.h): `method` of `target`, held weakly.
+  template <class Target, class Method>
+  void addTarget(Target& target, Method method, unsigned events) {
+    addTarget(detail::weakTarget<Control>(target, method, "Control::addTarget"), events);
+  }
   void removeAllTargets() { targets_.clear(); }
   virtual void sendActions(unsigned events);
 

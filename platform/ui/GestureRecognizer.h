@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/TargetAction.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -67,6 +69,12 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   View* view() const;
 
   void addTarget(Action action);
+  // Target-action (platform/ui/TargetAction.h): `method` of `target`, held weakly.
+  template <class Target, class Method>
+  void addTarget(Target& target, Method method) {
+    addTarget(
+        detail::weakTarget<GestureRecognizer>(target, method, "GestureRecognizer::addTarget"));
+  }
   void removeAllTargets() { actions_.clear(); }
 
   // Disabling a recogniser in the middle of a gesture cancels it (the touch it was following is
@@ -78,7 +86,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   bool delaysTouchesEnded = true;
 
   void requireToFail(const std::shared_ptr<GestureRecognizer>& other);
-  std::weak_ptr<GestureRecognizerDelegate> delegate;
+  foundation::WeakRef<GestureRecognizerDelegate> delegate;
 
   // Where the (last) touch is, in `view`'s space (nullptr: window).
   Point location(const View* view) const;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
@@ -52,8 +53,8 @@ class PageViewController : public ViewController {
       TransitionStyle style = TransitionStyle::scroll,
       NavigationOrientation orientation = NavigationOrientation::horizontal);
 
-  std::weak_ptr<PageViewControllerDataSource> dataSource;
-  std::weak_ptr<PageViewControllerDelegate> delegate;
+  foundation::WeakRef<PageViewControllerDataSource> dataSource;
+  foundation::WeakRef<PageViewControllerDelegate> delegate;
 
   // The page shown (one), empty before the first is set.
   const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return shown_; }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
 
@@ -74,7 +75,7 @@ class ScrollView : public View {
 
   PanGestureRecognizer& panGestureRecognizer() { return *panGestureRecognizer_; }
   // Told of the same moments as the closures below, after them.
-  std::weak_ptr<ScrollViewDelegate> delegate;
+  foundation::WeakRef<ScrollViewDelegate> delegate;
   // Called after every change of the content offset.
   std::function<void(ScrollView&)> didScroll;
   std::function<void(ScrollView&)> willBeginDragging;

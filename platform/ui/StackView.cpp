@@ -66,6 +66,14 @@ StackView::StackView(std::vector<std::shared_ptr<View>> arranged) {
   for (auto& view : arranged) addArrangedSubview(std::move(view));
 }
 
+StackView::StackView(std::initializer_list<std::reference_wrapper<View>> arranged) {
+  for (View& view : arranged) addArrangedSubview(view);
+}
+
+void StackView::addArrangedSubview(View& view) {
+  addArrangedSubview(detail::owning(view, "addArrangedSubview"));
+}
+
 void StackView::addArrangedSubview(std::shared_ptr<View> view) {
   if (!view) return;
   removeArrangedSubview(view.get());

@@ -11,6 +11,8 @@
 // get their frames set; constraint-based ones are placed by constraints the stack holds (their
 // own size constraints win over the stack's sizes).
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,10 +31,13 @@ class StackView : public View {
 
   StackView();
   explicit StackView(std::vector<std::shared_ptr<View>> arranged);
+  // From the views themselves; each must already live in a std::shared_ptr (checked).
+  explicit StackView(std::initializer_list<std::reference_wrapper<View>> arranged);
   ~StackView() override;
 
   const std::vector<std::shared_ptr<View>>& arrangedSubviews() const { return arranged_; }
   void addArrangedSubview(std::shared_ptr<View> view);
+  void addArrangedSubview(View& view);
   void removeArrangedSubview(const View* view);
 
   Axis axis() const { return axis_; }

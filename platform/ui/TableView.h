@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/foundation/Check.h"
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -69,8 +70,8 @@ class TableView : public ScrollView {
 
   Style style() const { return style_; }
   // Held weakly.
-  std::weak_ptr<TableViewDataSource> dataSource;
-  std::weak_ptr<TableViewDelegate> delegate;
+  foundation::WeakRef<TableViewDataSource> dataSource;
+  foundation::WeakRef<TableViewDelegate> delegate;
 
   double rowHeight = 44;
   SeparatorStyle separatorStyle = SeparatorStyle::singleLine;
@@ -80,6 +81,10 @@ class TableView : public ScrollView {
   // Whole-table header and footer (laid out at their own heights, full width).
   std::shared_ptr<View> tableHeaderView() const { return tableHeader_; }
   void setTableHeaderView(std::shared_ptr<View> view);
+  // The view itself, which must already live in a std::shared_ptr (checked).
+  void setTableHeaderView(View& view) {
+    setTableHeaderView(detail::owning(view, "setTableHeaderView"));
+  }
   std::shared_ptr<View> tableFooterView() const { return tableFooter_; }
   void setTableFooterView(std::shared_ptr<View> view);
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/WeakRef.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/Control.h"
 
@@ -60,7 +61,7 @@ class TextField : public Control {
   bool isSecureTextEntry() const { return secure_; }
   void setSecureTextEntry(bool secure);
   KeyboardType keyboardType = KeyboardType::defaultType;
-  std::weak_ptr<TextFieldDelegate> delegate;
+  foundation::WeakRef<TextFieldDelegate> delegate;
 
   bool isFirstResponder() const;
   bool becomeFirstResponder();

@@ -14,7 +14,7 @@ namespace platform::ui {
 using ArrowPosition = TooltipPreferences::ArrowPosition;
 
 TooltipView::TooltipView(std::string text, TooltipPreferences preferences,
-                         std::weak_ptr<TooltipViewDelegate> delegate)
+                         foundation::WeakRef<TooltipViewDelegate> delegate)
     : View(Rect{}),
       text_(std::move(text)),
       preferences_(std::move(preferences)),

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/WeakRef.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/View.h"
@@ -68,7 +69,7 @@ class TooltipView : public View {
   enum class State { ready, showing, shown, dismissing, dismissed };
 
   TooltipView(std::string text, TooltipPreferences preferences = {},
-              std::weak_ptr<TooltipViewDelegate> delegate = {});
+              foundation::WeakRef<TooltipViewDelegate> delegate = {});
   ~TooltipView() override;
 
   const std::string& text() const { return text_; }
@@ -93,7 +94,7 @@ class TooltipView : public View {
 
   std::string text_;
   TooltipPreferences preferences_;
-  std::weak_ptr<TooltipViewDelegate> delegate_;
+  foundation::WeakRef<TooltipViewDelegate> delegate_;
   State state_ = State::ready;
   TooltipPreferences::ArrowPosition arrow_ = TooltipPreferences::ArrowPosition::top;
   double arrowX_ = 0;  // the arrow's tip, in the view's bounds

@@ -6,6 +6,7 @@
 #include <limits>
 #include <typeinfo>
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TypeName.h"
@@ -17,6 +18,13 @@
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
+
+std::shared_ptr<View> detail::owning(View& view, const char* use) {
+  auto owner = view.weak_from_this().lock();
+  SENTROVA_CHECK(owner, std::string(use) + ": the view " + view.className() +
+                            " must already live in a std::shared_ptr");
+  return owner;
+}
 
 namespace {
 std::atomic<std::uint64_t> nextViewId{1};
@@ -281,6 +289,8 @@ void View::addSubview(std::shared_ptr<View> view) {
   }
   attachSubview(std::move(view), subviews_.size());
 }
+
+void View::addSubview(View& view) { addSubview(detail::owning(view, "addSubview")); }
 
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   foundation::assertMainThread();

@@ -122,6 +122,8 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   View* superview() const { return superview_; }
   const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
   void addSubview(std::shared_ptr<View> view);
+  // The view itself, which must already live in a std::shared_ptr (checked).
+  void addSubview(View& view);
   void insertSubview(std::shared_ptr<View> view, std::size_t index);
   void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
   void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
@@ -288,5 +290,11 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   std::unique_ptr<LayoutEngine> engine_;  // the root view's solver
   std::uint64_t id_;
 };
+
+namespace detail {
+// The std::shared_ptr that owns `view`, for the toolkit's entries that take a view by reference;
+// stops naming `use` when none does (a view on the stack, or one in its constructor).
+std::shared_ptr<View> owning(View& view, const char* use);
+}  // namespace detail
 
 }  // namespace platform::ui

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewControllerTransitioning.h"
@@ -85,7 +86,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   // --- Presentation ---
   ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::fullScreen;
   // Held weakly: a delegate that nobody else keeps is gone by the time of the dismissal.
-  std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate;
+  foundation::WeakRef<ViewControllerTransitioningDelegate> transitioningDelegate;
 
   void present(std::shared_ptr<ViewController> controller, bool animated,
                std::function<void()> completion = {});
