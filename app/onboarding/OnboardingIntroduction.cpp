@@ -17,42 +17,12 @@ namespace {
 constexpr double kTextInset = 25, kTitleAboveDescription = 14;
 }  // namespace
 
-ui::View& OnboardingIntroduction::containerView() {
-  if (!containerView_) containerView_ = std::make_shared<ui::View>();
-  return *containerView_;
-}
-
-PageIndicatorBody& OnboardingIntroduction::pageIndicatorView() {
-  if (!pageIndicatorView_)
-    pageIndicatorView_ = makePageIndicator(static_cast<int>(viewControllers().size()));
-  return *pageIndicatorView_;
-}
-
-ContinueButtonBody& OnboardingIntroduction::continueButtonView() {
-  if (!continueButtonView_) continueButtonView_ = makeContinueButton();
-  return *continueButtonView_;
-}
-
-ui::Button& OnboardingIntroduction::closeButton() {
-  if (!closeButton_) {
-    closeButton_ = std::make_shared<ui::Button>();
-    closeButton_->setImage(Asset::closeIcon().load());
-    closeButton_->setAlpha(ExperimentService::shared().xTransparency());
-    closeButton_->addTarget(
-        weakly(*this, [](OnboardingIntroduction& self, ui::Control&) { self.closeButtonTapped(); }),
-        ui::ControlEvent::touchUpInside);
-    closeButton_->setHidden(true);
-  }
-  return *closeButton_;
-}
-
-ui::ActivityIndicatorView& OnboardingIntroduction::activityIndicator() {
-  if (!activityIndicator_) {
-    activityIndicator_ =
-        std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
-    activityIndicator_->color = ui::Color::white();
-  }
-  return *activityIndicator_;
+void OnboardingIntroduction::makeCloseButton(ui::Button& button) {
+  button.setImage(Asset::closeIcon().load());
+  button.setAlpha(ExperimentService::shared().xTransparency());
+  button.addTarget(*this, &OnboardingIntroduction::closeButtonTapped,
+                   ui::ControlEvent::touchUpInside);
+  button.setHidden(true);
 }
 
 const std::vector<std::shared_ptr<ui::ViewController>>& OnboardingIntroduction::viewControllers() {
@@ -80,7 +50,7 @@ void OnboardingIntroduction::setupLayout() {
   auto& button = continueButtonView();
   for (ui::View* v : {&container, static_cast<ui::View*>(&dots), static_cast<ui::View*>(&close),
                       static_cast<ui::View*>(&spinner), static_cast<ui::View*>(&button)})
-    view().addSubview(v->shared_from_this());
+    view().addSubview(*v);
   const double safeTop = firstWindowSafeAreaTop(className());
   close.makeConstraints([&](ui::ConstraintMaker& make) {
     make.size().equalTo(kCloseSize);

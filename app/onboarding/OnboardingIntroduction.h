@@ -16,6 +16,7 @@
 #include "services/AnalyticsManager.h"
 #include "views/BaseViewController.h"
 #include "views/ContinueButtonBody.h"
+#include "views/Lazy.h"
 #include "views/PageIndicatorBody.h"
 
 namespace sentrova {
@@ -28,11 +29,18 @@ class OnboardingIntroduction : public BaseViewController<BaseViewModel>, public 
 
   using BaseViewController::BaseViewController;
 
-  platform::ui::View& containerView();
-  PageIndicatorBody& pageIndicatorView();
-  ContinueButtonBody& continueButtonView();
-  platform::ui::Button& closeButton();
-  platform::ui::ActivityIndicatorView& activityIndicator();
+  Lazy<platform::ui::View> containerView;
+  Lazy<PageIndicatorBody> pageIndicatorView{
+      [this] { return makePageIndicator(static_cast<int>(viewControllers().size())); }};
+  Lazy<ContinueButtonBody> continueButtonView{[this] { return makeContinueButton(); }};
+  Lazy<platform::ui::Button> closeButton{
+      [this](platform::ui::Button& button) { makeCloseButton(button); }};
+  Lazy<platform::ui::ActivityIndicatorView> activityIndicator{[] {
+    auto spinner = std::make_shared<platform::ui::ActivityIndicatorView>(
+        platform::ui::ActivityIndicatorView::Style::large);
+    spinner->color = platform::ui::Color::white();
+    return spinner;
+  }};
   // The four pages, built on first read; the texts are translated then, once.
   const std::vector<std::shared_ptr<platform::ui::ViewController>>& viewControllers();
   // The page events reported by this screen.
@@ -66,11 +74,8 @@ class OnboardingIntroduction : public BaseViewController<BaseViewModel>, public 
   void showCurrentPageInDots(int index) override { pageIndicatorView().setCurrentPage(index); }
 
  private:
-  std::shared_ptr<platform::ui::View> containerView_;
-  std::shared_ptr<PageIndicatorBody> pageIndicatorView_;
-  std::shared_ptr<ContinueButtonBody> continueButtonView_;
-  std::shared_ptr<platform::ui::Button> closeButton_;
-  std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
+  void makeCloseButton(platform::ui::Button& button);
+
   std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllers_;
   bool pagesBuilt_ = false;
 };

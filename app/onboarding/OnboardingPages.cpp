@@ -123,38 +123,26 @@ void OnbordingTypePasswordViewController::makeSmallDescription(ui::Label& label)
   styleParagraph(label, kDarkInvitation, 1.0, UIFont::Onest::regular, 10, colorFromHex("777777"));
 }
 
-std::shared_ptr<ui::TextField> OnbordingTypePasswordViewController::textField() {
-  if (!textField_) {
-    auto field = std::make_shared<ui::TextField>();
-    field->setFont(UIFont::font(UIFont::Onest::extraBold, 23));
-    field->setBackgroundColor(ui::Color::clear());
-    field->setTextColor(ui::Color::white());
-    field->layer().setBorderColor(colorFromHex("BC56E3"));
-    field->layer().setBorderWidth(1);
-    field->layer().setCornerRadius(15);
-    field->setTextAlignment(gfx::TextAlignment::center);
-    field->keyboardType = ui::KeyboardType::numberPad;
-    field->setSecureTextEntry(true);
-    field->delegate = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this());
-    field->addTarget(weakly(*this, [](OnbordingTypePasswordViewController& self,
-                                      ui::Control&) { self.textFieldEditingChanged(); }),
-                     ui::ControlEvent::editingChanged);
-    textField_ = field;
-  }
-  return textField_;
+void OnbordingTypePasswordViewController::makeTextField(ui::TextField& field) {
+  field.setFont(UIFont::font(UIFont::Onest::extraBold, 23));
+  field.setBackgroundColor(ui::Color::clear());
+  field.setTextColor(ui::Color::white());
+  field.layer().setBorderColor(colorFromHex("BC56E3"));
+  field.layer().setBorderWidth(1);
+  field.layer().setCornerRadius(15);
+  field.setTextAlignment(gfx::TextAlignment::center);
+  field.keyboardType = ui::KeyboardType::numberPad;
+  field.setSecureTextEntry(true);
+  field.delegate = *this;
+  field.addTarget(*this, &OnbordingTypePasswordViewController::textFieldEditingChanged,
+                  ui::ControlEvent::editingChanged);
 }
 
-std::shared_ptr<ui::Button> OnbordingTypePasswordViewController::showHideButton() {
-  if (!showHideButton_) {
-    auto button = std::make_shared<ui::Button>();
-    button->setBackgroundColor(ui::Color::clear());
-    button->setImage(Asset::asset2TfShowImage().load());
-    button->addTarget(weakly(*this, [](OnbordingTypePasswordViewController& self,
-                                       ui::Control&) { self.showHideButtonTapped(); }),
-                      ui::ControlEvent::touchUpInside);
-    showHideButton_ = button;
-  }
-  return showHideButton_;
+void OnbordingTypePasswordViewController::makeShowHideButton(ui::Button& button) {
+  button.setBackgroundColor(ui::Color::clear());
+  button.setImage(Asset::asset2TfShowImage().load());
+  button.addTarget(*this, &OnbordingTypePasswordViewController::showHideButtonTapped,
+                   ui::ControlEvent::touchUpInside);
 }
 
 void OnbordingTypePasswordViewController::viewDidLoad() {
@@ -187,7 +175,7 @@ void OnbordingTypePasswordViewController::setupLayout() {
     make.left().right().equalToSuperview().inset(kSmallInset);
     make.bottom().equalToSuperview().inset(smallBottom);
   });
-  textField()->makeConstraints([&](ui::ConstraintMaker& make) {
+  textField->makeConstraints([&](ui::ConstraintMaker& make) {
     make.top().equalTo(descriptionLabel->bottomAnchor()).offset(kFieldBelowDescription);
     make.width().equalTo(kFieldWidth);
     make.height().equalTo(kFieldHeight);
@@ -198,8 +186,8 @@ void OnbordingTypePasswordViewController::setupLayout() {
 
 void OnbordingTypePasswordViewController::placeShowHideButton() {
   const double width = passwordIsShowing ? kButtonWidthShown : kButtonWidthHidden;
-  showHideButton()->remakeConstraints([&](ui::ConstraintMaker& make) {
-    make.top().equalTo(textField()->bottomAnchor()).offset(kButtonBelowField);
+  showHideButton->remakeConstraints([&](ui::ConstraintMaker& make) {
+    make.top().equalTo(textField->bottomAnchor()).offset(kButtonBelowField);
     make.width().equalTo(width);
     make.height().equalTo(kButtonHeight);
     make.centerX().equalToSuperview();
@@ -214,23 +202,23 @@ bool OnbordingTypePasswordViewController::shouldChangeCharacters(ui::TextField& 
 }
 
 void OnbordingTypePasswordViewController::textFieldEditingChanged() {
-  auto field = textField();
-  const std::string text = field->text();
+  auto& field = textField();
+  const std::string text = field.text();
   if (!text.empty()) {
     gfx::AttributedString spaced(text);
     spaced.addAttributes({.kern = kDigitSpacing});
-    field->setAttributedText(std::move(spaced));
+    field.setAttributedText(std::move(spaced));
   }
   const bool complete = gfx::utf16Length(text) >= kLength;
-  if (complete) field->resignFirstResponder();
+  if (complete) field.resignFirstResponder();
   isValid = complete;
 }
 
 void OnbordingTypePasswordViewController::showHideButtonTapped() {
   passwordIsShowing = !passwordIsShowing;
-  textField()->setSecureTextEntry(!passwordIsShowing);
-  showHideButton()->setImage(passwordIsShowing ? Asset::asset2TfHideImage().load()
-                                               : Asset::asset2TfShowImage().load());
+  textField->setSecureTextEntry(!passwordIsShowing);
+  showHideButton->setImage(passwordIsShowing ? Asset::asset2TfHideImage().load()
+                                             : Asset::asset2TfShowImage().load());
   placeShowHideButton();
 }
 

@@ -78,8 +78,10 @@ class OnbordingTypePasswordViewController : public BaseViewController<BaseViewMo
   Lazy<platform::ui::Label> titleLabel{makeTitle};
   Lazy<platform::ui::Label> descriptionLabel{OnbordingTypeTwoFirstViewController::makeDescription};
   Lazy<platform::ui::Label> smallDescriptionLabel{makeSmallDescription};
-  std::shared_ptr<platform::ui::TextField> textField();
-  std::shared_ptr<platform::ui::Button> showHideButton();
+  Lazy<platform::ui::TextField> textField{
+      [this](platform::ui::TextField& field) { makeTextField(field); }};
+  Lazy<platform::ui::Button> showHideButton{
+      [this](platform::ui::Button& button) { makeShowHideButton(button); }};
   bool passwordIsShowing = false;
 
   void viewDidLoad() override;
@@ -97,10 +99,9 @@ class OnbordingTypePasswordViewController : public BaseViewController<BaseViewMo
  private:
   static void makeTitle(platform::ui::Label& label);
   static void makeSmallDescription(platform::ui::Label& label);
+  void makeTextField(platform::ui::TextField& field);
+  void makeShowHideButton(platform::ui::Button& button);
   void placeShowHideButton();
-
-  std::shared_ptr<platform::ui::TextField> textField_;
-  std::shared_ptr<platform::ui::Button> showHideButton_;
 };
 
 // The final page of a question flow: the flow's picture over the whole screen; nothing to tap.

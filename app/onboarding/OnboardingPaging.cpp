@@ -38,14 +38,9 @@ void OnboardingPaging::didFinishAnimating(ui::PageViewController& pager, bool,
   currentIndex = index;
 }
 
-void OnboardingPaging::setupPager(ui::ViewController& self, ui::View& container) {
+void OnboardingPaging::showFirstPage(ui::ViewController& self, ui::View& container) {
   auto& pager = *pageViewController;
   pager.view().setBackgroundColor(ui::Color::clear());
-  auto shared = self.shared_from_this();
-  pager.dataSource = std::dynamic_pointer_cast<ui::PageViewControllerDataSource>(shared);
-  pager.delegate = std::dynamic_pointer_cast<ui::PageViewControllerDelegate>(shared);
-  if (auto* scroll = scrollView(pager))
-    scroll->delegate = std::dynamic_pointer_cast<ui::ScrollViewDelegate>(shared);
   if (!pages().empty())
     pager.setViewControllers({pages().front()},
                              ui::PageViewController::NavigationDirection::forward, false);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "extensions/PageViewControllerExtensions.h"
 #include "onboarding/PagingDelegate.h"
 #include "platform/ui/PageViewController.h"
 #include "platform/ui/ScrollView.h"
@@ -53,7 +54,15 @@ class OnboardingPaging : public PagingDelegate,
 
   // Clear pager view, the container as its data source and delegates, the first page shown
   // (not animated), the pager embedded in `container`. `self` is the container.
-  void setupPager(platform::ui::ViewController& self, platform::ui::View& container);
+  template <class Container>
+  void setupPager(Container& self, platform::ui::View& container) {
+    auto& pager = *pageViewController;
+    pager.dataSource = self;
+    pager.delegate = self;
+    if (auto* scroll = scrollView(pager)) scroll->delegate = self;
+    showFirstPage(self, container);
+  }
+  void showFirstPage(platform::ui::ViewController& self, platform::ui::View& container);
   // Shows the page at `currentIndex`, forward, animated, and the dot with it.
   void showCurrentPage();
   // The position of `page` in the list, or -1.

@@ -38,11 +38,6 @@ double descriptionBottom(const char* who) {
 
 }  // namespace
 
-PlayerView& OnboardingStandartAnimatedEmbedContentViewController::playerView() {
-  if (!playerView_) playerView_ = BaseView::create<PlayerView>(viewModel->model.videoName);
-  return *playerView_;
-}
-
 void OnboardingStandartAnimatedEmbedContentViewController::makeTitle(ui::Label& label) const {
   label.setText(viewModel->model.title);
   label.setFont(UIFont::font(UIFont::Onest::black, isPad() ? 58 : 37));
@@ -70,7 +65,7 @@ void OnboardingStandartAnimatedEmbedContentViewController::setupAppearance() {
 }
 
 void OnboardingStandartAnimatedEmbedContentViewController::setupLayout() {
-  view().addSubview(playerView().shared_from_this());
+  view().addSubview(playerView());
   view().addSubview(titleLabel.ptr());
   view().addSubview(descriptionLabel.ptr());
   placeIntroductionTexts(titleLabel(), descriptionLabel(), descriptionBottom(className().c_str()));

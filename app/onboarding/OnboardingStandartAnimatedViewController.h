@@ -10,6 +10,7 @@
 
 #include "onboarding/OnboardingIntroduction.h"
 #include "onboarding/PagingDelegate.h"
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/Label.h"
 #include "views/Lazy.h"
 #include "views/PlayerView.h"
@@ -33,11 +34,12 @@ class OnboardingStandartAnimatedEmbedContentViewController
  public:
   using BaseViewController::BaseViewController;
 
-  PlayerView& playerView();
+  Lazy<PlayerView> playerView{
+      [this] { return BaseView::create<PlayerView>(viewModel->model.videoName); }};
   Lazy<platform::ui::Label> titleLabel{[this](platform::ui::Label& label) { makeTitle(label); }};
   Lazy<platform::ui::Label> descriptionLabel{
       [this](platform::ui::Label& label) { makeDescription(label); }};
-  std::weak_ptr<PagingDelegate> delegate;
+  platform::foundation::WeakRef<PagingDelegate> delegate;
 
   // Plays the video again from its beginning, while the page is shown: an end that arrives
   // after the page started to leave does nothing.
@@ -52,7 +54,6 @@ class OnboardingStandartAnimatedEmbedContentViewController
  private:
   void makeTitle(platform::ui::Label& label) const;
   void makeDescription(platform::ui::Label& label) const;
-  std::shared_ptr<PlayerView> playerView_;
 };
 
 class OnboardingStandartAnimatedViewController : public OnboardingIntroduction {

@@ -8,6 +8,7 @@
 
 #include "onboarding/OnboardingIntroduction.h"
 #include "onboarding/PagingDelegate.h"
+#include "platform/foundation/WeakRef.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -39,7 +40,7 @@ class OnboardingStandartEmbedContentViewController
   Lazy<platform::ui::Label> titleLabel{[this](platform::ui::Label& label) { makeTitle(label); }};
   Lazy<platform::ui::Label> descriptionLabel{
       [this](platform::ui::Label& label) { makeDescription(label); }};
-  std::weak_ptr<PagingDelegate> delegate;
+  platform::foundation::WeakRef<PagingDelegate> delegate;
 
   void setupAppearance() override;
   void setupLayout() override;

@@ -19,35 +19,6 @@ namespace sentrova {
 
 namespace ui = platform::ui;
 
-ui::ImageView& OnboardingViewController::secondBackImageView() {
-  if (!secondBackImageView_) {
-    secondBackImageView_ = std::make_shared<ui::ImageView>();
-    secondBackImageView_->setContentMode(ui::ContentMode::scaleAspectFill);
-    secondBackImageView_->setClipsToBounds(true);
-    secondBackImageView_->setImage(Asset::asset2BackImage().load());
-  }
-  return *secondBackImageView_;
-}
-
-ui::View& OnboardingViewController::containerView() {
-  if (!containerView_) containerView_ = std::make_shared<ui::View>();
-  return *containerView_;
-}
-
-PaywallPageIndicatorView& OnboardingViewController::pageIndicatorView() {
-  if (!pageIndicatorView_)
-    pageIndicatorView_ =
-        BaseView::create<PaywallPageIndicatorView>(static_cast<int>(viewControllers().size()));
-  return *pageIndicatorView_;
-}
-
-ContionueButton& OnboardingViewController::continueButtonView() {
-  if (!continueButtonView_)
-    continueButtonView_ = BaseView::create<ContionueButton>(
-        viewModel->isBlue() ? ContionueButton::Style::main : ContionueButton::Style::dark);
-  return *continueButtonView_;
-}
-
 const std::vector<std::shared_ptr<ui::ViewController>>&
 OnboardingViewController::viewControllers() {
   if (!pagesBuilt_) {
@@ -63,16 +34,16 @@ void OnboardingViewController::setupLayout() {
   if (viewModel->isBlue()) {
     addGradientBackground(view(), colorFromHex("0057FF"), colorFromHex("3EA2FF"));
   } else {
-    view().addSubview(secondBackImageView().shared_from_this());
+    view().addSubview(secondBackImageView());
     secondBackImageView().makeConstraints(
         [](ui::ConstraintMaker& make) { make.edges().equalToSuperview(); });
   }
   auto& container = containerView();
   auto& dots = pageIndicatorView();
   auto& button = continueButtonView();
-  view().addSubview(containerView_);
-  view().addSubview(pageIndicatorView_);
-  view().addSubview(continueButtonView_);
+  view().addSubview(container);
+  view().addSubview(dots);
+  view().addSubview(button);
   container.makeConstraints([](ui::ConstraintMaker& make) { make.edges().equalToSuperview(); });
   const double dotsBottom = hasTallTop(className().c_str()) ? kDotsBottomTall : kDotsBottomShort;
   dots.makeConstraints([&](ui::ConstraintMaker& make) {

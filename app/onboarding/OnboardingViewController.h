@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "assets/Asset.h"
 #include "onboarding/OnboardingPaging.h"
 #include "onboarding/OnboardingRouter.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/ui/ImageView.h"
 #include "views/BaseViewController.h"
 #include "views/ContionueButton.h"
+#include "views/Lazy.h"
 #include "views/PaywallPageIndicatorView.h"
 
 namespace sentrova {
@@ -30,10 +32,19 @@ class OnboardingViewController : public BaseViewController<OnboardingViewModel, 
 
   using BaseViewController::BaseViewController;
 
-  platform::ui::ImageView& secondBackImageView();
-  platform::ui::View& containerView();
-  PaywallPageIndicatorView& pageIndicatorView();
-  ContionueButton& continueButtonView();
+  Lazy<platform::ui::ImageView> secondBackImageView{[](platform::ui::ImageView& image) {
+    image.setContentMode(platform::ui::ContentMode::scaleAspectFill);
+    image.setClipsToBounds(true);
+    image.setImage(Asset::asset2BackImage().load());
+  }};
+  Lazy<platform::ui::View> containerView;
+  Lazy<PaywallPageIndicatorView> pageIndicatorView{[this] {
+    return BaseView::create<PaywallPageIndicatorView>(static_cast<int>(viewControllers().size()));
+  }};
+  Lazy<ContionueButton> continueButtonView{[this] {
+    return BaseView::create<ContionueButton>(viewModel->isBlue() ? ContionueButton::Style::main
+                                                                 : ContionueButton::Style::dark);
+  }};
   // The pages of this container's flow, built on first use.
   const std::vector<std::shared_ptr<platform::ui::ViewController>>& viewControllers();
 
@@ -58,10 +69,6 @@ class OnboardingViewController : public BaseViewController<OnboardingViewModel, 
   void showCurrentPageInDots(int index) override { pageIndicatorView().setCurrentPage(index); }
 
  private:
-  std::shared_ptr<platform::ui::ImageView> secondBackImageView_;
-  std::shared_ptr<platform::ui::View> containerView_;
-  std::shared_ptr<PaywallPageIndicatorView> pageIndicatorView_;
-  std::shared_ptr<ContionueButton> continueButtonView_;
   std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllers_;
   bool pagesBuilt_ = false;
 };

@@ -15,18 +15,16 @@ namespace gfx = platform::gfx;
 
 // ---- AnswerRow -------------------------------------------------------------------------------
 
-ui::GradientLayer& AnswerRow::gradientLayer() {
-  if (!gradientLayer_) {
-    const auto& look = style();
-    gradientLayer_ = ui::GradientLayer::make();
-    gradientLayer_->setColors({look.selectedFrom, look.selectedTo});
-    gradientLayer_->setStartPoint({0, 0.5});
-    gradientLayer_->setEndPoint({1, 0.5});
-    gradientLayer_->setCornerRadius(kCornerRadius);
-    gradientLayer_->setOpacity(look.selectedOpacity);
-    gradientLayer_->setHidden(true);
-  }
-  return *gradientLayer_;
+std::shared_ptr<ui::GradientLayer> AnswerRow::makeGradient() const {
+  const auto& look = style();
+  auto gradient = ui::GradientLayer::make();
+  gradient->setColors({look.selectedFrom, look.selectedTo});
+  gradient->setStartPoint({0, 0.5});
+  gradient->setEndPoint({1, 0.5});
+  gradient->setCornerRadius(kCornerRadius);
+  gradient->setOpacity(look.selectedOpacity);
+  gradient->setHidden(true);
+  return gradient;
 }
 
 void AnswerRow::makeTitle(ui::Label& label) const {
@@ -79,8 +77,7 @@ void AnswerRow::setupLayout() {
 void AnswerRow::setup() {
   setupAppearance();
   setupLayout();
-  gradientLayer();
-  layer().insertSublayer(gradientLayer_, 0);
+  layer().insertSublayer(gradientLayer.ptr(), 0);
   updateSelection();
 }
 

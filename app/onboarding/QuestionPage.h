@@ -41,7 +41,7 @@ class AnswerRow : public BubbleView {
   AnswerRow(std::string title, int index) : title(std::move(title)), index(index) {}
 
   Lazy<platform::ui::Label> titleLabel{[this](platform::ui::Label& label) { makeTitle(label); }};
-  platform::ui::GradientLayer& gradientLayer();
+  Lazy<platform::ui::GradientLayer> gradientLayer{[this] { return makeGradient(); }};
   Lazy<platform::ui::ImageView> checkBoximageView{makeCheckBox};
   const std::string title;
   const int index;
@@ -63,7 +63,7 @@ class AnswerRow : public BubbleView {
  private:
   void makeTitle(platform::ui::Label& label) const;
   static void makeCheckBox(platform::ui::ImageView& view);
-  std::shared_ptr<platform::ui::GradientLayer> gradientLayer_;
+  std::shared_ptr<platform::ui::GradientLayer> makeGradient() const;
 };
 
 class QuestionPage : public BaseViewController<OnbordingTypeAnyQuestionViewModel>,

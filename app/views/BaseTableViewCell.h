@@ -67,9 +67,8 @@ template <class Screen>
 std::shared_ptr<platform::ui::TableView> makeScreenTable(Screen& screen, double footerHeight) {
   auto table = std::make_shared<platform::ui::TableView>(platform::ui::TableView::Style::plain);
   table->separatorStyle = platform::ui::TableView::SeparatorStyle::none;
-  auto self = std::static_pointer_cast<Screen>(screen.shared_from_this());
-  table->delegate = std::shared_ptr<platform::ui::TableViewDelegate>(self, &screen);
-  table->dataSource = std::shared_ptr<platform::ui::TableViewDataSource>(self, &screen);
+  table->delegate = screen;
+  table->dataSource = screen;
   table->setTableFooterView(platform::ui::View::make({0, 0, 0, footerHeight}));
   return table;
 }

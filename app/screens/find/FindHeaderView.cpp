@@ -7,37 +7,28 @@
 #include "services/DetectionService.h"
 #include "services/LocalizationManager.h"
 #include "services/SoundRecognizer.h"
-#include "views/BubbleButton.h"
+#include "views/Weakly.h"
 
 namespace sentrova {
 
 namespace ui = platform::ui;
 
 FindHeaderView::FindHeaderView(SwitchItamable selectedType)
-    : selectedImageView([](ui::ImageView& image) {
+    : switchView([this] {
+        return BaseView::create<MainSwitchView>(selectedType_, MainSwitchView::ColorScheme::second);
+      }),
+      selectedImageView([](ui::ImageView& image) {
         image.setContentMode(ui::ContentMode::scaleAspectFill);
         image.setClipsToBounds(true);
+      }),
+      infoButton([](BubbleButton& button) {
+        button.setTitle(LocalizationManager::shared().localized("text_clap_detection"));
+        button.setTitleColor(colorFromHex("A1A1A1"));
+        button.titleLabel().setFont(UIFont::font(UIFont::Onest::medium, 13));
       }),
       selectedType_(selectedType) {}
 
 FindHeaderView::~FindHeaderView() { DetectionService::shared().setStopped(this, {}); }
-
-MainSwitchView& FindHeaderView::switchView() {
-  if (!switchView_)
-    switchView_ =
-        BaseView::create<MainSwitchView>(selectedType_, MainSwitchView::ColorScheme::second);
-  return *switchView_;
-}
-
-BubbleButton& FindHeaderView::infoButton() {
-  if (!infoButton_) {
-    infoButton_ = std::make_shared<BubbleButton>();
-    infoButton_->setTitle(LocalizationManager::shared().localized("text_clap_detection"));
-    infoButton_->setTitleColor(colorFromHex("A1A1A1"));
-    infoButton_->titleLabel().setFont(UIFont::font(UIFont::Onest::medium, 13));
-  }
-  return *infoButton_;
-}
 
 void FindHeaderView::setSelectedType(SwitchItamable type) {
   selectedType_ = type;
@@ -55,9 +46,9 @@ void FindHeaderView::setup() {
 void FindHeaderView::setupAppearance() { setBackgroundColor(ui::Color::white()); }
 
 void FindHeaderView::setupLayout() {
-  addSubview(switchView().shared_from_this());
-  addSubview(infoButton().shared_from_this());
-  addSubview(selectedImageView.ptr());
+  addSubview(switchView());
+  addSubview(infoButton());
+  addSubview(selectedImageView());
   switchView().makeConstraints([](ui::ConstraintMaker& make) {
     make.top().equalToSuperview().offset(16);
     make.left().right().equalToSuperview().inset(18);
@@ -78,22 +69,16 @@ void FindHeaderView::setupLayout() {
 }
 
 void FindHeaderView::setupBindings() {
-  std::weak_ptr<View> weak = weak_from_this();
-  auto self = [weak] { return std::static_pointer_cast<FindHeaderView>(weak.lock()); };
   auto& control = switchView();
-  control.gestureStarted = [self] {
-    if (auto header = self()) header->selectedImageView->setHidden(true);
-  };
-  control.gestureEnded = [self] {
-    if (auto header = self())
-      header->selectedImageView->setHidden(header->switchView().isActivated);
-  };
-  control.stateActivationStatusChanged = [self](bool active) {
-    if (auto header = self()) header->activationChanged(active);
-  };
-  DetectionService::shared().setStopped(this, [self] {
-    if (auto header = self()) header->alarmStopped();
+  control.gestureStarted =
+      weakly(*this, [](FindHeaderView& self) { self.selectedImageView->setHidden(true); });
+  control.gestureEnded = weakly(*this, [](FindHeaderView& self) {
+    self.selectedImageView->setHidden(self.switchView().isActivated);
   });
+  control.stateActivationStatusChanged =
+      weakly(*this, [](FindHeaderView& self, bool active) { self.activationChanged(active); });
+  DetectionService::shared().setStopped(
+      this, weakly(*this, [](FindHeaderView& self) { self.alarmStopped(); }));
 }
 
 void FindHeaderView::updateSelectedType() {
@@ -119,16 +104,13 @@ void FindHeaderView::activationChanged(bool active) {
         {.notifyStopped = true, .resetActivated = true, .delayedTorchOff = true}, kStopSource);
     return;
   }
-  std::weak_ptr<View> weak = weak_from_this();
-  recognizer.startListening([weak](bool listening) {
-    if (listening) return;
+  auto putBack = weakly(*this, [](FindHeaderView& self) {
+    if (self.switchView().isActivated) self.switchView().reset();
+    if (self.listeningFailed) self.listeningFailed();
+  });
+  recognizer.startListening([putBack](bool listening) {
     // The answer may come inside the switch's own report: put it back once it has settled.
-    platform::foundation::DispatchQueue::main().async([weak] {
-      auto header = std::static_pointer_cast<FindHeaderView>(weak.lock());
-      if (!header) return;
-      if (header->switchView().isActivated) header->switchView().reset();
-      if (header->listeningFailed) header->listeningFailed();
-    });
+    if (!listening) platform::foundation::DispatchQueue::main().async(putBack);
   });
 }
 

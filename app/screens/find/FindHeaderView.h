@@ -13,12 +13,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "views/BaseView.h"
+#include "views/BubbleButton.h"
 #include "views/Lazy.h"
 #include "views/MainSwitchView.h"
 
 namespace sentrova {
-
-class BubbleButton;
 
 class FindHeaderView : public BaseView {
  public:
@@ -28,9 +27,9 @@ class FindHeaderView : public BaseView {
   explicit FindHeaderView(SwitchItamable selectedType);
   ~FindHeaderView() override;
 
-  MainSwitchView& switchView();
+  Lazy<MainSwitchView> switchView;
   Lazy<platform::ui::ImageView> selectedImageView;
-  BubbleButton& infoButton();
+  Lazy<BubbleButton> infoButton;
 
   const SwitchItamable& selectedType() const { return selectedType_; }
   // Hands the item to the switch (shown the next time it turns active) and redraws the picture.
@@ -54,8 +53,6 @@ class FindHeaderView : public BaseView {
 
  private:
   SwitchItamable selectedType_;
-  std::shared_ptr<MainSwitchView> switchView_;
-  std::shared_ptr<BubbleButton> infoButton_;
 };
 
 }  // namespace sentrova

@@ -5,7 +5,7 @@
 #include "extensions/Fonts.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "services/LocalizationManager.h"
-#include "views/BubbleView.h"
+#include "views/Weakly.h"
 
 namespace sentrova {
 
@@ -14,6 +14,13 @@ using FindByType = FindViewModel::FindByType;
 
 FindItemTableViewCell::FindItemTableViewCell(std::string reuseIdentifier)
     : BaseTableViewCell(std::move(reuseIdentifier)),
+      containerView([] {
+        auto card = BaseView::create<BubbleView>();
+        card->layer().setCornerRadius(17);
+        card->layer().setBorderWidth(2);
+        card->setClipsToBounds(false);
+        return card;
+      }),
       titleLabel([](ui::Label& label) {
         label.setFont(UIFont::font(UIFont::Onest::extraBold, 20));
         label.setTextColor(ui::Color::black());
@@ -36,19 +43,9 @@ FindItemTableViewCell::FindItemTableViewCell(std::string reuseIdentifier)
         image.setClipsToBounds(true);
       }) {}
 
-BubbleView& FindItemTableViewCell::containerView() {
-  if (!containerView_) {
-    containerView_ = BaseView::create<BubbleView>();
-    containerView_->layer().setCornerRadius(17);
-    containerView_->layer().setBorderWidth(2);
-    containerView_->setClipsToBounds(false);
-  }
-  return *containerView_;
-}
-
 void FindItemTableViewCell::setupLayout() {
   auto& card = containerView();
-  contentView().addSubview(card.shared_from_this());
+  contentView().addSubview(card);
   card.addSubview(titleLabel.ptr());
   card.addSubview(checkboxImageView.ptr());
   card.addSubview(regularImageView.ptr());
@@ -82,11 +79,8 @@ void FindItemTableViewCell::setupLayout() {
 }
 
 void FindItemTableViewCell::setupBindings() {
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  containerView().tapped = [weak] {
-    if (auto self = std::static_pointer_cast<FindItemTableViewCell>(weak.lock()))
-      self->containerTapped();
-  };
+  containerView().tapped =
+      weakly(*this, [](FindItemTableViewCell& self) { self.containerTapped(); });
 }
 
 void FindItemTableViewCell::configure(const FindByType& type) {

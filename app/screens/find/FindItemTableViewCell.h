@@ -11,11 +11,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "views/BaseTableViewCell.h"
+#include "views/BubbleView.h"
 #include "views/Lazy.h"
 
 namespace sentrova {
-
-class BubbleView;
 
 class FindItemTableViewCell : public BaseTableViewCell<FindViewModel::FindByType> {
  public:
@@ -24,7 +23,7 @@ class FindItemTableViewCell : public BaseTableViewCell<FindViewModel::FindByType
 
   explicit FindItemTableViewCell(std::string reuseIdentifier);
 
-  BubbleView& containerView();
+  Lazy<BubbleView> containerView;
   Lazy<platform::ui::Label> titleLabel;
   Lazy<platform::ui::ImageView> checkboxImageView;
   Lazy<platform::ui::ImageView> regularImageView;
@@ -40,9 +39,6 @@ class FindItemTableViewCell : public BaseTableViewCell<FindViewModel::FindByType
   void setupBindings() override;
   void configure(const FindViewModel::FindByType& type) override;
   void containerTapped();
-
- private:
-  std::shared_ptr<BubbleView> containerView_;
 };
 
 }  // namespace sentrova

@@ -9,30 +9,21 @@ namespace sentrova {
 namespace ui = platform::ui;
 
 FindSensitivityTableViewCell::FindSensitivityTableViewCell(std::string reuseIdentifier)
-    : BaseTableViewCell(std::move(reuseIdentifier)), sensitivityTitleLabel([](ui::Label& label) {
+    : BaseTableViewCell(std::move(reuseIdentifier)),
+      sensitivityTitleLabel([](ui::Label& label) {
         label.setText(LocalizationManager::shared().localized("label_sensitivity"));
         label.setFont(UIFont::font(UIFont::Onest::extraBold, 14));
         label.setTextColor(ui::Color::black());
         label.setTextAlignment(platform::gfx::TextAlignment::left);
+      }),
+      sensitivitySliderView([this](CustomSlider& slider) {
+        slider.addTarget(*this, &FindSensitivityTableViewCell::sliderValueChanged,
+                         ui::ControlEvent::valueChanged);
       }) {}
-
-CustomSlider& FindSensitivityTableViewCell::sensitivitySliderView() {
-  if (!slider_) {
-    slider_ = std::make_shared<CustomSlider>();
-    std::weak_ptr<ui::View> weak = weak_from_this();
-    slider_->addTarget(
-        [weak](ui::Control&) {
-          if (auto self = std::static_pointer_cast<FindSensitivityTableViewCell>(weak.lock()))
-            self->sliderValueChanged();
-        },
-        ui::ControlEvent::valueChanged);
-  }
-  return *slider_;
-}
 
 void FindSensitivityTableViewCell::setupLayout() {
   contentView().addSubview(sensitivityTitleLabel.ptr());
-  contentView().addSubview(sensitivitySliderView().shared_from_this());
+  contentView().addSubview(sensitivitySliderView());
   sensitivityTitleLabel->makeConstraints([](ui::ConstraintMaker& make) {
     make.centerY().equalToSuperview();
     make.left().equalToSuperview().offset(30);

@@ -21,16 +21,13 @@ class FindSensitivityTableViewCell : public BaseTableViewCell<std::any> {
   explicit FindSensitivityTableViewCell(std::string reuseIdentifier);
 
   Lazy<platform::ui::Label> sensitivityTitleLabel;
-  CustomSlider& sensitivitySliderView();
+  Lazy<CustomSlider> sensitivitySliderView;
   float value = 0;
   std::function<void(float)> valueChanged;
 
   void setupLayout() override;
   void configure(const std::any&) override;
   void sliderValueChanged();
-
- private:
-  std::shared_ptr<CustomSlider> slider_;
 };
 
 }  // namespace sentrova

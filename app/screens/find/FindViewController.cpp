@@ -15,6 +15,7 @@
 #include "services/SoundRecognizer.h"
 #include "views/BaseSeparatorTableViewCell.h"
 #include "views/BaseSpaceTableViewCell.h"
+#include "views/Weakly.h"
 
 namespace sentrova {
 
@@ -33,6 +34,26 @@ Overloaded(F...) -> Overloaded<F...>;
 
 FindViewController::FindViewController(std::shared_ptr<FindViewModel> model)
     : BaseViewController(std::move(model)),
+      navBarView([this] {
+        auto bar = BaseView::create<FindNavBarView>();
+        bar->navigator = router;
+        return bar;
+      }),
+      headerView([this] { return BaseView::create<FindHeaderView>(switchItamable(storedType())); }),
+      tableView([this] {
+        auto table = makeScreenTable(*this, kFooterHeight);
+        headerView().setFrame(
+            {0, 0, ui::DeviceProfile::current().screenSize.width, FindHeaderView::kHeight});
+        // The header lies beneath the rows: the sensitivity thumb, centred on the track at the top
+        // of its row, rises into the header's space and shows whole over its white.
+        headerView().layer().setZPosition(-1);
+        table->setTableHeaderView(headerView());
+        registerCell<FindItemTableViewCell>(*table);
+        registerCell<BaseSeparatorTableViewCell>(*table);
+        registerCell<BaseSpaceTableViewCell>(*table);
+        registerCell<FindSensitivityTableViewCell>(*table);
+        return table;
+      }),
       link_(std::make_shared<DetectionLink>(DetectionLink{viewModel->defaults})) {}
 
 FindViewController::~FindViewController() = default;
@@ -40,37 +61,6 @@ FindViewController::~FindViewController() = default;
 FindViewController::FindByType FindViewController::storedType() const {
   return viewModel->defaults.getCodable<FindByType>(Defaults::Key::findByType)
       .value_or(FindByType::clap);
-}
-
-FindNavBarView& FindViewController::navBarView() {
-  if (!navBarView_) {
-    navBarView_ = BaseView::create<FindNavBarView>();
-    navBarView_->navigator = router;
-  }
-  return *navBarView_;
-}
-
-FindHeaderView& FindViewController::headerView() {
-  if (!headerView_) headerView_ = BaseView::create<FindHeaderView>(switchItamable(storedType()));
-  return *headerView_;
-}
-
-ui::TableView& FindViewController::tableView() {
-  if (!tableView_) {
-    tableView_ = makeScreenTable(*this, kFooterHeight);
-    auto& table = *tableView_;
-    headerView().setFrame(
-        {0, 0, ui::DeviceProfile::current().screenSize.width, FindHeaderView::kHeight});
-    // The header lies beneath the rows: the sensitivity thumb, centred on the track at the top of
-    // its row, rises into the header's space and shows whole over its white.
-    headerView().layer().setZPosition(-1);
-    table.setTableHeaderView(headerView().shared_from_this());
-    registerCell<FindItemTableViewCell>(table);
-    registerCell<BaseSeparatorTableViewCell>(table);
-    registerCell<BaseSpaceTableViewCell>(table);
-    registerCell<FindSensitivityTableViewCell>(table);
-  }
-  return *tableView_;
 }
 
 void FindViewController::viewDidLoad() {
@@ -84,8 +74,8 @@ void FindViewController::setupAppearance() { whiteAppearance(*this); }
 
 void FindViewController::setupLayout() {
   ui::View& root = view();
-  root.addSubview(navBarView().shared_from_this());
-  root.addSubview(tableView().shared_from_this());
+  root.addSubview(navBarView());
+  root.addSubview(tableView());
   double barHeight = ui::DeviceProfile::current().safeAreaInsets.top + 90;
   navBarView().makeConstraints([&](ui::ConstraintMaker& make) {
     make.top().left().right().equalToSuperview();
@@ -100,11 +90,8 @@ void FindViewController::setupLayout() {
 void FindViewController::setupBindings() {
   std::weak_ptr<DetectionLink> link = link_;
   SoundRecognizer::shared().detected = [link](FindByType type) { soundDetected(link, type); };
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  headerView().listeningFailed = [weak] {
-    if (auto self = std::static_pointer_cast<FindViewController>(weak.lock()))
-      self->showMicrophoneAlert();
-  };
+  headerView().listeningFailed =
+      weakly(*this, [](FindViewController& self) { self.showMicrophoneAlert(); });
 }
 
 void FindViewController::viewDidAppear(bool animated) {
@@ -116,12 +103,10 @@ void FindViewController::viewDidAppear(bool animated) {
   }
   // Denied: the recognizer prints why and answers at once; undetermined: the user is asked and
   // the answer comes on the main queue.
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  SoundRecognizer::shared().requestMicrophonePermission([weak](bool granted) {
-    if (granted) return;
-    if (auto self = std::static_pointer_cast<FindViewController>(weak.lock()))
-      self->showMicrophoneAlert();
-  });
+  SoundRecognizer::shared().requestMicrophonePermission(
+      weakly(*this, [](FindViewController& self, bool granted) {
+        if (!granted) self.showMicrophoneAlert();
+      }));
 }
 
 void FindViewController::viewDidDisappear(bool animated) {
@@ -189,20 +174,15 @@ double FindViewController::heightForRow(ui::TableView&, ui::IndexPath indexPath)
 
 std::shared_ptr<ui::TableViewCell> FindViewController::cellForRow(ui::TableView& table,
                                                                   ui::IndexPath indexPath) {
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  auto self = [weak] { return std::static_pointer_cast<FindViewController>(weak.lock()); };
   const auto& section = dataSource[static_cast<std::size_t>(indexPath.section)];
   if (const auto* items = std::get_if<Items>(&section)) {
     auto type = items->types[static_cast<std::size_t>(indexPath.row)];
     auto cell = dequeueCell<FindItemTableViewCell>(table, indexPath);
     cell->isSelectedType = type == storedType();
     cell->setModel(type);
-    std::weak_ptr<ui::View> weakTable = table.weak_from_this();
-    cell->tapped = [self, weakTable](FindByType tappedType) {
-      auto screen = self();
-      auto tableView = std::static_pointer_cast<ui::TableView>(weakTable.lock());
-      if (screen && tableView) screen->findTypeSelected(tappedType, *tableView);
-    };
+    cell->tapped = weakly(*this, [](FindViewController& self, FindByType tappedType) {
+      self.findTypeSelected(tappedType, self.tableView());
+    });
     return cell;
   }
   if (std::holds_alternative<Sensitivity>(section)) {
@@ -212,9 +192,8 @@ std::shared_ptr<ui::TableViewCell> FindViewController::cellForRow(ui::TableView&
                        .value_or(SoundRecognizer::kDefaultFindSensitivity);
     cell->value = std::isfinite(stored) ? stored : SoundRecognizer::kDefaultFindSensitivity;
     cell->setModel(std::any(std::string()));
-    cell->valueChanged = [self](float value) {
-      if (auto screen = self()) screen->sensitivityChanged(value);
-    };
+    cell->valueChanged = weakly(
+        *this, [](FindViewController& self, float value) { self.sensitivityChanged(value); });
     return cell;
   }
   if (std::holds_alternative<Separator>(section))

@@ -17,6 +17,7 @@
 #include "screens/find/FindHeaderView.h"
 #include "screens/find/FindNavBarView.h"
 #include "views/BaseViewController.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -46,9 +47,9 @@ class FindViewController : public BaseViewController<FindViewModel>,
   explicit FindViewController(std::shared_ptr<FindViewModel> model);
   ~FindViewController() override;
 
-  FindNavBarView& navBarView();
-  FindHeaderView& headerView();
-  platform::ui::TableView& tableView();
+  Lazy<FindNavBarView> navBarView;
+  Lazy<FindHeaderView> headerView;
+  Lazy<platform::ui::TableView> tableView;
   std::vector<Section> dataSource;
 
   void viewDidLoad() override;
@@ -80,9 +81,6 @@ class FindViewController : public BaseViewController<FindViewModel>,
 
  private:
   FindByType storedType() const;
-  std::shared_ptr<FindNavBarView> navBarView_;
-  std::shared_ptr<FindHeaderView> headerView_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
   std::shared_ptr<DetectionLink> link_;
 };
 

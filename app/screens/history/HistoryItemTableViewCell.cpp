@@ -28,13 +28,8 @@ HistoryItemTableViewCell::HistoryItemTableViewCell(std::string reuseIdentifier)
 void HistoryItemTableViewCell::setup() {
   setBackgroundColor(ui::Color::clear());
   setupLayout();
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  deleteButton->addTarget(
-      [weak](ui::Control&) {
-        if (auto self = std::static_pointer_cast<HistoryItemTableViewCell>(weak.lock()))
-          self->deleteButtonTappedSelector();
-      },
-      ui::ControlEvent::touchUpInside);
+  deleteButton->addTarget(*this, &HistoryItemTableViewCell::deleteButtonTappedSelector,
+                          ui::ControlEvent::touchUpInside);
 }
 
 void HistoryItemTableViewCell::setupLayout() {

@@ -14,7 +14,7 @@
 #include "screens/howtouse/HowToUseViewController.h"
 #include "services/LocalizationManager.h"
 #include "services/NotificationManager.h"
-#include "views/BubbleButton.h"
+#include "views/Weakly.h"
 
 namespace sentrova {
 
@@ -35,63 +35,41 @@ void ClearAllButtonView::touchesEnded(const ui::TouchList& touches, const ui::Ev
 
 HistoryViewController::HistoryViewController(std::shared_ptr<HistoryViewModel> model)
     : BaseViewController(std::move(model)),
+      navBarView([] { return BaseView::create<HistoryNavBarView>(); }),
       containerView([](ui::View& card) {
         card.setBackgroundColor(colorFromHex("277DFF"));
         card.layer().setCornerRadius(18);
         card.setClipsToBounds(true);
+      }),
+      tableView([this] {
+        auto table = makeScreenTable(*this, kFooterHeight);
+        registerCell<HistoryItemTableViewCell>(*table);
+        table->contentInset.bottom = kBottomInset;
+        table->setBackgroundColor(ui::Color::clear());
+        return table;
+      }),
+      howToUseButton([this](BubbleButton& button) {
+        button.setTitle(localized("how_to_use") + "?");
+        button.setTitleColor(colorFromHex("A1A1A1"));
+        button.titleLabel().setFont(UIFont::font(UIFont::Onest::medium, 13));
+        button.addTarget(*this, &HistoryViewController::openHowToUse,
+                         ui::ControlEvent::touchUpInside);
       }),
       emptyLabel([](ui::Label& label) {
         label.setText(localized("history_empty"));
         label.setFont(UIFont::font(UIFont::Onest::bold, 21));
         label.setTextColor(ui::Color::white().withAlpha(0.3));
         label.setTextAlignment(platform::gfx::TextAlignment::center);
+      }),
+      clearAllButton([] {
+        auto button =
+            BaseView::create<ClearAllButtonView>(platform::gfx::uppercased(localized("clear_all")));
+        applyShadow(button->layer(), ui::Color::black(), 0.155f, 0, 4, 9, 0);
+        return button;
       }) {}
 
 HistoryViewController::~HistoryViewController() {
   if (observer_) fd::NotificationCenter::defaultCenter().removeObserver(*observer_);
-}
-
-HistoryNavBarView& HistoryViewController::navBarView() {
-  if (!navBarView_) navBarView_ = BaseView::create<HistoryNavBarView>();
-  return *navBarView_;
-}
-
-ui::TableView& HistoryViewController::tableView() {
-  if (!tableView_) {
-    tableView_ = makeScreenTable(*this, kFooterHeight);
-    auto& table = *tableView_;
-    registerCell<HistoryItemTableViewCell>(table);
-    table.contentInset.bottom = kBottomInset;
-    table.setBackgroundColor(ui::Color::clear());
-  }
-  return *tableView_;
-}
-
-BubbleButton& HistoryViewController::howToUseButton() {
-  if (!howToUseButton_) {
-    howToUseButton_ = std::make_shared<BubbleButton>();
-    auto& button = *howToUseButton_;
-    button.setTitle(localized("how_to_use") + "?");
-    button.setTitleColor(colorFromHex("A1A1A1"));
-    button.titleLabel().setFont(UIFont::font(UIFont::Onest::medium, 13));
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    button.addTarget(
-        [weak](ui::Control&) {
-          if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock()))
-            self->openHowToUse();
-        },
-        ui::ControlEvent::touchUpInside);
-  }
-  return *howToUseButton_;
-}
-
-ClearAllButtonView& HistoryViewController::clearAllButton() {
-  if (!clearAllButton_) {
-    clearAllButton_ =
-        BaseView::create<ClearAllButtonView>(platform::gfx::uppercased(localized("clear_all")));
-    applyShadow(clearAllButton_->layer(), ui::Color::black(), 0.155f, 0, 4, 9, 0);
-  }
-  return *clearAllButton_;
 }
 
 void HistoryViewController::viewDidLoad() {
@@ -103,12 +81,12 @@ void HistoryViewController::setupAppearance() { whiteAppearance(*this); }
 
 void HistoryViewController::setupLayout() {
   ui::View& root = view();
-  root.addSubview(navBarView().shared_from_this());
-  root.addSubview(containerView.ptr());
-  containerView->addSubview(tableView().shared_from_this());
-  root.addSubview(howToUseButton().shared_from_this());
-  containerView->addSubview(clearAllButton().shared_from_this());
-  containerView->addSubview(emptyLabel.ptr());
+  root.addSubview(navBarView());
+  root.addSubview(containerView());
+  containerView->addSubview(tableView());
+  root.addSubview(howToUseButton());
+  containerView->addSubview(clearAllButton());
+  containerView->addSubview(emptyLabel());
 
   double barHeight = ui::DeviceProfile::current().safeAreaInsets.top + 90;
   navBarView().makeConstraints([&](ui::ConstraintMaker& make) {
@@ -134,19 +112,15 @@ void HistoryViewController::setupLayout() {
 }
 
 void HistoryViewController::addObservers() {
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
   observer_ = fd::NotificationCenter::defaultCenter().addObserver(
-      NotificationManager<>::historyWasUpdated().name, [weak](const fd::Notification&) {
-        if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock()))
-          self->historyWasUpdatedSelector();
-      });
+      NotificationManager<>::historyWasUpdated().name,
+      weakly(*this, [](HistoryViewController& self, const fd::Notification&) {
+        self.historyWasUpdatedSelector();
+      }));
 }
 
 void HistoryViewController::setupBindings() {
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  clearAllButton().tapped = [weak] {
-    if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock())) self->clearAll();
-  };
+  clearAllButton().tapped = weakly(*this, [](HistoryViewController& self) { self.clearAll(); });
 }
 
 void HistoryViewController::historyWasUpdatedSelector() { reloadHistory(); }
@@ -200,11 +174,8 @@ std::shared_ptr<ui::TableViewCell> HistoryViewController::cellForRow(ui::TableVi
   auto cell = dequeueCell<HistoryItemTableViewCell>(table, indexPath);
   const auto& items = dataSource[static_cast<std::size_t>(indexPath.section)].items;
   cell->setModel(items[static_cast<std::size_t>(indexPath.row)]);
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  cell->deleteTapped = [weak](fd::Date date) {
-    if (auto self = std::static_pointer_cast<HistoryViewController>(weak.lock()))
-      self->deleteEntry(date);
-  };
+  cell->deleteTapped =
+      weakly(*this, [](HistoryViewController& self, fd::Date date) { self.deleteEntry(date); });
   return cell;
 }
 

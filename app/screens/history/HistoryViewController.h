@@ -15,12 +15,11 @@
 #include "screens/history/HistoryRouter.h"
 #include "screens/history/HistoryViewModel.h"
 #include "views/BaseViewController.h"
+#include "views/BubbleButton.h"
 #include "views/Lazy.h"
 #include "views/WhiteButtonView.h"
 
 namespace sentrova {
-
-class BubbleButton;
 
 // Clear-all loses the whole history: unlike the other bubble views it counts only a release
 // on the button; a finger that slid off before lifting clears nothing.
@@ -46,12 +45,12 @@ class HistoryViewController : public BaseViewController<HistoryViewModel, Histor
   explicit HistoryViewController(std::shared_ptr<HistoryViewModel> model);
   ~HistoryViewController() override;
 
-  HistoryNavBarView& navBarView();
+  Lazy<HistoryNavBarView> navBarView;
   Lazy<platform::ui::View> containerView;
-  platform::ui::TableView& tableView();
-  BubbleButton& howToUseButton();
+  Lazy<platform::ui::TableView> tableView;
+  Lazy<BubbleButton> howToUseButton;
   Lazy<platform::ui::Label> emptyLabel;
-  ClearAllButtonView& clearAllButton();
+  Lazy<ClearAllButtonView> clearAllButton;
   std::vector<Section> dataSource;
 
   void viewDidLoad() override;
@@ -74,10 +73,6 @@ class HistoryViewController : public BaseViewController<HistoryViewModel, Histor
   double heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
 
  private:
-  std::shared_ptr<HistoryNavBarView> navBarView_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
-  std::shared_ptr<BubbleButton> howToUseButton_;
-  std::shared_ptr<ClearAllButtonView> clearAllButton_;
   std::optional<platform::foundation::ObserverToken> observer_;
 };
 

@@ -8,18 +8,11 @@ namespace sentrova {
 
 namespace ui = platform::ui;
 
-BaseNavBarView& HowToUseViewController::navBarView() {
-  if (!navBarView_) {
-    navBarView_ = BaseView::create<BaseNavBarView>(
-        platform::gfx::uppercased(LocalizationManager::shared().localized("how_to_use")), false);
-    navBarView_->navigator = router;
-  }
-  return *navBarView_;
-}
-
-HowToUseGuideView& HowToUseViewController::contentView() {
-  if (!contentView_) contentView_ = BaseView::create<HowToUseGuideView>();
-  return *contentView_;
+std::shared_ptr<BaseNavBarView> HowToUseViewController::makeNavBar() {
+  auto bar = BaseView::create<BaseNavBarView>(
+      platform::gfx::uppercased(LocalizationManager::shared().localized("how_to_use")), false);
+  bar->navigator = router;
+  return bar;
 }
 
 void HowToUseViewController::setupAppearance() { whiteAppearance(*this); }
@@ -27,8 +20,8 @@ void HowToUseViewController::setupAppearance() { whiteAppearance(*this); }
 void HowToUseViewController::setupLayout() {
   auto& bar = navBarView();
   auto& guide = contentView();
-  view().addSubview(navBarView_);
-  view().addSubview(contentView_);
+  view().addSubview(bar);
+  view().addSubview(guide);
   bar.makeConstraints(
       [](ui::ConstraintMaker& make) { make.top().left().right().equalToSuperview(); });
   guide.makeConstraints([&](ui::ConstraintMaker& make) {

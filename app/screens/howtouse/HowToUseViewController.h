@@ -9,6 +9,7 @@
 #include "screens/howtouse/HowToUseGuideView.h"
 #include "views/BaseNavBarView.h"
 #include "views/BaseViewController.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -19,16 +20,15 @@ class HowToUseViewController : public BaseViewController<BaseViewModel> {
 
   using BaseViewController::BaseViewController;
 
-  BaseNavBarView& navBarView();
-  HowToUseGuideView& contentView();
+  Lazy<BaseNavBarView> navBarView{[this] { return makeNavBar(); }};
+  Lazy<HowToUseGuideView> contentView{[] { return BaseView::create<HowToUseGuideView>(); }};
 
   void setupAppearance() override;
   void setupLayout() override;
   void viewDidAppear(bool animated) override;
 
  private:
-  std::shared_ptr<BaseNavBarView> navBarView_;
-  std::shared_ptr<HowToUseGuideView> contentView_;
+  std::shared_ptr<BaseNavBarView> makeNavBar();
 };
 
 }  // namespace sentrova

@@ -7,14 +7,9 @@ namespace sentrova {
 
 namespace ui = platform::ui;
 
-FindButtonView& MainFindTableViewCell::buttonView() {
-  if (!buttonView_) buttonView_ = BaseView::create<FindButtonView>();
-  return *buttonView_;
-}
-
 void MainFindTableViewCell::setupLayout() {
   auto& button = buttonView();
-  contentView().addSubview(buttonView_);
+  contentView().addSubview(button);
   button.makeConstraints([](ui::ConstraintMaker& make) {
     make.top().equalToSuperview().offset(8);
     make.left().right().equalToSuperview().inset(18);

@@ -8,6 +8,7 @@
 
 #include "screens/main/FindButtonView.h"
 #include "views/BaseTableViewCell.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -17,14 +18,11 @@ class MainFindTableViewCell : public BaseTableViewCell<std::any> {
   static constexpr double kRowHeight = 74;
   using BaseTableViewCell::BaseTableViewCell;
 
-  FindButtonView& buttonView();
+  Lazy<FindButtonView> buttonView{[] { return BaseView::create<FindButtonView>(); }};
   std::function<void()> tapped;
 
   void setupLayout() override;
   void setupBindings() override;
-
- private:
-  std::shared_ptr<FindButtonView> buttonView_;
 };
 
 }  // namespace sentrova

@@ -15,19 +15,11 @@ namespace ui = platform::ui;
 
 MainHeaderView::~MainHeaderView() { DetectionService::shared().setStopped(this, {}); }
 
-MainSwitchView& MainHeaderView::switchView() {
-  if (!switchView_)
-    switchView_ =
-        BaseView::create<MainSwitchView>(selectedSound_, MainSwitchView::ColorScheme::first);
-  return *switchView_;
-}
-
 void MainHeaderView::configureHowTo(BubbleButton& button) {
   button.setTitle(LocalizationManager::shared().localized("how_to_use") + "?");
   button.setTitleColor(colorFromHex("A1A1A1"));
   button.titleLabel().setFont(UIFont::font(UIFont::Onest::medium, 13));
-  button.addTarget(weakly(*this, [](MainHeaderView& self,
-                                    ui::Control&) { self.howToUseButtonTappedSelector(); }),
+  button.addTarget(*this, &MainHeaderView::howToUseButtonTappedSelector,
                    ui::ControlEvent::touchUpInside);
 }
 
@@ -48,7 +40,7 @@ void MainHeaderView::setupAppearance() { setBackgroundColor(ui::Color::white());
 
 void MainHeaderView::setupLayout() {
   auto& sw = switchView();
-  addSubview(switchView_);
+  addSubview(switchView());
   addSubview(howToUseButton.ptr());
   addSubview(selectedImageView.ptr());
   sw.makeConstraints([](ui::ConstraintMaker& make) {
@@ -119,9 +111,8 @@ void MainHeaderView::howToUseButtonTappedSelector() {
 }
 
 std::shared_ptr<ui::TooltipView> MainHeaderView::showTip(const char* key, ui::View& target) {
-  auto delegate = std::shared_ptr<ui::TooltipViewDelegate>(shared_from_this(), this);
   auto tip = std::make_shared<ui::TooltipView>(LocalizationManager::shared().localized(key),
-                                               Tip::preferences(), delegate);
+                                               Tip::preferences(), *this);
   if (auto* table = superview()) tip->show(target, *table);
   return tip;
 }

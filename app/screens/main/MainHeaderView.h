@@ -30,7 +30,9 @@ class MainHeaderView : public BaseView, public platform::ui::TooltipViewDelegate
       : selectedSound_(std::move(selectedSound)) {}
   ~MainHeaderView() override;
 
-  MainSwitchView& switchView();
+  Lazy<MainSwitchView> switchView{[this] {
+    return BaseView::create<MainSwitchView>(selectedSound_, MainSwitchView::ColorScheme::first);
+  }};
   Lazy<platform::ui::ImageView> selectedImageView{[](platform::ui::ImageView& image) {
     image.setContentMode(platform::ui::ContentMode::scaleAspectFill);
     image.setClipsToBounds(true);
@@ -68,7 +70,6 @@ class MainHeaderView : public BaseView, public platform::ui::TooltipViewDelegate
   std::shared_ptr<platform::ui::TooltipView> showTip(const char* key, platform::ui::View& target);
 
   SwitchItamable selectedSound_;
-  std::shared_ptr<MainSwitchView> switchView_;
 };
 
 }  // namespace sentrova

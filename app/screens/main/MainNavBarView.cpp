@@ -33,9 +33,8 @@ void MainNavBarView::setupLayout() {
 
 void MainNavBarView::showSettingsTip(ui::View& view) {
   if (tipView) return;
-  auto delegate = std::shared_ptr<ui::TooltipViewDelegate>(shared_from_this(), this);
   tipView = std::make_shared<ui::TooltipView>(
-      LocalizationManager::shared().localized("tooltip_modes"), Tip::preferences(), delegate);
+      LocalizationManager::shared().localized("tooltip_modes"), Tip::preferences(), *this);
   ui::View* container = superview();
   for (int level = 0; level < 2 && container; ++level) container = container->superview();
   if (container) tipView->show(view, *container);

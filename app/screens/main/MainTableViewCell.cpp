@@ -11,14 +11,12 @@ namespace sentrova {
 
 namespace ui = platform::ui;
 
-BubbleView& MainTableViewCell::containerView() {
-  if (!containerView_) {
-    containerView_ = BaseView::create<BubbleView>();
-    containerView_->layer().setCornerRadius(kCornerRadius);
-    containerView_->layer().setBorderColor(colorFromHex("277DFF"));
-    containerView_->layer().setBorderWidth(2);
-  }
-  return *containerView_;
+std::shared_ptr<BubbleView> MainTableViewCell::makeContainer() {
+  auto card = BaseView::create<BubbleView>();
+  card->layer().setCornerRadius(kCornerRadius);
+  card->layer().setBorderColor(colorFromHex("277DFF"));
+  card->layer().setBorderWidth(2);
+  return card;
 }
 
 void MainTableViewCell::configureTitle(ui::Label& label) {
@@ -31,8 +29,9 @@ void MainTableViewCell::configurePlay(ui::ImageView& image) {
   image.setClipsToBounds(true);
   image.setImage(Asset::playButtonClearBackIcon().load());
   image.setUserInteractionEnabled(true);
-  image.addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
-      weakly(*this, [](MainTableViewCell& self, ui::GestureRecognizer&) { self.playTapped(); })));
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  tap->addTarget(*this, &MainTableViewCell::playTapped);
+  image.addGestureRecognizer(tap);
 }
 
 void MainTableViewCell::configureRegular(ui::ImageView& image) {
@@ -46,7 +45,7 @@ void MainTableViewCell::configureRegular(ui::ImageView& image) {
 
 void MainTableViewCell::setupLayout() {
   auto& card = containerView();
-  contentView().addSubview(containerView_);
+  contentView().addSubview(containerView());
   card.addSubview(titleLabel.ptr());
   card.addSubview(playImageView.ptr());
   card.addSubview(regularImageView.ptr());

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "models/MainViewModel.h"
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -38,7 +39,7 @@ class MainTableViewCell : public BaseTableViewCell<MainViewModel::Sound>,
   static constexpr double kCornerRadius = 17;
   using BaseTableViewCell::BaseTableViewCell;
 
-  BubbleView& containerView();
+  Lazy<BubbleView> containerView{makeContainer};
   Lazy<platform::ui::Label> titleLabel{[](platform::ui::Label& label) { configureTitle(label); }};
   Lazy<platform::ui::ImageView> playImageView{
       [this](platform::ui::ImageView& image) { configurePlay(image); }};
@@ -53,7 +54,7 @@ class MainTableViewCell : public BaseTableViewCell<MainViewModel::Sound>,
   std::shared_ptr<platform::ui::LayoutConstraint> selectedImageHeightConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> selectedImageCenterYConstraint;
   std::shared_ptr<platform::ui::TooltipView> tipView;
-  std::weak_ptr<MainTableViewCellDelegate> delegate;
+  platform::foundation::WeakRef<MainTableViewCellDelegate> delegate;
   bool isSelectedSound = false;
   bool isPlayingSound = false;
 
@@ -74,8 +75,7 @@ class MainTableViewCell : public BaseTableViewCell<MainViewModel::Sound>,
   static void configureTitle(platform::ui::Label& label);
   static void configureRegular(platform::ui::ImageView& image);
   void configurePlay(platform::ui::ImageView& image);
-
-  std::shared_ptr<BubbleView> containerView_;
+  static std::shared_ptr<BubbleView> makeContainer();
 };
 
 }  // namespace sentrova

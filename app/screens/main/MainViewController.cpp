@@ -24,34 +24,21 @@ namespace sentrova {
 namespace ui = platform::ui;
 using Sound = MainViewModel::Sound;
 
-MainNavBarView& MainViewController::navBarView() {
-  if (!navBarView_) navBarView_ = BaseView::create<MainNavBarView>();
-  return *navBarView_;
-}
-
-MainHeaderView& MainViewController::headerView() {
-  if (!headerView_) headerView_ = BaseView::create<MainHeaderView>(switchItamable(storedSound()));
-  return *headerView_;
-}
-
-ui::TableView& MainViewController::tableView() {
-  if (!tableView_) {
-    tableView_ = std::make_shared<ui::TableView>(ui::TableView::Style::plain);
-    auto& table = *tableView_;
-    table.separatorStyle = ui::TableView::SeparatorStyle::none;
-    auto self = shared_from_this();
-    table.delegate = std::shared_ptr<ui::TableViewDelegate>(self, this);
-    table.dataSource = std::shared_ptr<ui::TableViewDataSource>(self, this);
-    headerView().setFrame(
-        {0, 0, ui::DeviceProfile::current().screenSize.width, MainHeaderView::kHeight});
-    table.setTableHeaderView(headerView_);
-    registerCell<MainTableViewCell>(table);
-    registerCell<MainFindTableViewCell>(table);
-    registerCell<BaseSeparatorTableViewCell>(table);
-    registerCell<BaseSpaceTableViewCell>(table);
-    table.setTableFooterView(ui::View::make({0, 0, 0, kFooterHeight}));
-  }
-  return *tableView_;
+std::shared_ptr<ui::TableView> MainViewController::makeTableView() {
+  auto tableView = std::make_shared<ui::TableView>(ui::TableView::Style::plain);
+  auto& table = *tableView;
+  table.separatorStyle = ui::TableView::SeparatorStyle::none;
+  table.delegate = *this;
+  table.dataSource = *this;
+  headerView().setFrame(
+      {0, 0, ui::DeviceProfile::current().screenSize.width, MainHeaderView::kHeight});
+  table.setTableHeaderView(headerView());
+  registerCell<MainTableViewCell>(table);
+  registerCell<MainFindTableViewCell>(table);
+  registerCell<BaseSeparatorTableViewCell>(table);
+  registerCell<BaseSpaceTableViewCell>(table);
+  table.setTableFooterView(ui::View::make({0, 0, 0, kFooterHeight}));
+  return tableView;
 }
 
 Sound MainViewController::storedSound() const {
@@ -63,8 +50,8 @@ void MainViewController::setupAppearance() { whiteAppearance(*this); }
 void MainViewController::setupLayout() {
   auto& bar = navBarView();
   auto& table = tableView();
-  view().addSubview(navBarView_);
-  view().addSubview(tableView_);
+  view().addSubview(navBarView());
+  view().addSubview(tableView());
   const double barHeight =
       firstWindowSafeAreaTop("MainViewController") + kBarHeightBelowSafeAreaTop;
   bar.makeConstraints([&](ui::ConstraintMaker& make) {
@@ -129,16 +116,14 @@ void MainViewController::showNextTipIfNeeded() {
 
 void MainViewController::showSoundsTip() {
   for (const auto& visible : tableView().visibleCells()) {
-    auto cell = std::dynamic_pointer_cast<MainTableViewCell>(visible);
+    auto* cell = dynamic_cast<MainTableViewCell*>(visible.get());
     if (!cell) continue;
     if (cell->model() != Sound::catMeow || cell->tipView) {
       if (cell->tipView) cell->tipView->dismiss();
       continue;
     }
-    auto delegate = std::shared_ptr<ui::TooltipViewDelegate>(cell, cell.get());
     cell->tipView = std::make_shared<ui::TooltipView>(
-        LocalizationManager::shared().localized("tooltip_pick_sound"), Tip::preferences(),
-        delegate);
+        LocalizationManager::shared().localized("tooltip_pick_sound"), Tip::preferences(), *cell);
     if (auto* table = cell->superview()) cell->tipView->show(cell->titleLabel.get(), *table);
   }
 }
@@ -243,7 +228,7 @@ std::shared_ptr<ui::TableViewCell> MainViewController::cellForRow(ui::TableView&
       cell->isPlayingSound = viewModel->isPlayingSound() == sound;
       cell->isSelectedSound = sound == storedSound();
       cell->setModel(sound);
-      cell->delegate = std::shared_ptr<MainTableViewCellDelegate>(shared_from_this(), this);
+      cell->delegate = *this;
       return cell;
     }
     case Section::Kind::find: {

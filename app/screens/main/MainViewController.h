@@ -16,6 +16,7 @@
 #include "screens/main/MainRouter.h"
 #include "screens/main/MainTableViewCell.h"
 #include "views/BaseViewController.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -43,9 +44,10 @@ class MainViewController : public BaseViewController<MainViewModel, MainRouter>,
 
   using BaseViewController::BaseViewController;
 
-  MainNavBarView& navBarView();
-  MainHeaderView& headerView();
-  platform::ui::TableView& tableView();
+  Lazy<MainNavBarView> navBarView{[] { return BaseView::create<MainNavBarView>(); }};
+  Lazy<MainHeaderView> headerView{
+      [this] { return BaseView::create<MainHeaderView>(switchItamable(storedSound())); }};
+  Lazy<platform::ui::TableView> tableView{[this] { return makeTableView(); }};
   std::vector<Section> dataSource;
 
   void showNextTipIfNeeded() override;
@@ -81,13 +83,10 @@ class MainViewController : public BaseViewController<MainViewModel, MainRouter>,
   MainViewModel::Sound storedSound() const;
 
  private:
+  std::shared_ptr<platform::ui::TableView> makeTableView();
   void showSoundsTip();
   // Pushes `screen` onto the tab bar's navigation stack, animated.
   void pushAnimated(std::shared_ptr<platform::ui::ViewController> screen);
-
-  std::shared_ptr<MainNavBarView> navBarView_;
-  std::shared_ptr<MainHeaderView> headerView_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
 };
 
 }  // namespace sentrova

@@ -17,11 +17,7 @@ void SettingsStackViewItem::setup() {
   setupLayout();
   setUserInteractionEnabled(true);
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  std::weak_ptr<View> weak = weak_from_this();
-  tap->addTarget([weak](ui::GestureRecognizer&) {
-    if (auto self = std::static_pointer_cast<SettingsStackViewItem>(weak.lock()))
-      self->tapGestureSelector();
-  });
+  tap->addTarget(*this, &SettingsStackViewItem::tapGestureSelector);
   addGestureRecognizer(tap);
   updateCheckbox();
 }

@@ -11,8 +11,7 @@
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/WebPageViewController.h"
 #include "services/LocalizationManager.h"
-#include "views/BaseNavBarView.h"
-#include "views/BubbleButton.h"
+#include "views/Weakly.h"
 
 namespace sentrova {
 
@@ -74,7 +73,36 @@ std::string SettingsViewController::termsOfUseURL() {
 
 SettingsViewController::SettingsViewController(std::shared_ptr<SettingsViewModel> model)
     : BaseViewController(std::move(model)),
+      navBarView([this] {
+        auto bar = BaseView::create<BaseNavBarView>(
+            platform::gfx::uppercased(localized("title_settings")), true);
+        bar->navigator = router;
+        return bar;
+      }),
+      termsOfUseButton([this](BubbleButton& button) {
+        styleLink(button, "link_eula");
+        button.addTarget(*this, &SettingsViewController::termsOfUseButtonTapped,
+                         ui::ControlEvent::touchUpInside);
+      }),
+      privacyPolicyButton([this](BubbleButton& button) {
+        styleLink(button, "link_privacy_policy");
+        button.addTarget(*this, &SettingsViewController::privacyPolicyButtonTapped,
+                         ui::ControlEvent::touchUpInside);
+      }),
+      scrollView([](ui::ScrollView& s) { s.alwaysBounceVertical = true; }),
+      containerView([](ui::View& v) { v.setBackgroundColor(ui::Color::white()); }),
       sensitivityTitleLabel([](ui::Label& l) { styleGroupTitle(l, "label_sensitivity"); }),
+      sensitivitySliderView([this](CustomSlider& slider) {
+        slider.setMinimumValue(0);
+        slider.setMaximumValue(1);
+        // A stored value that is no number shows the default; one outside the range shows
+        // clamped.
+        float stored = viewModel->defaults.get<float>(Defaults::Key::sensitivity)
+                           .value_or(kDefaultSensitivity);
+        slider.setValue(std::isfinite(stored) ? stored : kDefaultSensitivity);
+        slider.addTarget(*this, &SettingsViewController::sliderValueChanged,
+                         ui::ControlEvent::valueChanged);
+      }),
       separatorFirstView(styleLine),
       activateByTitleLabel([](ui::Label& l) { styleGroupTitle(l, "label_activate_by"); }),
       activateByStackView(styleColumn),
@@ -83,84 +111,16 @@ SettingsViewController::SettingsViewController(std::shared_ptr<SettingsViewModel
       flashModeStackView(styleColumn),
       flashModeSeparatorView(styleLine),
       vibrationModeTitleLabel([](ui::Label& l) { styleGroupTitle(l, "label_vibration_mode"); }),
-      vibrationModeStackView(styleColumn) {
-  scrollView = Lazy<ui::ScrollView>([](ui::ScrollView& s) { s.alwaysBounceVertical = true; });
-  containerView = Lazy<ui::View>([](ui::View& v) { v.setBackgroundColor(ui::Color::white()); });
-}
+      vibrationModeStackView(styleColumn),
+      stackView([this](ui::StackView& stack) {
+        stack.addArrangedSubview(privacyPolicyButton());
+        stack.addArrangedSubview(termsOfUseButton());
+        stack.setAxis(ui::StackView::Axis::horizontal);
+        stack.setSpacing(20);
+        stack.setDistribution(ui::StackView::Distribution::fill);
+      }) {}
 
 SettingsViewController::~SettingsViewController() = default;
-
-BaseNavBarView& SettingsViewController::navBarView() {
-  if (!navBarView_) {
-    navBarView_ = BaseView::create<BaseNavBarView>(
-        platform::gfx::uppercased(localized("title_settings")), true);
-    navBarView_->navigator = router;
-  }
-  return *navBarView_;
-}
-
-BubbleButton& SettingsViewController::termsOfUseButton() {
-  if (!termsOfUseButton_) {
-    termsOfUseButton_ = std::make_shared<BubbleButton>();
-    styleLink(*termsOfUseButton_, "link_eula");
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    termsOfUseButton_->addTarget(
-        [weak](ui::Control&) {
-          if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
-            self->termsOfUseButtonTapped();
-        },
-        ui::ControlEvent::touchUpInside);
-  }
-  return *termsOfUseButton_;
-}
-
-BubbleButton& SettingsViewController::privacyPolicyButton() {
-  if (!privacyPolicyButton_) {
-    privacyPolicyButton_ = std::make_shared<BubbleButton>();
-    styleLink(*privacyPolicyButton_, "link_privacy_policy");
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    privacyPolicyButton_->addTarget(
-        [weak](ui::Control&) {
-          if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
-            self->privacyPolicyButtonTapped();
-        },
-        ui::ControlEvent::touchUpInside);
-  }
-  return *privacyPolicyButton_;
-}
-
-CustomSlider& SettingsViewController::sensitivitySliderView() {
-  if (!sensitivitySliderView_) {
-    sensitivitySliderView_ = std::make_shared<CustomSlider>();
-    auto& slider = *sensitivitySliderView_;
-    slider.setMinimumValue(0);
-    slider.setMaximumValue(1);
-    // A stored value that is no number shows the default; one outside the range shows clamped.
-    float stored =
-        viewModel->defaults.get<float>(Defaults::Key::sensitivity).value_or(kDefaultSensitivity);
-    slider.setValue(std::isfinite(stored) ? stored : kDefaultSensitivity);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    slider.addTarget(
-        [weak](ui::Control& control) {
-          if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
-            self->sliderValueChanged(static_cast<ui::Slider&>(control));
-        },
-        ui::ControlEvent::valueChanged);
-  }
-  return *sensitivitySliderView_;
-}
-
-ui::StackView& SettingsViewController::stackView() {
-  if (!stackView_) {
-    stackView_ = std::make_shared<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{
-        std::static_pointer_cast<ui::View>(privacyPolicyButton().shared_from_this()),
-        std::static_pointer_cast<ui::View>(termsOfUseButton().shared_from_this())});
-    stackView_->setAxis(ui::StackView::Axis::horizontal);
-    stackView_->setSpacing(20);
-    stackView_->setDistribution(ui::StackView::Distribution::fill);
-  }
-  return *stackView_;
-}
 
 void SettingsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
@@ -171,16 +131,16 @@ void SettingsViewController::setupAppearance() { whiteAppearance(*this); }
 
 void SettingsViewController::setupLayout() {
   ui::View& root = view();
-  root.addSubview(navBarView().shared_from_this());
-  root.addSubview(stackView().shared_from_this());
-  root.addSubview(scrollView.ptr());
-  scrollView->addSubview(containerView.ptr());
+  root.addSubview(navBarView());
+  root.addSubview(stackView());
+  root.addSubview(scrollView());
+  scrollView->addSubview(containerView());
   for (ui::View* v : std::initializer_list<ui::View*>{
-           &sensitivityTitleLabel.get(), &separatorFirstView.get(), &sensitivitySliderView(),
+           &sensitivityTitleLabel.get(), &separatorFirstView.get(), &sensitivitySliderView.get(),
            &activateByTitleLabel.get(), &activateByStackView.get(), &activateBySeparatorView.get(),
            &flashModeTitleLabel.get(), &flashModeStackView.get(), &flashModeSeparatorView.get(),
            &vibrationModeTitleLabel.get(), &vibrationModeStackView.get()})
-    containerView->addSubview(v->shared_from_this());
+    containerView->addSubview(*v);
 
   navBarView().makeConstraints(
       [](ui::ConstraintMaker& make) { make.top().left().right().equalToSuperview(); });
@@ -251,13 +211,10 @@ void SettingsViewController::addRows(
     ui::StackView& stack, Defaults::Key key,
     void (SettingsViewController::*handler)(const SettingsOption&)) {
   ModeType stored = viewModel->defaults.getCodable<ModeType>(key).value_or(notSet<ModeType>());
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
   for (ModeType mode : allCases<ModeType>()) {
     auto row = BaseView::create<SettingsStackViewItem>(SettingsOption(mode), mode == stored);
-    row->tapped = [weak, handler](const SettingsOption& item) {
-      if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock()))
-        ((*self).*handler)(item);
-    };
+    row->tapped = weakly(*this, [handler](SettingsViewController& self,
+                                          const SettingsOption& item) { (self.*handler)(item); });
     stack.addArrangedSubview(row);
   }
 }
@@ -314,7 +271,7 @@ void SettingsViewController::termsOfUseButtonTapped() { openLink(termsOfUseURL()
 void SettingsViewController::openLink(const std::string& url) {
   auto page = std::make_shared<ui::WebPageViewController>(url);
   page->modalPresentationStyle = ui::ModalPresentationStyle::formSheet;
-  if (auto source = router->sourceViewController.lock()) source->present(page, true);
+  present(page, true);
 }
 
 }  // namespace sentrova

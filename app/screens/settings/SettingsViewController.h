@@ -11,14 +11,13 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "screens/settings/SettingsStackViewItem.h"
+#include "views/BaseNavBarView.h"
 #include "views/BaseViewController.h"
+#include "views/BubbleButton.h"
 #include "views/CustomSlider.h"
 #include "views/Lazy.h"
 
 namespace sentrova {
-
-class BaseNavBarView;
-class BubbleButton;
 
 class SettingsViewController : public BaseViewController<SettingsViewModel> {
  public:
@@ -32,13 +31,13 @@ class SettingsViewController : public BaseViewController<SettingsViewModel> {
   explicit SettingsViewController(std::shared_ptr<SettingsViewModel> model);
   ~SettingsViewController() override;
 
-  BaseNavBarView& navBarView();
-  BubbleButton& termsOfUseButton();
-  BubbleButton& privacyPolicyButton();
+  Lazy<BaseNavBarView> navBarView;
+  Lazy<BubbleButton> termsOfUseButton;
+  Lazy<BubbleButton> privacyPolicyButton;
   Lazy<platform::ui::ScrollView> scrollView;
   Lazy<platform::ui::View> containerView;
   Lazy<platform::ui::Label> sensitivityTitleLabel;
-  CustomSlider& sensitivitySliderView();
+  Lazy<CustomSlider> sensitivitySliderView;
   Lazy<platform::ui::View> separatorFirstView;
   Lazy<platform::ui::Label> activateByTitleLabel;
   Lazy<platform::ui::StackView> activateByStackView;
@@ -48,7 +47,7 @@ class SettingsViewController : public BaseViewController<SettingsViewModel> {
   Lazy<platform::ui::View> flashModeSeparatorView;
   Lazy<platform::ui::Label> vibrationModeTitleLabel;
   Lazy<platform::ui::StackView> vibrationModeStackView;
-  platform::ui::StackView& stackView();
+  Lazy<platform::ui::StackView> stackView;
 
   void viewDidLoad() override;
   void setupAppearance() override;
@@ -70,12 +69,6 @@ class SettingsViewController : public BaseViewController<SettingsViewModel> {
                void (SettingsViewController::*handler)(const SettingsOption&));
   template <class Mode>
   void select(const SettingsOption& item, Defaults::Key key, platform::ui::StackView& stack);
-
-  std::shared_ptr<BaseNavBarView> navBarView_;
-  std::shared_ptr<BubbleButton> termsOfUseButton_;
-  std::shared_ptr<BubbleButton> privacyPolicyButton_;
-  std::shared_ptr<CustomSlider> sensitivitySliderView_;
-  std::shared_ptr<platform::ui::StackView> stackView_;
 };
 
 }  // namespace sentrova

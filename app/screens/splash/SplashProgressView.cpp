@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/ConstraintMaker.h"
+#include "views/Weakly.h"
 
 namespace sentrova {
 
@@ -27,11 +28,9 @@ void SplashProgressView::setupLayout() {
 void SplashProgressView::setProgress(double progress) {
   if (!progressViewWidthConstraint) return;
   progressViewWidthConstraint->setConstant(std::min(progress, 1.0) * bounds().width());
-  auto weak = weak_from_this();
-  ui::View::animate(kAnimationDuration, [weak] {
-    auto self = weak.lock();
-    if (self && self->superview()) self->superview()->layoutIfNeeded();
-  });
+  ui::View::animate(kAnimationDuration, weakly(*this, [](SplashProgressView& self) {
+                      if (self.superview()) self.superview()->layoutIfNeeded();
+                    }));
 }
 
 }  // namespace sentrova

@@ -30,31 +30,18 @@ constexpr double kCaptionFontSize = 27;
 const char* text(bool flag) { return flag ? "true" : "false"; }
 }  // namespace
 
-ui::ImageView& SplashViewController::imageView() {
-  if (!imageView_) {
-    imageView_ = std::make_shared<ui::ImageView>();
-    imageView_->setImage(Asset::splashAlarmImage().load());
-    imageView_->setContentMode(ui::ContentMode::scaleAspectFit);
-    imageView_->setClipsToBounds(true);
-  }
-  return *imageView_;
+void SplashViewController::styleImageView(ui::ImageView& imageView) {
+  imageView.setImage(Asset::splashAlarmImage().load());
+  imageView.setContentMode(ui::ContentMode::scaleAspectFit);
+  imageView.setClipsToBounds(true);
 }
 
-ui::Label& SplashViewController::label() {
-  if (!label_) {
-    label_ = std::make_shared<ui::Label>();
-    // The translations are not there yet: the application's own text.
-    label_->setText(platform::foundation::LocalizedStringTable::main().localizedString("loading"));
-    label_->setFont(UIFont::font(UIFont::Onest::black, kCaptionFontSize));
-    label_->setTextColor(ui::Color::white());
-    label_->setTextAlignment(platform::gfx::TextAlignment::center);
-  }
-  return *label_;
-}
-
-SplashProgressView& SplashViewController::progressView() {
-  if (!progressView_) progressView_ = BaseView::create<SplashProgressView>();
-  return *progressView_;
+void SplashViewController::styleLabel(ui::Label& label) {
+  // The translations are not there yet: the application's own text.
+  label.setText(platform::foundation::LocalizedStringTable::main().localizedString("loading"));
+  label.setFont(UIFont::font(UIFont::Onest::black, kCaptionFontSize));
+  label.setTextColor(ui::Color::white());
+  label.setTextAlignment(platform::gfx::TextAlignment::center);
 }
 
 void SplashViewController::viewDidLoad() {
@@ -68,9 +55,9 @@ void SplashViewController::setupLayout() {
   auto& picture = imageView();
   auto& bar = progressView();
   auto& caption = label();
-  view().addSubview(imageView_);
-  view().addSubview(progressView_);
-  view().addSubview(label_);
+  view().addSubview(picture);
+  view().addSubview(bar);
+  view().addSubview(caption);
   const double pictureTop = ui::DeviceProfile::current().screenSize.height / 5;
   picture.makeConstraints([&](ui::ConstraintMaker& make) {
     make.size().equalTo(kPictureSize);

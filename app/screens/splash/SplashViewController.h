@@ -15,6 +15,7 @@
 #include "screens/splash/SplashRouter.h"
 #include "screens/splash/SplashViewModel.h"
 #include "views/BaseViewController.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -32,9 +33,9 @@ class SplashViewController : public BaseViewController<SplashViewModel, SplashRo
 
   using BaseViewController::BaseViewController;
 
-  platform::ui::ImageView& imageView();
-  platform::ui::Label& label();
-  SplashProgressView& progressView();
+  Lazy<platform::ui::ImageView> imageView{styleImageView};
+  Lazy<platform::ui::Label> label{styleLabel};
+  Lazy<SplashProgressView> progressView{[] { return BaseView::create<SplashProgressView>(); }};
   // Set one second after the screen appeared; until then the flags' changes are ignored.
   bool loadingImitated = false;
 
@@ -58,9 +59,8 @@ class SplashViewController : public BaseViewController<SplashViewModel, SplashRo
   bool isLeaving() const { return leaving_; }
 
  private:
-  std::shared_ptr<platform::ui::ImageView> imageView_;
-  std::shared_ptr<platform::ui::Label> label_;
-  std::shared_ptr<SplashProgressView> progressView_;
+  static void styleImageView(platform::ui::ImageView& imageView);
+  static void styleLabel(platform::ui::Label& label);
   bool leaving_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "screens/main/MainViewController.h"
 #include "screens/settings/SettingsViewController.h"
 #include "screens/tabbar/TabBarViewModel.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -17,18 +18,18 @@ class TabBarRouter : public BaseRouter {
  public:
   using BaseRouter::BaseRouter;
 
-  std::shared_ptr<MainViewController> mainVC();
-  std::shared_ptr<HistoryViewController> historyVC();
-  std::shared_ptr<FindViewController> findVC();
-  std::shared_ptr<SettingsViewController> settingsVC();
-  // The screen of a tab, by the accessors above.
+  Lazy<MainViewController> mainVC{
+      [] { return makeScreen<MainViewController>(std::make_shared<MainViewModel>(Defaults())); }};
+  Lazy<HistoryViewController> historyVC{[] {
+    return makeScreen<HistoryViewController>(std::make_shared<HistoryViewModel>(Defaults()));
+  }};
+  Lazy<FindViewController> findVC{
+      [] { return makeScreen<FindViewController>(std::make_shared<FindViewModel>(Defaults())); }};
+  Lazy<SettingsViewController> settingsVC{[] {
+    return makeScreen<SettingsViewController>(std::make_shared<SettingsViewModel>(Defaults()));
+  }};
+  // The screen of a tab, from the members above.
   std::shared_ptr<platform::ui::ViewController> screen(TabBarViewModel::ViewType type);
-
- private:
-  std::shared_ptr<MainViewController> mainVC_;
-  std::shared_ptr<HistoryViewController> historyVC_;
-  std::shared_ptr<FindViewController> findVC_;
-  std::shared_ptr<SettingsViewController> settingsVC_;
 };
 
 }  // namespace sentrova

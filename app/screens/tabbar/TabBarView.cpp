@@ -15,34 +15,28 @@ namespace {
 constexpr double kPlainStatusBarHeight = 20;
 }  // namespace
 
-std::shared_ptr<TabBarItemView>& TabBarView::item(ViewType type) {
-  auto& slot = type == ViewType::main      ? mainView_
-               : type == ViewType::history ? historyView_
-               : type == ViewType::find    ? findView_
-                                           : settingsView_;
-  if (!slot) slot = BaseView::create<TabBarItemView>(type, type == viewType);
-  return slot;
+std::shared_ptr<TabBarItemView> TabBarView::makeItem(ViewType type) const {
+  return BaseView::create<TabBarItemView>(type, type == viewType);
 }
 
-TabBarItemView& TabBarView::mainView() { return *item(ViewType::main); }
-TabBarItemView& TabBarView::historyView() { return *item(ViewType::history); }
-TabBarItemView& TabBarView::findView() { return *item(ViewType::find); }
-TabBarItemView& TabBarView::settingsView() { return *item(ViewType::settings); }
+Lazy<TabBarItemView>& TabBarView::item(ViewType type) {
+  switch (type) {
+    case ViewType::main:
+      return mainView;
+    case ViewType::history:
+      return historyView;
+    case ViewType::find:
+      return findView;
+    case ViewType::settings:
+      break;
+  }
+  return settingsView;
+}
 
 const std::vector<std::shared_ptr<TabBarItemView>>& TabBarView::views() {
   if (views_.empty())
-    for (const auto& c : EnumCases<ViewType>::table) views_.push_back(item(c.value));
+    for (const auto& c : EnumCases<ViewType>::table) views_.push_back(item(c.value).ptr());
   return views_;
-}
-
-ui::StackView& TabBarView::stackView() {
-  if (!stackView_) {
-    stackView_ = std::make_shared<ui::StackView>();
-    for (const auto& view : views()) stackView_->addArrangedSubview(view);
-    stackView_->setAxis(ui::StackView::Axis::horizontal);
-    stackView_->setDistribution(ui::StackView::Distribution::fillEqually);
-  }
-  return *stackView_;
 }
 
 double TabBarView::bottomSafeInset() {
@@ -60,10 +54,9 @@ double TabBarView::barHeight() {
 void TabBarView::setupAppearance() { setBackgroundColor(ui::Color::white()); }
 
 void TabBarView::setupLayout() {
-  stackView();
-  addSubview(stackView_);
+  addSubview(stackView());
   makeConstraints([](ui::ConstraintMaker& make) { make.height().equalTo(barHeight()); });
-  stackView_->makeConstraints([](ui::ConstraintMaker& make) {
+  stackView->makeConstraints([](ui::ConstraintMaker& make) {
     make.top().left().right().equalToSuperview();
     make.height().equalTo(kItemsHeight);
   });

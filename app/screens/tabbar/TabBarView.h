@@ -11,6 +11,7 @@
 #include "screens/tabbar/TabBarItemView.h"
 #include "screens/tabbar/TabBarViewModel.h"
 #include "views/BaseView.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -20,11 +21,16 @@ class TabBarView : public BaseView {
 
   explicit TabBarView(TabBarViewModel::ViewType viewType) : viewType(viewType) {}
 
-  platform::ui::StackView& stackView();
-  TabBarItemView& mainView();
-  TabBarItemView& historyView();
-  TabBarItemView& findView();
-  TabBarItemView& settingsView();
+  Lazy<TabBarItemView> mainView{[this] { return makeItem(TabBarViewModel::ViewType::main); }};
+  Lazy<TabBarItemView> historyView{[this] { return makeItem(TabBarViewModel::ViewType::history); }};
+  Lazy<TabBarItemView> findView{[this] { return makeItem(TabBarViewModel::ViewType::find); }};
+  Lazy<TabBarItemView> settingsView{
+      [this] { return makeItem(TabBarViewModel::ViewType::settings); }};
+  Lazy<platform::ui::StackView> stackView{[this](platform::ui::StackView& stack) {
+    for (const auto& view : views()) stack.addArrangedSubview(view);
+    stack.setAxis(platform::ui::StackView::Axis::horizontal);
+    stack.setDistribution(platform::ui::StackView::Distribution::fillEqually);
+  }};
   // The four items in the bar's order.
   const std::vector<std::shared_ptr<TabBarItemView>>& views();
 
@@ -44,10 +50,9 @@ class TabBarView : public BaseView {
   virtual void bindItemTaps();
 
  private:
-  std::shared_ptr<TabBarItemView>& item(TabBarViewModel::ViewType type);
+  std::shared_ptr<TabBarItemView> makeItem(TabBarViewModel::ViewType type) const;
+  Lazy<TabBarItemView>& item(TabBarViewModel::ViewType type);
 
-  std::shared_ptr<platform::ui::StackView> stackView_;
-  std::shared_ptr<TabBarItemView> mainView_, historyView_, findView_, settingsView_;
   std::vector<std::shared_ptr<TabBarItemView>> views_;
 };
 

@@ -28,16 +28,6 @@ class LayoutReportingView : public ui::View {
 };
 }  // namespace
 
-ui::View& TabBarViewController::containerView() {
-  if (!containerView_) containerView_ = std::make_shared<ui::View>();
-  return *containerView_;
-}
-
-TabBarView& TabBarViewController::tabBarView() {
-  if (!tabBarView_) tabBarView_ = BaseView::create<TabBarView>(viewType);
-  return *tabBarView_;
-}
-
 void TabBarViewController::loadView() {
   auto root = std::make_shared<LayoutReportingView>(ui::DeviceProfile::current().bounds());
   root->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
@@ -51,7 +41,7 @@ void TabBarViewController::viewDidLoad() {
   // The container gets its size first: the alarm screen lays out and places its tips in the
   // frame it is given when it appears.
   view().layoutIfNeeded();
-  embedChild(*this, router->mainVC(), containerView());
+  embedChild(*this, router->mainVC.ptr(), containerView());
 }
 
 void TabBarViewController::setupAppearance() { clearAppearance(*this); }
@@ -59,8 +49,8 @@ void TabBarViewController::setupAppearance() { clearAppearance(*this); }
 void TabBarViewController::setupLayout() {
   auto& container = containerView();
   auto& bar = tabBarView();
-  view().addSubview(containerView_);
-  view().addSubview(tabBarView_);
+  view().addSubview(containerView());
+  view().addSubview(tabBarView());
   container.makeConstraints([&](ui::ConstraintMaker& make) {
     make.left().right().top().equalToSuperview();
     make.bottom().equalTo(bar.topAnchor());
@@ -75,8 +65,8 @@ void TabBarViewController::setupBindings() {
 }
 
 void TabBarViewController::viewDidLayoutSubviews() {
-  if (tabBarView_)
-    applyShadow(tabBarView_->layer(), ui::Color::black(), kShadowAlpha, 0, 0, kShadowBlur, 0);
+  if (tabBarView.isCreated())
+    applyShadow(tabBarView->layer(), ui::Color::black(), kShadowAlpha, 0, 0, kShadowBlur, 0);
 }
 
 void TabBarViewController::selectTab(ViewType type) {

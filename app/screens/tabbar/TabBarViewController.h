@@ -12,6 +12,7 @@
 #include "screens/tabbar/TabBarView.h"
 #include "screens/tabbar/TabBarViewModel.h"
 #include "views/BaseViewController.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -27,8 +28,8 @@ class TabBarViewController : public BaseViewController<TabBarViewModel, TabBarRo
   using BaseViewController::BaseViewController;
 
   // Holds the tab screens' views, the shown one on top.
-  platform::ui::View& containerView();
-  TabBarView& tabBarView();
+  Lazy<platform::ui::View> containerView;
+  Lazy<TabBarView> tabBarView{[this] { return BaseView::create<TabBarView>(viewType); }};
   TabBarViewModel::ViewType viewType = TabBarViewModel::ViewType::main;
 
   void loadView() override;
@@ -43,14 +44,11 @@ class TabBarViewController : public BaseViewController<TabBarViewModel, TabBarRo
   // The bar's `tapped`: shows the tab's screen unless it is shown already.
   void selectTab(TabBarViewModel::ViewType type);
 
-  platform::ui::View& settingsItemView() override { return tabBarView().settingsView(); }
+  platform::ui::View& settingsItemView() override { return tabBarView->settingsView(); }
 
  private:
   // Runs after every layout pass of the screen's view.
   void viewDidLayoutSubviews();
-
-  std::shared_ptr<platform::ui::View> containerView_;
-  std::shared_ptr<TabBarView> tabBarView_;
 };
 
 }  // namespace sentrova

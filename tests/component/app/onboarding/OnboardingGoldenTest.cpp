@@ -90,9 +90,9 @@ TEST_F(OnboardingGoldenTest, AChosenAnswerAndThePassCode) {
     settle(0.5);
     auto& code = dynamic_cast<OnbordingTypePasswordViewController&>(*flow->viewControllers()[1]);
     expectGolden(profile.name + "_pass_code_empty");
-    tap(middle(*code.textField()));
-    for (const char* digit : {"1", "9", "8", "4"}) code.textField()->insertText(digit);
-    tap(middle(*code.showHideButton()));
+    tap(middle(code.textField()));
+    for (const char* digit : {"1", "9", "8", "4"}) code.textField->insertText(digit);
+    tap(middle(code.showHideButton()));
     expectGolden(profile.name + "_pass_code_shown");
     tap(middle(flow->continueButtonView()));
     settle(0.5);

@@ -64,8 +64,8 @@ class QuestionFlowTest : public AppLaunchTest {
     if (auto* question = dynamic_cast<QuestionPage*>(page.get())) {
       tap(middle(*question->stackView->arrangedSubviews().front()));
     } else if (auto* code = dynamic_cast<OnbordingTypePasswordViewController*>(page.get())) {
-      tap(middle(*code->textField()));
-      for (const char* digit : {"1", "2", "3", "4"}) code->textField()->insertText(digit);
+      tap(middle(code->textField()));
+      for (const char* digit : {"1", "2", "3", "4"}) code->textField->insertText(digit);
       settle(0.1);
     }
   }
@@ -244,8 +244,8 @@ TEST_F(QuestionFlowTest, ThePassCodeTakesFourCharactersAndHoldsTheFlowUntilThen)
   pressContinue(*flow);
   auto* page = dynamic_cast<OnbordingTypePasswordViewController*>(flow->viewControllers()[1].get());
   ASSERT_TRUE(page);
-  auto field = page->textField();
-  auto button = page->showHideButton();
+  auto field = page->textField.ptr();
+  auto button = page->showHideButton.ptr();
   EXPECT_EQ(button->frame().width(), 150);
   EXPECT_EQ(button->imageView().image(), Asset::asset2TfShowImage().load());
   tap(middle(*field));
@@ -302,8 +302,8 @@ TEST_F(QuestionFlowTest, ShowOrHideWhileTypingKeepsTheDigitsAndTheTyping) {
   pressContinue(*flow);
   auto* page = dynamic_cast<OnbordingTypePasswordViewController*>(flow->viewControllers()[1].get());
   ASSERT_TRUE(page);
-  auto field = page->textField();
-  auto button = page->showHideButton();
+  auto field = page->textField.ptr();
+  auto button = page->showHideButton.ptr();
   tap(middle(*field));
   ASSERT_TRUE(field->isFirstResponder());
   field->insertText("1");

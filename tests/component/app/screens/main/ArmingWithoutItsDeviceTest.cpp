@@ -85,7 +85,7 @@ TEST_F(ArmingWithoutItsDeviceTest, TheAlertNamesWhatIsMissingAndTheSwitchGoesBac
   };
   auto tabBar = toTabBar();
   ASSERT_TRUE(tabBar);
-  auto screen = tabBar->router->mainVC();
+  auto screen = tabBar->router->mainVC.ptr();
   settle(0.5);
   auto& sw = screen->headerView().switchView();
   int popUps = 0;

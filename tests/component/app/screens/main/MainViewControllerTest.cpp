@@ -47,7 +47,7 @@ class MainViewControllerTest : public AppLaunchTest {
   void launch(const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
     tabBar = toTabBar(profile);
     ASSERT_TRUE(tabBar);
-    screen = tabBar->router->mainVC();
+    screen = tabBar->router->mainVC.ptr();
     settle(0.5);
   }
   std::shared_ptr<MainTableViewCell> row(Sound sound) {

@@ -72,7 +72,7 @@ TEST_F(TabBarViewControllerTest, StartsOnTheAlarmScreenAboveTheBarWithoutStoppin
   EXPECT_EQ(tabBar->viewType, ViewType::main);
   expectSelected(ViewType::main);
   EXPECT_EQ(tabBar->containerView().frame(), (ui::Rect{0, 0, 390, 743}));
-  auto main = tabBar->router->mainVC();
+  auto main = tabBar->router->mainVC.ptr();
   EXPECT_EQ(main->parent(), tabBar.get());
   EXPECT_EQ(&main->view(), front());
   EXPECT_EQ(main->view().frame(), (ui::Rect{0, 0, 390, 743}));
@@ -88,14 +88,14 @@ TEST_F(TabBarViewControllerTest, StartsOnTheAlarmScreenAboveTheBarWithoutStoppin
 TEST_F(TabBarViewControllerTest, EachChangeStopsTheAlarmOnceAndAScreenChosenAgainIsTheSameOne) {
   open();
   LogCapture log;
-  auto main = tabBar->router->mainVC();
+  auto main = tabBar->router->mainVC.ptr();
   choose(ViewType::history);
   expectSelected(ViewType::history);
-  auto history = tabBar->router->historyVC();
+  auto history = tabBar->router->historyVC.ptr();
   EXPECT_EQ(&history->view(), front());
   choose(ViewType::main);
   expectSelected(ViewType::main);
-  EXPECT_EQ(tabBar->router->mainVC(), main);
+  EXPECT_EQ(tabBar->router->mainVC.ptr(), main);
   EXPECT_EQ(&main->view(), front()) << "brought back, not built again";
   EXPECT_EQ(tabBar->containerView().subviews().size(), 2u) << "the history stays beneath";
   EXPECT_TRUE(history->view().isHidden()) << "covered, so not drawn";
@@ -109,7 +109,7 @@ TEST_F(TabBarViewControllerTest, EachChangeStopsTheAlarmOnceAndAScreenChosenAgai
   expectSelected(ViewType::main);
   EXPECT_EQ(count(log, stopLine), 2);
   EXPECT_EQ(impacts(), 2);
-  EXPECT_EQ(tabBar->router->findVC(), tabBar->router->findVC());
+  EXPECT_EQ(tabBar->router->findVC.ptr(), tabBar->router->findVC.ptr());
 }
 
 // The find screen stays in the container when another tab covers it, so nothing tells it that it
@@ -117,7 +117,7 @@ TEST_F(TabBarViewControllerTest, EachChangeStopsTheAlarmOnceAndAScreenChosenAgai
 TEST_F(TabBarViewControllerTest, LeavingTheFindTabWhileItListensStopsTheListener) {
   open();
   choose(ViewType::find);
-  auto find = tabBar->router->findVC();
+  auto find = tabBar->router->findVC.ptr();
   auto& sw = find->headerView().switchView();
   const ui::Rect box = sw.convert(sw.bounds(), nullptr);
   stage->finger(ui::TouchPhase::began, {box.minX() + 40, box.midY()});
