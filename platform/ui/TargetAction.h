@@ -41,6 +41,7 @@ std::function<void(Sender&)> weakTarget(Owner& owner, Method method, const char*
                      ": the target must already live in a std::shared_ptr (a constructor cannot "
                      "add itself as a target)");
   return [weak = std::move(weak), method, who](Sender& sender) {
+    (void)who;  // read only by actions that take their sender
     auto strong = weak.lock();
     if (!strong) return;
     auto& target = static_cast<Owner&>(*strong);
