@@ -1,6 +1,6 @@
 #pragma once
 // The back action of the title bars. Title bars keep their navigator weakly
-// (`std::weak_ptr<Navigatable>`); `BaseRouter` is the one that answers.
+// (`foundation::WeakRef<Navigatable>`); `BaseRouter` is the one that answers.
 
 namespace sentrova {
 

@@ -25,14 +25,6 @@ void OnboardingIntroduction::makeCloseButton(ui::Button& button) {
   button.setHidden(true);
 }
 
-const std::vector<std::shared_ptr<ui::ViewController>>& OnboardingIntroduction::viewControllers() {
-  if (!pagesBuilt_) {
-    pagesBuilt_ = true;
-    viewControllers_ = makePages();
-  }
-  return viewControllers_;
-}
-
 void OnboardingIntroduction::viewDidLoad() {
   BaseViewController::viewDidLoad();
   addGradientBackground(view(), colorFromHex("0057FF"), colorFromHex("3EA2FF"));

@@ -41,8 +41,6 @@ class OnboardingIntroduction : public BaseViewController<BaseViewModel>, public 
     spinner->color = platform::ui::Color::white();
     return spinner;
   }};
-  // The four pages, built on first read; the texts are translated then, once.
-  const std::vector<std::shared_ptr<platform::ui::ViewController>>& viewControllers();
   // The page events reported by this screen.
   std::vector<AnalyticsManager::Event> sendedEvents;
 
@@ -64,20 +62,13 @@ class OnboardingIntroduction : public BaseViewController<BaseViewModel>, public 
  protected:
   virtual std::shared_ptr<PageIndicatorBody> makePageIndicator(int pages) const = 0;
   virtual std::shared_ptr<ContinueButtonBody> makeContinueButton() const = 0;
-  virtual std::vector<std::shared_ptr<platform::ui::ViewController>> makePages() const = 0;
   // The button's width and place along the bottom (30 in from each side by default).
   virtual void placeContinueButton(platform::ui::View& button, platform::ui::View& dots);
 
-  const std::vector<std::shared_ptr<platform::ui::ViewController>>& pages() override {
-    return viewControllers();
-  }
   void showCurrentPageInDots(int index) override { pageIndicatorView().setCurrentPage(index); }
 
  private:
   void makeCloseButton(platform::ui::Button& button);
-
-  std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllers_;
-  bool pagesBuilt_ = false;
 };
 
 // The texts of an introduction page, already in its view: the title above the description, both

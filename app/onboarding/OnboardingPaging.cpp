@@ -8,7 +8,7 @@ namespace sentrova {
 namespace ui = platform::ui;
 
 int OnboardingPaging::indexOf(const ui::ViewController& page) {
-  const auto& list = pages();
+  const Pages& list = viewControllers();
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == &page) return static_cast<int>(i);
   return -1;
@@ -17,13 +17,13 @@ int OnboardingPaging::indexOf(const ui::ViewController& page) {
 std::shared_ptr<ui::ViewController> OnboardingPaging::viewControllerBefore(
     ui::PageViewController&, ui::ViewController& page) {
   const int index = indexOf(page);
-  return index > 0 ? pages()[static_cast<std::size_t>(index - 1)] : nullptr;
+  return index > 0 ? viewControllers()[static_cast<std::size_t>(index - 1)] : nullptr;
 }
 
 std::shared_ptr<ui::ViewController> OnboardingPaging::viewControllerAfter(
     ui::PageViewController&, ui::ViewController& page) {
   const int index = indexOf(page);
-  const auto& list = pages();
+  const Pages& list = viewControllers();
   if (index < 0 || static_cast<std::size_t>(index) + 1 >= list.size()) return nullptr;
   return list[static_cast<std::size_t>(index) + 1];
 }
@@ -41,16 +41,16 @@ void OnboardingPaging::didFinishAnimating(ui::PageViewController& pager, bool,
 void OnboardingPaging::showFirstPage(ui::ViewController& self, ui::View& container) {
   auto& pager = *pageViewController;
   pager.view().setBackgroundColor(ui::Color::clear());
-  if (!pages().empty())
-    pager.setViewControllers({pages().front()},
+  if (!viewControllers().empty())
+    pager.setViewControllers({viewControllers().front()},
                              ui::PageViewController::NavigationDirection::forward, false);
   embedChild(self, pageViewController, container);
 }
 
 void OnboardingPaging::showCurrentPage() {
-  pageViewController->setViewControllers({pages()[static_cast<std::size_t>(currentIndex)]},
-                                         ui::PageViewController::NavigationDirection::forward,
-                                         true);
+  pageViewController->setViewControllers(
+      {viewControllers()[static_cast<std::size_t>(currentIndex)]},
+      ui::PageViewController::NavigationDirection::forward, true);
   showCurrentPageInDots(currentIndex);
 }
 

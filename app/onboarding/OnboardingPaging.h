@@ -1,9 +1,9 @@
 #pragma once
 // The pager of the onboarding containers: a horizontal page view controller whose data source,
-// delegate and inner scroll view's delegate are the container. The neighbours of a page are the
-// pages before and after it in the container's list (found by identity; no wrap-around); a
-// completed swipe makes the page shown the current one and moves the dots; the scroll view's
-// drag only raises and clears `isUserScrolling`.
+// delegate and inner scroll view's delegate are the container, over the container's pages (built
+// on first use). The neighbours of a page are the pages before and after it in the list (found
+// by identity; no wrap-around); a completed swipe makes the page shown the current one and moves
+// the dots; the scroll view's drag only raises and clears `isUserScrolling`.
 
 #include <memory>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "views/Lazy.h"
 
 namespace sentrova {
 
@@ -26,6 +27,9 @@ class OnboardingPaging : public PagingDelegate,
       std::make_shared<platform::ui::PageViewController>(
           platform::ui::PageViewController::TransitionStyle::scroll,
           platform::ui::PageViewController::NavigationOrientation::horizontal);
+  using Pages = std::vector<std::shared_ptr<platform::ui::ViewController>>;
+  // The container's pages, in order, built on first read (their texts are translated then, once).
+  Lazy<Pages> viewControllers{[this] { return std::make_shared<Pages>(makePages()); }};
   bool isUserScrolling = false;
   int currentIndex = 0;
 
@@ -47,8 +51,8 @@ class OnboardingPaging : public PagingDelegate,
   void scrollViewDidEndDecelerating(platform::ui::ScrollView&) override { isUserScrolling = false; }
 
  protected:
-  // The container's pages, in order.
-  virtual const std::vector<std::shared_ptr<platform::ui::ViewController>>& pages() = 0;
+  // Builds the container's pages (at the first read of `viewControllers`).
+  virtual Pages makePages() const = 0;
   // Shows `index` as the current page in the dots.
   virtual void showCurrentPageInDots(int index) = 0;
 

@@ -19,13 +19,8 @@ namespace sentrova {
 
 namespace ui = platform::ui;
 
-const std::vector<std::shared_ptr<ui::ViewController>>&
-OnboardingViewController::viewControllers() {
-  if (!pagesBuilt_) {
-    pagesBuilt_ = true;
-    viewControllers_ = makeQuestionFlowPages(viewModel->viewType);
-  }
-  return viewControllers_;
+OnboardingPaging::Pages OnboardingViewController::makePages() const {
+  return makeQuestionFlowPages(viewModel->viewType);
 }
 
 void OnboardingViewController::setupAppearance() { whiteAppearance(*this); }

@@ -45,9 +45,6 @@ class OnboardingViewController : public BaseViewController<OnboardingViewModel, 
     return BaseView::create<ContionueButton>(viewModel->isBlue() ? ContionueButton::Style::main
                                                                  : ContionueButton::Style::dark);
   }};
-  // The pages of this container's flow, built on first use.
-  const std::vector<std::shared_ptr<platform::ui::ViewController>>& viewControllers();
-
   virtual void setupPageViewController();
   virtual void continueButtonTapped();
   // Moves on from the page at `index`: the review request after the second page, the final page
@@ -63,14 +60,9 @@ class OnboardingViewController : public BaseViewController<OnboardingViewModel, 
   }
 
  protected:
-  const std::vector<std::shared_ptr<platform::ui::ViewController>>& pages() override {
-    return viewControllers();
-  }
+  // The pages of this container's flow.
+  Pages makePages() const override;
   void showCurrentPageInDots(int index) override { pageIndicatorView().setCurrentPage(index); }
-
- private:
-  std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllers_;
-  bool pagesBuilt_ = false;
 };
 
 }  // namespace sentrova

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "navigation/Navigatable.h"
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TooltipView.h"
 #include "views/BaseView.h"
@@ -27,7 +28,7 @@ class BaseNavBarView : public BaseView {
   LazyButton backButton{[this](BubbleButton& button) { configureBackButton(button); }};
   Lazy<platform::ui::Label> titleLabel{
       [this](platform::ui::Label& label) { configureTitle(label); }};
-  std::weak_ptr<Navigatable> navigator;
+  platform::foundation::WeakRef<Navigatable> navigator;
   // The back tip once shown; kept for the bar's life.
   std::shared_ptr<platform::ui::TooltipView> tipView;
   bool hideBackButton;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "navigation/Navigatable.h"
+#include "platform/foundation/WeakRef.h"
 #include "platform/ui/Label.h"
 #include "views/BaseView.h"
 #include "views/Lazy.h"
@@ -14,7 +15,7 @@ class FindNavBarView : public BaseView {
   FindNavBarView();
 
   Lazy<platform::ui::Label> titleLabel;
-  std::weak_ptr<Navigatable> navigator;
+  platform::foundation::WeakRef<Navigatable> navigator;
 
   void setupLayout() override;
   // Stops the listener, then goes back (no control of the bar sends it).

@@ -54,7 +54,7 @@ FindViewController::FindViewController(std::shared_ptr<FindViewModel> model)
         registerCell<FindSensitivityTableViewCell>(*table);
         return table;
       }),
-      link_(std::make_shared<DetectionLink>(DetectionLink{viewModel->defaults})) {}
+      link_(std::make_shared<DetectionLink>(viewModel->defaults)) {}
 
 FindViewController::~FindViewController() = default;
 
@@ -88,8 +88,8 @@ void FindViewController::setupLayout() {
 }
 
 void FindViewController::setupBindings() {
-  std::weak_ptr<DetectionLink> link = link_;
-  SoundRecognizer::shared().detected = [link](FindByType type) { soundDetected(link, type); };
+  SoundRecognizer::shared().detected =
+      weakly(*link_, [](DetectionLink& link, FindByType type) { link.soundDetected(type); });
   headerView().listeningFailed =
       weakly(*this, [](FindViewController& self) { self.showMicrophoneAlert(); });
 }
@@ -129,11 +129,9 @@ void FindViewController::showMicrophoneAlert() {
   present(alert, true);
 }
 
-void FindViewController::soundDetected(const std::weak_ptr<DetectionLink>& link, FindByType type) {
-  auto held = link.lock();
-  if (!held) return;
+void FindViewController::DetectionLink::soundDetected(FindByType type) {
   auto chosen =
-      held->defaults.getCodable<FindByType>(Defaults::Key::findByType).value_or(FindByType::clap);
+      defaults.getCodable<FindByType>(Defaults::Key::findByType).value_or(FindByType::clap);
   if (type != chosen) return;
   SoundRecognizer::shared().stopListening();
   DetectionService::shared().trigger();

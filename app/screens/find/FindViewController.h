@@ -71,15 +71,18 @@ class FindViewController : public BaseViewController<FindViewModel>,
       platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
   double heightForRow(platform::ui::TableView&, platform::ui::IndexPath indexPath) override;
 
-  // What the listener's handler holds instead of the screen: it lives as long as the screen and
-  // may be let go on the analysis queue, where the screen itself must never be destroyed.
-  struct DetectionLink {
-    Defaults defaults;
-  };
-  // The handler of `SoundRecognizer::detected` (analysis queue).
-  static void soundDetected(const std::weak_ptr<DetectionLink>& link, FindByType type);
-
  private:
+  // What the listener's handler holds (weakly) instead of the screen: it lives as long as the
+  // screen and may be let go on the analysis queue, where the screen itself must never be
+  // destroyed.
+  struct DetectionLink : std::enable_shared_from_this<DetectionLink> {
+    explicit DetectionLink(Defaults defaults) : defaults(std::move(defaults)) {}
+    Defaults defaults;
+    // The handler of `SoundRecognizer::detected` (analysis queue): a sound of the chosen kind
+    // stops the listener and sets off the alarm.
+    void soundDetected(FindByType type);
+  };
+
   FindByType storedType() const;
   std::shared_ptr<DetectionLink> link_;
 };
