@@ -52,8 +52,11 @@ cairo_surface_t* createImageSurface(int width, int height, bool withAlphaOnly) {
   height = std::max(1, height);
   const int stride = cairo_format_stride_for_width(format, width);
   const std::size_t bytes = static_cast<std::size_t>(std::max(stride, 0)) * height;
-  // Smaller surfaces come from the allocator as usual; so does everything when the pages fail.
-  Mapping* mapping = stride > 0 && bytes >= kHugePage ? mapHugePages(bytes) : nullptr;
+  // Whole huge pages from 512 KB up (a picture of about 362 x 362 pixels): every small page costs
+  // a fault of its own, and a picture's first raster took longer in its faults than in drawing.
+  // The rounding takes at most four times the memory, and that only below 1 MB. Smaller surfaces
+  // come from the allocator as usual; so does everything when the pages fail.
+  Mapping* mapping = stride > 0 && bytes >= kHugePage / 4 ? mapHugePages(bytes) : nullptr;
   if (!mapping) return cairo_image_surface_create(format, width, height);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       static_cast<unsigned char*>(mapping->start), format, width, height, stride);

@@ -13,8 +13,8 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace platform::gfx {
 
 // A Cairo image surface of 32-bit ARGB pixels (`withAlphaOnly`: 8-bit alpha), all transparent.
-// One of a few megabytes or more (a whole screen at scale 2) lies in 2 MB pages of its own that
-// the kernel may back with huge pages: the first drawing then takes a handful of page faults
+// One of half a megabyte or more (a large picture, a whole screen) lies in 2 MB pages of its own
+// that the kernel may back with huge pages: the first drawing then takes a handful of page faults
 // instead of one per 4 KB, which on a virtual machine cost more than the drawing itself.
 cairo_surface_t* createImageSurface(int width, int height, bool withAlphaOnly = false);
 

@@ -25,6 +25,7 @@ from svg import (
     TINT_2,
     WHITE,
     YELLOW,
+    Light,
     Style,
     Svg,
     arc,
@@ -33,6 +34,7 @@ from svg import (
     path,
     place,
     rect,
+    rgb,
 )
 
 ASSETS = {}
@@ -306,7 +308,7 @@ ASSETS["checkbox.selected.icon"] = lambda: settings_checkbox(True)
 
 
 def glow(s, cx, cy, r, colour=WHITE, strength=0.35):
-    s.add(circle(cx, cy, r, fill=s.radial([(0, colour, strength), (1, colour, 0)])))
+    s.add(s.light(Light(cx, cy, r, colour, strength)))
 
 
 def intro_charge(s, cx, cy, u):
@@ -424,9 +426,10 @@ for name, (w, h, items) in QUESTIONS.items():
 
 
 def night(s, w, h):
-    s.add(rect(0, 0, w, h, fill=NIGHT))
-    glow(s, w * 0.1, h * 0.12, w * 0.9, PURPLE, 0.28)
-    glow(s, w * 0.95, h * 0.85, w * 0.9, BLUE_SOFT, 0.22)
+    """The dark flows' background: night with a purple light at the top left, a blue one at the
+    bottom right."""
+    lights = [Light(w * 0.1, h * 0.12, w * 0.9, PURPLE, 0.28), Light(w * 0.95, h * 0.85, w * 0.9, BLUE_SOFT, 0.22)]
+    s.add(s.backdrop(lambda x, y: rgb(NIGHT), lights))
 
 
 @asset("2.back.image")
@@ -454,11 +457,9 @@ def dark_opening():
     s = Svg(390, 480)
     # The page cuts the picture off at its bottom where the title begins (as high as 394 on the
     # classic phone): the glow and the rings fade out above that, so the cut shows no edge.
-    first = len(s.body)
-    glow(s, 195, 250, 220, PURPLE, 0.45)
-    for r in (200, 160, 120):
-        s.add(circle(195, 250, r, stroke=BLUE_SOFT, width=1.5, fill=None, opacity=0.4))
-    s.body[first:] = [group(s.body[first:], mask=s.fade_out(325, 390))]
+    fade = (325, 390)
+    s.add(s.light(Light(195, 250, 220, PURPLE, 0.45), fade=fade))
+    s.add(s.fading_rings(195, 250, (200, 160, 120), BLUE_SOFT, 0.4, 1.5, fade))
     st = on_dark(s)
     s.add(place(G.phone(st, screen=NIGHT_2), 95, 120, 200))
     s.add(place(G.shield(Style(WHITE, PURPLE, INK, 0, PURPLE)), 160, 180, 70))
@@ -483,8 +484,10 @@ ASSETS["2.tf.hide.image"] = lambda: show_hide(True)
 @asset("1.final.back.image")
 def blue_final():
     s = Svg(390, 844)
-    s.add(rect(0, 0, 390, 844, fill=s.brand()))
-    glow(s, 195, 360, 200, WHITE, 0.3)
+    # The interface's blue, light at the top and deep at the bottom, with a white light over it.
+    light, deep = rgb(LIGHT), rgb(DEEP)
+    brand = lambda x, y: tuple(a + (b - a) * y / 844 for a, b in zip(light, deep))  # noqa: E731
+    s.add(s.backdrop(brand, [Light(195, 360, 200, WHITE, 0.3)]))
     s.add(place(G.shield(Style(WHITE, "#A9CEFF", INK, 0, ACCENT)), 95, 260, 200))
     confetti(s, 390, 844, (WHITE, YELLOW, "#A9CEFF"))
     return s.text()

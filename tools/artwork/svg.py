@@ -5,9 +5,12 @@ body, gradients and filters to its defs, and `Svg.text()` gives the finished doc
 Change a colour here and every picture, video frame and contact sheet follows.
 """
 
+import base64
 import math
 import re
+import struct
 import xml.etree.ElementTree as ET
+import zlib
 from dataclasses import dataclass
 
 # The interface's own colours.
@@ -197,6 +200,93 @@ def outline(children, colour, radius):
     return [ET.tostring(e, encoding="unicode", short_empty_elements=True).replace(" />", "/>") for e in out]
 
 
+def rgb(colour):
+    """The channels of "#RRGGBB", each 0 to 1."""
+    return tuple(int(colour[i : i + 2], 16) / 255 for i in (1, 3, 5))
+
+
+@dataclass
+class Light:
+    """A round light: `colour` at `strength` (its opacity) in the centre, fading evenly to nothing
+    at radius r, as a radial gradient from (0, colour, strength) to (1, colour, 0) paints it."""
+
+    cx: float
+    cy: float
+    r: float
+    colour: str
+    strength: float
+
+    def alpha(self, x, y):
+        return self.strength * max(0.0, 1 - math.hypot(x - self.cx, y - self.cy) / self.r)
+
+    def box(self):
+        return self.cx - self.r, self.cy - self.r, self.cx + self.r, self.cy + self.r
+
+
+def over(top, alpha, below):
+    """`top` (channels 0 to 1) at `alpha` over the opaque `below`."""
+    return tuple(t * alpha + b * (1 - alpha) for t, b in zip(top, below))
+
+
+def png(width, height, rows, alpha):
+    """A PNG file of 8-bit RGB (or RGBA) rows, each a bytes-like of width * 3 (or 4) values."""
+    step = 4 if alpha else 3
+    raw, previous = bytearray(), bytes(width * step)
+    for row in rows:
+        # Each row as its difference from the row above ("up"), which a smooth picture packs well.
+        raw.append(2)
+        raw.extend((v - p) & 255 for v, p in zip(row, previous))
+        previous = row
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    head = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+
+
+# Units between two samples of a soft picture, at most.
+SOFT_STEP = 8
+
+
+def _samples(lo, hi, through):
+    """Sample positions that cover lo..hi, at most SOFT_STEP apart, with a sample on each of the
+    (at most two) coordinates `through`: between samples a soft picture is interpolated in straight
+    lines, so the peak of a light and the edge of a fade come out sharp there."""
+    through = sorted(through) or [lo]
+    if len(through) > 2:
+        raise ValueError("soft: a sample grid goes through two coordinates at most")
+    step = SOFT_STEP
+    if len(through) == 2 and through[1] > through[0]:
+        span = through[1] - through[0]
+        step = span / math.ceil(span / SOFT_STEP)
+    first = through[0] - math.ceil((through[0] - lo) / step - 1e-9) * step
+    count = math.ceil((hi - first) / step - 1e-9) + 1
+    return [first + i * step for i in range(max(2, count))], step
+
+
+def soft(x0, y0, x1, y1, colour_at, opaque, xs=(), ys=()):
+    """A smooth paint over the box (x0, y0)-(x1, y1) drawn as a small picture of itself, stretched:
+    `colour_at(x, y)` gives (r, g, b, a), each 0 to 1, sampled at most SOFT_STEP units apart and
+    on the coordinates `xs` and `ys` (see `_samples`); the picture reaches half a step past the
+    samples at its sides. A radial gradient costs the raster its own arithmetic at every pixel,
+    some ten times a stretched picture, so the soft lights and the backgrounds under them are
+    drawn this way, within 2 of 255 of the gradients that would draw them exactly."""
+    columns, dx = _samples(x0, x1, xs)
+    rows, dy = _samples(y0, y1, ys)
+    lines = []
+    for y in rows:
+        line = bytearray()
+        for x in columns:
+            r, g, b, a = colour_at(x, y)
+            line.extend(round(v * 255) for v in ((r, g, b) if opaque else (r, g, b, a)))
+        lines.append(bytes(line))
+    uri = "data:image/png;base64," + base64.b64encode(png(len(columns), len(rows), lines, not opaque)).decode()
+    left, top = columns[0] - dx / 2, rows[0] - dy / 2
+    box = attrs(x=float(left), y=float(top), width=float(len(columns) * dx), height=float(len(rows) * dy))
+    return f'<image {box} preserveAspectRatio="none" href="{uri}"/>'
+
+
 def text(x, y, s, size, fill, weight=800, anchor="middle"):
     esc = s.replace("&", "&amp;").replace("<", "&lt;")
     return (
@@ -277,15 +367,55 @@ class Svg:
         self.defs.append(f'<clipPath id="{cid}">{shape}</clipPath>')
         return f"url(#{cid})"
 
-    def fade_out(self, y0, y1):
-        """A mask that keeps what lies above y0 whole and fades it out to nothing at y1."""
-        fade = self.linear([(0, WHITE), (1, BLACK)], 0, y0, 0, y1, units="userSpaceOnUse")
-        mid = self._id("m")
-        self.defs.append(
-            f'<mask id="{mid}" maskUnits="userSpaceOnUse" x="0" y="0" width="{fmt(self.width)}"'
-            f' height="{fmt(self.height)}">{rect(0, 0, self.width, self.height, fill=fade)}</mask>'
-        )
-        return f"url(#{mid})"
+    def fading(self, colour, opacity, y0, y1):
+        """A paint of `colour` at `opacity` down to y0 that fades out to nothing at y1: what a mask
+        fading there does to a shape of that colour, without the two layers a mask costs."""
+        return self.linear([(0, colour, opacity), (1, colour, 0)], 0, y0, 0, y1, units="userSpaceOnUse")
+
+    def fading_rings(self, cx, cy, radii, colour, opacity, width, fade):
+        """Circles' outlines of `colour` at `opacity` that fade out from y0 to nothing at y1
+        (`fade` = (y0, y1)), as a mask fading there shows them, in two parts: above y0 in plain
+        paint, across the fade in the `fading` paint, each clipped to its band. A gradient costs
+        the raster its arithmetic over the whole box of the shape it paints, a mask two layers the
+        size of the picture; clipping to a band costs next to nothing."""
+        y0, y1 = fade
+        vx, vy, vw, _ = self.view
+        above = self.clip(rect(vx, vy, vw, y0 - vy, fill=BLACK))
+        band = self.clip(rect(vx, y0, vw, y1 - y0, fill=BLACK))
+        paint = self.fading(colour, opacity, y0, y1)
+        plain = [circle(cx, cy, r, stroke=colour, width=width, fill=None, opacity=opacity) for r in radii]
+        faded = [circle(cx, cy, r, stroke=paint, width=width, fill=None) for r in radii]
+        return [group(plain, clip=above), group(faded, clip=band)]
+
+    def light(self, light, fade=None):
+        """A `Light` over what lies below, as a soft picture of the part of its box inside the
+        picture; `fade` = (y0, y1) fades it out from y0 to nothing at y1, as `fading` does."""
+        vx, vy, vw, vh = self.view
+        x0, y0, x1, y1 = light.box()
+        x0, y0, x1, y1 = max(x0, vx), max(y0, vy), min(x1, vx + vw), min(y1, vy + vh)
+        if fade:
+            y1 = min(y1, fade[1])
+        colour = rgb(light.colour)
+
+        def at(x, y):
+            weaker = min(1.0, max(0.0, (fade[1] - y) / (fade[1] - fade[0]))) if fade else 1.0
+            return (*colour, light.alpha(x, y) * weaker)
+
+        return soft(x0, y0, x1, y1, at, opaque=False, xs=[light.cx], ys=[light.cy, fade[0]] if fade else [light.cy])
+
+    def backdrop(self, colour_at, lights):
+        """The whole picture's opaque background, `colour_at(x, y)` (r, g, b) with the lights over it,
+        as one soft picture."""
+        vx, vy, vw, vh = self.view
+
+        def at(x, y):
+            c = colour_at(x, y)
+            for light in lights:
+                c = over(rgb(light.colour), light.alpha(x, y), c)
+            return (*c, 1.0)
+
+        xs, ys = [light.cx for light in lights], [light.cy for light in lights]
+        return soft(vx, vy, vx + vw, vy + vh, at, opaque=True, xs=xs, ys=ys)
 
     def add(self, *items):
         for it in items:

@@ -1,5 +1,5 @@
-// Image surfaces of every size: transparent, of the asked size, drawable; the large ones on 2 MB
-// boundaries of their own (huge pages), given back when the surface goes.
+// Image surfaces of every size: transparent, of the asked size, drawable; those of half a megabyte
+// or more on 2 MB boundaries of their own (huge pages), given back when the surface goes.
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -20,11 +20,15 @@ TEST(ImageSurface, EverySizeIsTransparentDrawableAndLargeOnesLieOnHugePageBounda
   };
   for (const Case& c : {
            Case{1, 1, false, false}, Case{0, -3, false, false},  // taken as 1 x 1
-           Case{390, 844, false, false},                         // a screen at scale 1: 1.3 MB
+           Case{390, 844, false, true},                          // a screen at scale 1: 1.3 MB
            Case{780, 1688, false, true},                         // at scale 2: 5.3 MB
-           Case{781, 1689, false, true},   // a stride that is not a power of two
-           Case{2000, 1100, true, true},   // alpha only, 2.2 MB
-           Case{2000, 1000, true, false},  // alpha only, just under 2 MB
+           Case{781, 1689, false, true},  // a stride that is not a power of two
+           Case{712, 712, false, true},   // a picture at scale 2, just under 2 MB
+           Case{256, 512, false, true},   // 512 KB
+           Case{255, 512, false, false},  // just under 512 KB
+           Case{2000, 1100, true, true},  // alpha only, 2.2 MB
+           Case{1024, 512, true, true},   // alpha only, 512 KB
+           Case{1000, 500, true, false},  // alpha only, just under 512 KB
        }) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     cairo_surface_t* surface = platform::gfx::createImageSurface(c.width, c.height, c.alphaOnly);
