@@ -33,7 +33,7 @@ void setHeight(ui::View& view, double value) {
 }
 
 void placeBarTitle(ui::View& bar, ui::View& title) {
-  bar.addSubview(title.shared_from_this());
+  bar.addSubview(title);
   title.makeConstraints([](ui::ConstraintMaker& make) {
     make.bottom().equalToSuperview().inset(10);
     make.left().equalToSuperview().offset(17);

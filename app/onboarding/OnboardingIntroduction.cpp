@@ -3,11 +3,11 @@
 #include "assets/Asset.h"
 #include "extensions/ColorExtensions.h"
 #include "extensions/ViewControllerExtensions.h"
+#include "extensions/Weakly.h"
 #include "onboarding/OnboardingFinish.h"
 #include "onboarding/OnboardingLayout.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "services/ExperimentService.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

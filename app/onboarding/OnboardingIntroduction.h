@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "extensions/Lazy.h"
 #include "models/BaseViewModel.h"
 #include "onboarding/OnboardingPaging.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -16,7 +17,6 @@
 #include "services/AnalyticsManager.h"
 #include "views/BaseViewController.h"
 #include "views/ContinueButtonBody.h"
-#include "views/Lazy.h"
 #include "views/PageIndicatorBody.h"
 
 namespace sentrova {

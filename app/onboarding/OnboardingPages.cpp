@@ -5,13 +5,13 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/ViewExtensions.h"
+#include "extensions/Weakly.h"
 #include "onboarding/OnboardingFinish.h"
 #include "onboarding/OnboardingLayout.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

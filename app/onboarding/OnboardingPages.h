@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "assets/Asset.h"
+#include "extensions/Lazy.h"
 #include "models/BaseViewModel.h"
 #include "onboarding/Validatable.h"
 #include "platform/ui/Button.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

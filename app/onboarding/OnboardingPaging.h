@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "extensions/Lazy.h"
 #include "extensions/PageViewControllerExtensions.h"
 #include "onboarding/PagingDelegate.h"
 #include "platform/ui/PageViewController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -1,12 +1,12 @@
 #include "onboarding/OnboardingStandartAnimatedViewController.h"
 
 #include "extensions/Fonts.h"
+#include "extensions/Weakly.h"
 #include "onboarding/OnboardingLayout.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "services/LocalizationManager.h"
 #include "views/ContionueButtonNew.h"
 #include "views/PaywallPageIndicatorViewNew.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "extensions/Lazy.h"
 #include "onboarding/OnboardingIntroduction.h"
 #include "onboarding/PagingDelegate.h"
 #include "platform/foundation/WeakRef.h"
 #include "platform/ui/Label.h"
-#include "views/Lazy.h"
 #include "views/PlayerView.h"
 
 namespace sentrova {

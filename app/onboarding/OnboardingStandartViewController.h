@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "extensions/Lazy.h"
 #include "onboarding/OnboardingIntroduction.h"
 #include "onboarding/PagingDelegate.h"
 #include "platform/foundation/WeakRef.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

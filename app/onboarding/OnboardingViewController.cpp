@@ -4,6 +4,7 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/PageViewControllerExtensions.h"
 #include "extensions/ViewExtensions.h"
+#include "extensions/Weakly.h"
 #include "onboarding/OnboardingLayout.h"
 #include "onboarding/OnboardingPages.h"
 #include "onboarding/OnboardingQuestionSets.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/ConstraintMaker.h"
 #include "services/ExperimentService.h"
 #include "services/LocalizationManager.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

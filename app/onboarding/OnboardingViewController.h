@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "assets/Asset.h"
+#include "extensions/Lazy.h"
 #include "onboarding/OnboardingPaging.h"
 #include "onboarding/OnboardingRouter.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/ui/ImageView.h"
 #include "views/BaseViewController.h"
 #include "views/ContionueButton.h"
-#include "views/Lazy.h"
 #include "views/PaywallPageIndicatorView.h"
 
 namespace sentrova {

@@ -4,9 +4,9 @@
 #include "extensions/Atributted.h"
 #include "extensions/Fonts.h"
 #include "extensions/ViewControllerExtensions.h"
+#include "extensions/Weakly.h"
 #include "onboarding/OnboardingLayout.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "extensions/Lazy.h"
 #include "onboarding/OnbordingTypeAnyQuestionViewModel.h"
 #include "onboarding/Validatable.h"
 #include "platform/gfx/Text.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/StackView.h"
 #include "views/BaseViewController.h"
 #include "views/BubbleView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -22,12 +22,8 @@ void BaseNavBarView::configureBackButton(BubbleButton& button) {
   button.name = "backButton";
   button.setBackgroundColor(ui::Color::clear());
   button.setImage(Asset::backIcon().load(), ui::ControlState::normal);
-  button.addTarget(
-      [weak = std::weak_ptr<ui::View>(weak_from_this())](ui::Control& sender) {
-        if (auto self = std::static_pointer_cast<BaseNavBarView>(weak.lock()))
-          self->backButtonTappedSelector(sender);
-      },
-      ui::ControlEvent::touchUpInside);
+  button.addTarget(*this, &BaseNavBarView::backButtonTappedSelector,
+                   ui::ControlEvent::touchUpInside);
   button.setHidden(hideBackButton);
 }
 
@@ -40,8 +36,8 @@ void BaseNavBarView::configureTitle(ui::Label& label) const {
 }
 
 void BaseNavBarView::setupLayout() {
-  addSubview(backButton.ptr());
-  addSubview(titleLabel.ptr());
+  addSubview(backButton());
+  addSubview(titleLabel());
   const double safeTop = firstWindowSafeAreaTop("BaseNavBarView \"" + text + "\"");
   makeConstraints(
       [&](ui::ConstraintMaker& make) { make.height().equalTo(safeTop + kHeightBelowSafeArea); });
@@ -75,7 +71,7 @@ void BaseNavBarView::showBackTipIfNeeded() {
     platform::foundation::log("BaseNavBarView \"" + text + "\": no superview for the back tip");
     return;
   }
-  tipView->show(*backButton.ptr(), *superview());
+  tipView->show(backButton(), *superview());
 }
 
 }  // namespace sentrova

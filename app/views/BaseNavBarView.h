@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "extensions/Lazy.h"
 #include "navigation/Navigatable.h"
 #include "platform/foundation/WeakRef.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TooltipView.h"
 #include "views/BaseView.h"
 #include "views/BubbleButton.h"
-#include "views/Lazy.h"
 #include "views/LazyButton.h"
 
 namespace sentrova {

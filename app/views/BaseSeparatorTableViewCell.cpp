@@ -11,7 +11,7 @@ void BaseSeparatorTableViewCell::setupLayout() {
   auto& line = separatorViewView.get();
   line.setBackgroundColor(colorFromHex("CECECE"));
   line.layer().setCornerRadius(1);
-  contentView().addSubview(separatorViewView.ptr());
+  contentView().addSubview(separatorViewView());
   line.makeConstraints([&](ui::ConstraintMaker& make) {
     make.top().equalToSuperview();
     make.height().equalTo(1);

@@ -3,8 +3,8 @@
 
 #include <any>
 
+#include "extensions/Lazy.h"
 #include "views/BaseTableViewCell.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -11,17 +11,16 @@ namespace ui = platform::ui;
 void BaseSwitch::setup() {
   layer().setCornerRadius(kHeight / 2);
   layer().setMasksToBounds(true);
-  addSubview(thumbView.ptr());
+  addSubview(thumbView());
   makeConstraints([](ui::ConstraintMaker& make) {
     make.width().equalTo(kWidth);
     make.height().equalTo(kHeight);
   });
   applyState();
   setUserInteractionEnabled(true);
-  auto weak = std::weak_ptr<ui::View>(weak_from_this());
-  addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-    if (auto self = std::static_pointer_cast<BaseSwitch>(weak.lock())) self->tapGestureSelector();
-  }));
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  tap->addTarget(*this, &BaseSwitch::tapGestureSelector);
+  addGestureRecognizer(tap);
 }
 
 void BaseSwitch::applyState() {

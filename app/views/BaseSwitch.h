@@ -9,9 +9,9 @@
 
 #include <functional>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/View.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -4,11 +4,6 @@
 
 namespace sentrova {
 
-KeyboardTracker& PresentableViewController::keyboardTracker() {
-  if (!keyboardTracker_) keyboardTracker_ = std::make_unique<KeyboardTracker>();
-  return *keyboardTracker_;
-}
-
 void PresentableViewController::viewDidLoad() {
   platform::ui::ViewController::viewDidLoad();
   addObservers();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "extensions/Lazy.h"
 #include "navigation/BasePresentationStyle.h"
 #include "navigation/BaseRouter.h"
 #include "platform/ui/ViewController.h"
@@ -24,8 +25,7 @@ class PresentableViewController : public platform::ui::ViewController, public Pr
   void setPresentationStyle(BasePresentationStyle style) override {
     presentationStyle_ = std::move(style);
   }
-  // Made on first use.
-  KeyboardTracker& keyboardTracker();
+  Lazy<KeyboardTracker> keyboardTracker;
 
   virtual void setupAppearance() {}
   virtual void setupLayout() {}
@@ -40,7 +40,6 @@ class PresentableViewController : public platform::ui::ViewController, public Pr
 
  private:
   BasePresentationStyle presentationStyle_ = BasePresentationStyle::none();
-  std::unique_ptr<KeyboardTracker> keyboardTracker_;
 };
 
 template <class ViewModel, class Router = BaseRouter>
@@ -55,10 +54,7 @@ class BaseViewController : public PresentableViewController {
   std::shared_ptr<Router> router;
 
   // The second step of making a screen (makeScreen calls it).
-  void makeRouter() {
-    router = std::make_shared<Router>(std::weak_ptr<platform::ui::ViewController>(
-        std::static_pointer_cast<platform::ui::ViewController>(shared_from_this())));
-  }
+  void makeRouter() { router = std::make_shared<Router>(weak_from_this()); }
 };
 
 // The two shared appearance steps: the screen's root view white, or clear.

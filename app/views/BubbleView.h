@@ -5,7 +5,7 @@
 // off (taps are still reported). The base of most tappable rows and buttons.
 //
 //   auto button = BaseView::create<BubbleView>();
-//   button->tapped = [weak = std::weak_ptr(screen)] { ... };
+//   button->tapped = weakly(*this, [](Screen& self) { ... });
 
 #include <functional>
 

@@ -89,10 +89,10 @@ void ContinueButtonBody::setupAppearance() {
 
 void ContinueButtonBody::setupLayout() {
   const ContinueButtonLook values = look();
-  addSubview(containerView.ptr());
-  containerView->addSubview(darkGradientImageView.ptr());
-  containerView->addSubview(titleLabel.ptr());
-  containerView->addSubview(nextImageView.ptr());
+  addSubview(containerView());
+  containerView->addSubview(darkGradientImageView());
+  containerView->addSubview(titleLabel());
+  containerView->addSubview(nextImageView());
   makeConstraints([&](ui::ConstraintMaker& make) { make.height().equalTo(values.height); });
   containerView->makeConstraints([&](ui::ConstraintMaker& make) {
     make.edges().equalToSuperview().inset(values.containerInset);

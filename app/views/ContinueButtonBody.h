@@ -6,12 +6,12 @@
 
 #include <string_view>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "views/BubbleView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

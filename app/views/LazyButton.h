@@ -8,8 +8,8 @@
 //   }};
 //   addSubview(privacyButton());
 
+#include "extensions/Lazy.h"
 #include "views/BubbleButton.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

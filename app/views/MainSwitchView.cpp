@@ -5,9 +5,9 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/ViewExtensions.h"
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "services/LocalizationManager.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 
@@ -55,9 +55,9 @@ void MainSwitchView::setupAppearance() {
 }
 
 void MainSwitchView::setupLayout() {
-  addSubview(activatedImageView.ptr());
-  addSubview(swipeView.ptr());
-  swipeView->addSubview(titleLabel.ptr());
+  addSubview(activatedImageView());
+  addSubview(swipeView());
+  swipeView->addSubview(titleLabel());
   makeConstraints([](ui::ConstraintMaker& make) { make.height().equalTo(kHeight); });
   swipeView->makeConstraints([&](ui::ConstraintMaker& make) {
     leftConstraint = make.left().equalToSuperview().constraint();

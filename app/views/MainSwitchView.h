@@ -16,13 +16,13 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "models/SwitchItamable.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

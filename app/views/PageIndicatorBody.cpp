@@ -15,7 +15,7 @@ void PageIndicatorBody::makeStack(ui::StackView& stack) const {
 }
 
 void PageIndicatorBody::setupLayout() {
-  addSubview(stackView.ptr());
+  addSubview(stackView());
   makeConstraints([this](ui::ConstraintMaker& make) { make.height().equalTo(look().height); });
   stackView->makeConstraints([](ui::ConstraintMaker& make) { make.edges().equalToSuperview(); });
 }

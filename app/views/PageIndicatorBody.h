@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/StackView.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

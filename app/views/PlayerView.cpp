@@ -1,5 +1,6 @@
 #include "views/PlayerView.h"
 
+#include "extensions/Weakly.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
@@ -38,15 +39,13 @@ void PlayerView::play() {
   player->seekToStart();
   // Registered for this player's end only, once per view; removed with the view.
   if (!isSetted) {
-    std::weak_ptr<ui::View> weak = weak_from_this();
     const media::VideoPlayer* mine = player.get();
     endObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-        media::VideoPlayer::kDidPlayToEnd, [weak, mine](const foundation::Notification& note) {
+        media::VideoPlayer::kDidPlayToEnd,
+        weakly(*this, [mine](PlayerView& self, const foundation::Notification& note) {
           const auto* sender = std::any_cast<const media::VideoPlayer*>(&note.object);
-          if (!sender || *sender != mine) return;
-          if (auto self = std::static_pointer_cast<PlayerView>(weak.lock()))
-            self->videoDidEndSelector();
-        });
+          if (sender && *sender == mine) self.videoDidEndSelector();
+        }));
     isSetted = true;
   }
   player->play();

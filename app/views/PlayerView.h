@@ -5,7 +5,7 @@
 // leaves the view empty: `play` does nothing and no end is ever reported.
 //
 //   auto video = BaseView::create<PlayerView>("OnbPhone1");
-//   video->videoDidEnd = [weak = std::weak_ptr(video)] { if (auto v = weak.lock()) v->play(); };
+//   video->videoDidEnd = weakly(*video, [](PlayerView& self) { self.play(); });
 //   video->play();
 
 #include <functional>

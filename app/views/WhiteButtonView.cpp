@@ -26,8 +26,8 @@ void WhiteButtonView::configureTitle(ui::Label& label) const {
 }
 
 void WhiteButtonView::setupLayout() {
-  addSubview(backImageView.ptr());
-  addSubview(titleLabel.ptr());
+  addSubview(backImageView());
+  addSubview(titleLabel());
   makeConstraints([](ui::ConstraintMaker& make) { make.height().equalTo(kHeight); });
   backImageView->makeConstraints(
       [](ui::ConstraintMaker& make) { make.edges().equalToSuperview(); });

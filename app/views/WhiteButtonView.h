@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/BubbleView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "models/FindViewModel.h"
 #include "models/SwitchItamable.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "views/BaseView.h"
 #include "views/BubbleButton.h"
-#include "views/Lazy.h"
 #include "views/MainSwitchView.h"
 
 namespace sentrova {

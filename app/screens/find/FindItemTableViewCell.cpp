@@ -3,9 +3,9 @@
 #include "assets/Asset.h"
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "services/LocalizationManager.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "models/FindViewModel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "views/BaseTableViewCell.h"
 #include "views/BubbleView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

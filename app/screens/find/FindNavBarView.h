@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "navigation/Navigatable.h"
 #include "platform/foundation/WeakRef.h"
 #include "platform/ui/Label.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

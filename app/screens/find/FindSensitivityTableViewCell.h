@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/Label.h"
 #include "views/BaseTableViewCell.h"
 #include "views/CustomSlider.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "extensions/Weakly.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
@@ -15,7 +16,6 @@
 #include "services/SoundRecognizer.h"
 #include "views/BaseSeparatorTableViewCell.h"
 #include "views/BaseSpaceTableViewCell.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -12,12 +12,12 @@
 #include <variant>
 #include <vector>
 
+#include "extensions/Lazy.h"
 #include "models/FindViewModel.h"
 #include "platform/ui/TableView.h"
 #include "screens/find/FindHeaderView.h"
 #include "screens/find/FindNavBarView.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "extensions/Lazy.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Label.h"
 #include "views/BaseTableViewCell.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

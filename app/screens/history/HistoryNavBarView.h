@@ -1,9 +1,9 @@
 #pragma once
 // The history tab's title bar: a two-line title, the second line in the accent colour.
 
+#include "extensions/Lazy.h"
 #include "platform/ui/Label.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

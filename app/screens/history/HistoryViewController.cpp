@@ -5,6 +5,7 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/LayerExtensions.h"
+#include "extensions/Weakly.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -14,7 +15,6 @@
 #include "screens/howtouse/HowToUseViewController.h"
 #include "services/LocalizationManager.h"
 #include "services/NotificationManager.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "extensions/Lazy.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
@@ -16,7 +17,6 @@
 #include "screens/history/HistoryViewModel.h"
 #include "views/BaseViewController.h"
 #include "views/BubbleButton.h"
-#include "views/Lazy.h"
 #include "views/WhiteButtonView.h"
 
 namespace sentrova {

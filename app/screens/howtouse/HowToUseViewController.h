@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "models/BaseViewModel.h"
 #include "screens/howtouse/HowToUseGuideView.h"
 #include "views/BaseNavBarView.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

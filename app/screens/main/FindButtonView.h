@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
 #include "views/BubbleView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

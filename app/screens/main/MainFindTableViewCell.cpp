@@ -1,7 +1,7 @@
 #include "screens/main/MainFindTableViewCell.h"
 
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

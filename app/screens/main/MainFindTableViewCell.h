@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "screens/main/FindButtonView.h"
 #include "views/BaseTableViewCell.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

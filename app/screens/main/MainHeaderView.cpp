@@ -2,12 +2,12 @@
 
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "services/DetectionService.h"
 #include "services/LocalizationManager.h"
 #include "services/TipFlags.h"
 #include "views/Tip.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

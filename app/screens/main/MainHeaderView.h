@@ -11,13 +11,13 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "models/SwitchItamable.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TooltipView.h"
 #include "views/BaseView.h"
 #include "views/BubbleButton.h"
-#include "views/Lazy.h"
 #include "views/MainSwitchView.h"
 
 namespace sentrova {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TooltipView.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

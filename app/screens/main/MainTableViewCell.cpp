@@ -2,10 +2,10 @@
 
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "services/TipFlags.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

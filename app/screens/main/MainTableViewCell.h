@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "models/MainViewModel.h"
 #include "platform/foundation/WeakRef.h"
 #include "platform/ui/ImageView.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/TooltipView.h"
 #include "views/BaseTableViewCell.h"
 #include "views/BubbleView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -1,6 +1,7 @@
 #include "screens/main/MainViewController.h"
 
 #include "extensions/ViewControllerExtensions.h"
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/DeviceProfile.h"
 #include "screens/find/FindViewController.h"
@@ -17,7 +18,6 @@
 #include "views/BaseSeparatorTableViewCell.h"
 #include "views/BaseSpaceTableViewCell.h"
 #include "views/Tip.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "extensions/Lazy.h"
 #include "models/MainViewModel.h"
 #include "platform/ui/TableView.h"
 #include "screens/main/MainHeaderView.h"
@@ -16,7 +17,6 @@
 #include "screens/main/MainRouter.h"
 #include "screens/main/MainTableViewCell.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <variant>
 
+#include "extensions/Lazy.h"
 #include "models/SettingsViewModel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

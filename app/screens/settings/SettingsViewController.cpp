@@ -5,13 +5,13 @@
 
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
+#include "extensions/Weakly.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/WebPageViewController.h"
 #include "services/LocalizationManager.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "extensions/Lazy.h"
 #include "models/SettingsViewModel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
@@ -15,7 +16,6 @@
 #include "views/BaseViewController.h"
 #include "views/BubbleButton.h"
 #include "views/CustomSlider.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

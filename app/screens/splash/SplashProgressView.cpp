@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -4,6 +4,7 @@
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/ViewControllerExtensions.h"
+#include "extensions/Weakly.h"
 #include "onboarding/OnboardingStandartAnimatedViewController.h"
 #include "onboarding/OnboardingStandartViewController.h"
 #include "onboarding/OnboardingViewController.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/GradientLayer.h"
 #include "services/ExperimentService.h"
 #include "services/LocalizationManager.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -9,13 +9,13 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "screens/splash/SplashProgressView.h"
 #include "screens/splash/SplashRouter.h"
 #include "screens/splash/SplashViewModel.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

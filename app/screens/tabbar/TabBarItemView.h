@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "screens/tabbar/TabBarViewModel.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "navigation/BaseRouter.h"
 #include "screens/find/FindViewController.h"
 #include "screens/history/HistoryViewController.h"
 #include "screens/main/MainViewController.h"
 #include "screens/settings/SettingsViewController.h"
 #include "screens/tabbar/TabBarViewModel.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -1,9 +1,9 @@
 #include "screens/tabbar/TabBarView.h"
 
 #include "extensions/ViewControllerExtensions.h"
+#include "extensions/Weakly.h"
 #include "platform/foundation/Check.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "extensions/Lazy.h"
 #include "platform/ui/StackView.h"
 #include "screens/tabbar/TabBarItemView.h"
 #include "screens/tabbar/TabBarViewModel.h"
 #include "views/BaseView.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

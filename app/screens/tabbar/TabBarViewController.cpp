@@ -2,13 +2,13 @@
 
 #include "extensions/LayerExtensions.h"
 #include "extensions/ViewControllerExtensions.h"
+#include "extensions/Weakly.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "services/DetectionService.h"
 #include "services/SoundRecognizer.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

@@ -7,12 +7,12 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "screens/main/SettingsTabAnchoring.h"
 #include "screens/tabbar/TabBarRouter.h"
 #include "screens/tabbar/TabBarView.h"
 #include "screens/tabbar/TabBarViewModel.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -1,7 +1,7 @@
 #include "screens/timer/TimerViewController.h"
 
+#include "extensions/Weakly.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "views/Weakly.h"
 
 namespace sentrova {
 

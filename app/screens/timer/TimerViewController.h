@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "extensions/Lazy.h"
 #include "models/BaseViewModel.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/VectorAnimationView.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 namespace sentrova {
 

@@ -166,6 +166,26 @@ TEST_F(ControlsTest, PressShrinksAtOnceAndReturnsAfterTheReleaseAnimation) {
   EXPECT_EQ(controls.buttonTaps, 1);
 }
 
+TEST_F(ControlsTest, AHandlerMayLetGoOfItsViewAndReplaceItself) {
+  auto window = makeRoot()();
+  platform::host::Stage stage(ui::DeviceProfile::phone(), 1, window);
+  stage.update();
+  std::weak_ptr<BubbleView> gone = controls.bubble;
+  controls.bubble->tapped = [this] {
+    controls.bubble->tapped = [this] { ++controls.bubbleTaps; };
+    controls.bubble->removeFromSuperview();
+    controls.bubble.reset();  // the last owner
+    ++controls.bubbleTaps;
+  };
+  stage.finger(ui::TouchPhase::began, {100, 150});
+  stage.finger(ui::TouchPhase::ended, {100, 150});
+  EXPECT_TRUE(gone.expired()) << "nothing keeps the view once its touch is delivered";
+  Simulation::advance(0.5);  // past the release animation it had scheduled
+  stage.finger(ui::TouchPhase::began, {100, 150});
+  stage.finger(ui::TouchPhase::ended, {100, 150});
+  EXPECT_EQ(controls.bubbleTaps, 1);
+}
+
 TEST_F(ControlsTest, TappedOnEveryReleaseAlsoOffTheViewButNeverWhenAScrollTakesTheTouch) {
   ASSERT_EQ(script().run("tap 100 150\n"               // a tap
                          "drag 100 150 100 380 0.3\n"  // slides off before lifting

@@ -5,12 +5,12 @@
 
 #include <set>
 
+#include "extensions/Lazy.h"
 #include "models/BaseViewModel.h"
 #include "navigation/PresentableNavigationController.h"
 #include "platform/foundation/Runtime.h"
 #include "views/BaseView.h"
 #include "views/BaseViewController.h"
-#include "views/Lazy.h"
 
 using namespace sentrova;
 namespace ui = platform::ui;
