@@ -24,8 +24,7 @@ TransitionType Overtura::defaultTransition(const PresentationType& type) {
 
 std::shared_ptr<ui::PresentationController> Overtura::presentationController(
     ui::ViewController& presented, ui::ViewController* presenting, ui::ViewController& /*source*/) {
-  return OverturaController::create(*this, presented.shared_from_this(),
-                                    presenting ? presenting->shared_from_this() : nullptr);
+  return OverturaController::create(*this, presented, presenting);
 }
 
 std::shared_ptr<ui::ViewControllerAnimatedTransitioning> Overtura::animationControllerForPresented(
@@ -45,7 +44,7 @@ void Overtura::present(ui::ViewController& presenting,
                        std::shared_ptr<ui::ViewController> presented, bool animated,
                        std::function<void()> completion) {
   if (!presented) return;
-  presented->transitioningDelegate = weak_from_this();
+  presented->transitioningDelegate = *this;
   presented->modalPresentationStyle = ui::ModalPresentationStyle::custom;
   presenting.present(std::move(presented), animated, std::move(completion));
 }

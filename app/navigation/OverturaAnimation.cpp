@@ -1,5 +1,6 @@
 #include "navigation/OverturaAnimation.h"
 
+#include "extensions/Weakly.h"
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
@@ -38,17 +39,14 @@ void OverturaAnimation::animateTransition(ui::TransitionContext& transition) {
       context.containerView->addSubview(context.toView);
   }
 
-  running_ = std::make_shared<Running>(Running{std::move(context), &transition});
+  running_ = std::make_shared<Running>(std::move(context), transition);
   prepare(running_->context);
-  std::weak_ptr<Running> weak = running_;
   // The platform keeps this animator and its transition until the transition completes.
-  auto report = [this, weak] {
-    auto running = weak.lock();
-    if (!running) return;
-    finish(running->context);
-    if (running_ == running) running_.reset();
-    running->platform->completeTransition(!running->platform->transitionWasCancelled());
-  };
+  auto report = weakly(*running_, [this](Running& running) {
+    finish(running.context);
+    if (running_.get() == &running) running_.reset();
+    running.platform->completeTransition(!running.platform->transitionWasCancelled());
+  });
   // The transition lasts its animation's delay and duration even when the animation block
   // itself moves nothing (an animation cut short reports at once) (the flip starts animations of
   // its own and leaves the block empty).

@@ -6,6 +6,7 @@
 // steps (cross-dissolve, flip).
 
 #include <memory>
+#include <utility>
 
 #include "platform/ui/Geometry.h"
 #include "platform/ui/View.h"
@@ -70,9 +71,11 @@ class OverturaAnimation : public platform::ui::ViewControllerAnimatedTransitioni
  private:
   // The transition being run. The animation's completion holds it weakly, so views that go away
   // mid-transition (their window dropped) are not kept by it.
-  struct Running {
+  struct Running : std::enable_shared_from_this<Running> {
+    Running(OverturaTransitionContext context, platform::ui::TransitionContext& platform)
+        : context(std::move(context)), platform(&platform) {}
     OverturaTransitionContext context;
-    platform::ui::TransitionContext* platform = nullptr;
+    platform::ui::TransitionContext* platform;
   };
   std::shared_ptr<Running> running_;
 };

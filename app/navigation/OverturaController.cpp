@@ -1,5 +1,6 @@
 #include "navigation/OverturaController.h"
 
+#include "extensions/Weakly.h"
 #include "navigation/CustomBlurEffectView.h"
 #include "navigation/Overtura.h"
 #include "platform/foundation/Check.h"
@@ -36,6 +37,29 @@ double keyboardAnimationDuration(const fd::Notification& notification) {
   return kDefaultKeyboardDuration;
 }
 
+// How far and how fast a swipe went in `direction` (negative: the other way), the presented
+// view's size along it, and the part of the translation along it.
+struct SwipeAlong {
+  double distance = 0, speed = 0, extent = 0;
+  ui::Point translation;
+};
+SwipeAlong swipeAlong(DismissSwipeDirection direction, ui::Point t, ui::Point v, ui::Rect frame) {
+  using Direction = DismissSwipeDirection;
+  switch (direction) {
+    case Direction::top:
+      return {-t.y, -v.y, frame.height(), {0, t.y}};
+    case Direction::bottom:
+      return {t.y, v.y, frame.height(), {0, t.y}};
+    case Direction::left:
+      return {-t.x, -v.x, frame.width(), {t.x, 0}};
+    case Direction::right:
+      return {t.x, v.x, frame.width(), {t.x, 0}};
+    case Direction::default_:
+      break;
+  }
+  return {};
+}
+
 // Runs `change` alongside the transition the controller is in, or at once without one.
 void alongside(ui::ViewController* controller, const std::function<void()>& change) {
   auto* coordinator = controller ? controller->transitionCoordinator() : nullptr;
@@ -46,18 +70,17 @@ void alongside(ui::ViewController* controller, const std::function<void()>& chan
 
 }  // namespace
 
-OverturaController::OverturaController(std::shared_ptr<ui::ViewController> presented,
-                                       std::shared_ptr<ui::ViewController> presenting)
-    : PresentationController(std::move(presented), std::move(presenting)),
+OverturaController::OverturaController(ui::ViewController& presented,
+                                       ui::ViewController* presenting)
+    : PresentationController(presented, presenting),
       presentationType(PresentationType::fullScreen()) {}
 
 OverturaController::~OverturaController() { stopObservingKeyboard(); }
 
-std::shared_ptr<OverturaController> OverturaController::create(
-    const Overtura& presenter, std::shared_ptr<ui::ViewController> presented,
-    std::shared_ptr<ui::ViewController> presenting) {
-  std::shared_ptr<OverturaController> controller(
-      new OverturaController(std::move(presented), std::move(presenting)));
+std::shared_ptr<OverturaController> OverturaController::create(const Overtura& presenter,
+                                                               ui::ViewController& presented,
+                                                               ui::ViewController* presenting) {
+  std::shared_ptr<OverturaController> controller(new OverturaController(presented, presenting));
   controller->setup(presenter);
   return controller;
 }
@@ -73,14 +96,13 @@ void OverturaController::setup(const Overtura& presenter) {
   outsideContextTap = presenter.outsideContextTap;
   customBackgroundView = presenter.customBackgroundView;
 
-  std::weak_ptr<OverturaController> weak =
-      std::static_pointer_cast<OverturaController>(shared_from_this());
-  auto tapped = [weak](ui::GestureRecognizer& gesture) {
-    if (auto self = weak.lock()) self->chromeViewTapped(gesture);
+  auto addTap = [this](ui::View& view) {
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addTarget(*this, &OverturaController::chromeViewTapped);
+    view.addGestureRecognizer(tap);
   };
-  chromeView().addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(tapped));
-  if (outsideContextTap != BackgroundTapAction::passthrough)
-    backgroundView().addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(tapped));
+  addTap(chromeView());
+  if (outsideContextTap != BackgroundTapAction::passthrough) addTap(backgroundView());
 
   if (presenter.blurBackground)
     blur = presenter.blurStyle;
@@ -89,12 +111,11 @@ void OverturaController::setup(const Overtura& presenter) {
         presenter.backgroundColor.withAlpha(presenter.backgroundOpacity));
   applyCornerRadius(presenter.roundCorners, presenter.cornerRadius);
   applyDropShadow(presenter.dropShadow);
-  if (dismissOnSwipe)
-    presentedControllerView().addGestureRecognizer(
-        std::make_shared<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& gesture) {
-          if (auto self = weak.lock())
-            self->presentedViewSwipe(static_cast<ui::PanGestureRecognizer&>(gesture));
-        }));
+  if (dismissOnSwipe) {
+    auto pan = std::make_shared<ui::PanGestureRecognizer>();
+    pan->addTarget(*this, &OverturaController::presentedViewSwipe);
+    presentedControllerView().addGestureRecognizer(pan);
+  }
   if (overturaDelegate() || keyboardTranslationType != KeyboardTranslationType::none)
     observeKeyboard();
 }
@@ -114,22 +135,9 @@ OverturaDelegate* OverturaController::overturaDelegate() const {
   return dynamic_cast<OverturaDelegate*>(presented.get());
 }
 
-PassthroughView& OverturaController::chromeView() {
-  if (!chromeView_) {
-    chromeView_ = std::make_shared<PassthroughView>();
-    chromeView_->name = "chrome";
-    chromeView_->shouldPassthrough = false;
-  }
-  return *chromeView_;
-}
-
-PassthroughView& OverturaController::backgroundView() {
-  if (!backgroundView_) {
-    backgroundView_ = std::make_shared<PassthroughView>();
-    backgroundView_->name = "background";
-    backgroundView_->shouldPassthrough = false;
-  }
-  return *backgroundView_;
+void OverturaController::makeBackground(PassthroughView& view, const char* name) {
+  view.name = name;
+  view.shouldPassthrough = false;
 }
 
 bool OverturaController::shouldSwipeBottom() {
@@ -217,8 +225,8 @@ void OverturaController::presentationTransitionWillBegin() {
   if (backgroundTap == BackgroundTapAction::passthrough) passThroughPresenter(chromeView());
   backgroundView().setFrame(container->bounds());
   chromeView().setFrame(containerFrame());
-  container->insertSubview(backgroundView_, 0);
-  container->insertSubview(chromeView_, 1);
+  container->insertSubview(backgroundView.ptr(), 0);
+  container->insertSubview(chromeView.ptr(), 1);
   if (customBackgroundView) chromeView().addSubview(customBackgroundView);
   if (!blur) {
     chromeView().setAlpha(0);
@@ -230,7 +238,7 @@ void OverturaController::presentationTransitionWillBegin() {
     chromeView().insertSubview(blurView, 0);
     blurView_ = blurView;
   }
-  auto chrome = chromeView_;
+  auto chrome = chromeView.ptr();
   auto blurView = blurView_;
   alongside(presentedViewController().get(), [chrome, blurView] {
     if (blurView) blurView->setAlpha(1);
@@ -239,7 +247,7 @@ void OverturaController::presentationTransitionWillBegin() {
 }
 
 void OverturaController::dismissalTransitionWillBegin() {
-  auto chrome = chromeView_;
+  auto chrome = chromeView.ptr();
   alongside(presentedViewController().get(), [chrome] { chrome->setAlpha(0); });
 }
 
@@ -264,7 +272,6 @@ void OverturaController::presentedViewSwipe(ui::PanGestureRecognizer& gesture) {
   const ui::Point t = gesture.translation(&view);
   const ui::Point v = gesture.velocity(&view);
   const auto direction = dismissOnSwipeDirection;
-  using Direction = DismissSwipeDirection;
   switch (gesture.state()) {
     case ui::GestureState::began: {
       presentedViewFrame = view.frame();
@@ -276,48 +283,28 @@ void OverturaController::presentedViewSwipe(ui::PanGestureRecognizer& gesture) {
       break;
     }
     case ui::GestureState::changed: {
+      // The view follows the finger along the direction, only the way it dismisses.
+      if (direction == DismissSwipeDirection::default_) break;
+      const SwipeAlong along = swipeAlong(direction, t, v, presentedViewFrame);
       ui::Point c = presentedViewCenter;
-      if (direction == Direction::top && t.y <= 0) c.y += t.y;
-      if (direction == Direction::bottom && t.y >= 0) c.y += t.y;
-      if (direction == Direction::left && t.x <= 0) c.x += t.x;
-      if (direction == Direction::right && t.x >= 0) c.x += t.x;
-      if (direction != Direction::default_) view.setCenter(c);
+      if (along.distance >= 0) c = {c.x + along.translation.x, c.y + along.translation.y};
+      view.setCenter(c);
       break;
     }
     case ui::GestureState::ended:
     case ui::GestureState::cancelled: {
       if (presentedViewIsBeingDissmissed) return;
-      bool dismiss = false;
-      switch (direction) {
-        case Direction::default_:
-          break;
-        case Direction::top:
-          if (t.y > 0) return;
-          dismiss = v.y < -kSwipeVelocity || -t.y > presentedViewFrame.height() / 2;
-          break;
-        case Direction::bottom:
-          if (t.y < 0) return;
-          dismiss = v.y > kSwipeVelocity || t.y > presentedViewFrame.height() / 2;
-          break;
-        case Direction::left:
-          if (t.x > 0) return;
-          dismiss = v.x < -kSwipeVelocity || -t.x > presentedViewFrame.width() / 2;
-          break;
-        case Direction::right:
-          if (t.x < 0) return;
-          dismiss = v.x > kSwipeVelocity || t.x > presentedViewFrame.width() / 2;
-          break;
-      }
+      const SwipeAlong along = swipeAlong(direction, t, v, presentedViewFrame);
+      if (direction != DismissSwipeDirection::default_ && along.distance < 0) return;
+      const bool dismiss = direction != DismissSwipeDirection::default_ &&
+                           (along.speed > kSwipeVelocity || along.distance > along.extent / 2);
       if (dismiss && latestShouldDismiss) {
         presentedViewIsBeingDissmissed = true;
         presented->dismiss(dismissAnimated);
         return;
       }
-      auto target = presentedViewFrame;
-      auto weakView = view.weak_from_this();
-      ui::View::animate(kSpringBackDuration, [&] {
-        if (auto v = weakView.lock()) v->setFrame(target);
-      });
+      const ui::Rect target = presentedViewFrame;
+      ui::View::animate(kSpringBackDuration, [&] { view.setFrame(target); });
       break;
     }
     default:
@@ -331,12 +318,9 @@ void OverturaController::keyboardWasShown(const fd::Notification& notification) 
   ui::View* presented = presentedView();
   const ui::Rect current = frameOfPresentedViewInContainerView();
   const ui::Rect target = translatedFrame(keyboardTranslationType, end->height(), current);
-  if (presented && !(target == current)) {
-    auto weakView = presented->weak_from_this();
-    ui::View::animate(keyboardAnimationDuration(notification), [&] {
-      if (auto v = weakView.lock()) v->setFrame(target);
-    });
-  }
+  if (presented && !(target == current))
+    ui::View::animate(keyboardAnimationDuration(notification),
+                      [&] { presented->setFrame(target); });
   keyboardIsShowing = true;
 }
 
@@ -344,27 +328,24 @@ void OverturaController::keyboardWillHide(const fd::Notification& notification) 
   if (!keyboardIsShowing) return;
   const ui::Rect target = frameOfPresentedViewInContainerView();
   ui::View* presented = presentedView();
-  if (presented && !(presented->frame() == target)) {
-    auto weakView = presented->weak_from_this();
-    ui::View::animate(keyboardAnimationDuration(notification), [&] {
-      if (auto v = weakView.lock()) v->setFrame(target);
-    });
-  }
+  if (presented && !(presented->frame() == target))
+    ui::View::animate(keyboardAnimationDuration(notification),
+                      [&] { presented->setFrame(target); });
   keyboardIsShowing = false;
 }
 
 void OverturaController::observeKeyboard() {
   auto& center = fd::NotificationCenter::defaultCenter();
-  std::weak_ptr<OverturaController> weak =
-      std::static_pointer_cast<OverturaController>(shared_from_this());
   keyboardShow_ =
-      center.addObserver(ui::KeyboardNotification::willShow, [weak](const fd::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWasShown(n);
-      });
+      center.addObserver(ui::KeyboardNotification::willShow,
+                         weakly(*this, [](OverturaController& self, const fd::Notification& n) {
+                           self.keyboardWasShown(n);
+                         }));
   keyboardHide_ =
-      center.addObserver(ui::KeyboardNotification::willHide, [weak](const fd::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillHide(n);
-      });
+      center.addObserver(ui::KeyboardNotification::willHide,
+                         weakly(*this, [](OverturaController& self, const fd::Notification& n) {
+                           self.keyboardWillHide(n);
+                         }));
 }
 
 void OverturaController::stopObservingKeyboard() {

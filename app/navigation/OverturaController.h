@@ -3,11 +3,13 @@
 // position from the presentation type), lays a dimmed or blurred background behind it, rounds
 // its corners and gives it a shadow, dismisses it on a background tap or a swipe when so
 // configured, and moves it out of the keyboard's way. It lives from the start of one
-// presentation to the end of its dismissal. Its recognisers and observers hold it weakly.
+// presentation to the end of its dismissal. Its recognisers (target-action) and its keyboard
+// observers hold it weakly.
 
 #include <memory>
 #include <optional>
 
+#include "extensions/Lazy.h"
 #include "navigation/BackgroundTapAction.h"
 #include "navigation/KeyboardTranslationType.h"
 #include "navigation/OverturaBlur.h"
@@ -30,9 +32,9 @@ class Overtura;
 class OverturaController : public platform::ui::PresentationController {
  public:
   // Made by the presenter, from its settings, for one presentation.
-  static std::shared_ptr<OverturaController> create(
-      const Overtura& presenter, std::shared_ptr<platform::ui::ViewController> presented,
-      std::shared_ptr<platform::ui::ViewController> presenting);
+  static std::shared_ptr<OverturaController> create(const Overtura& presenter,
+                                                    platform::ui::ViewController& presented,
+                                                    platform::ui::ViewController* presenting);
   ~OverturaController() override;
 
   // Copied from the presenter.
@@ -61,9 +63,10 @@ class OverturaController : public platform::ui::PresentationController {
   // implements the delegate; read afresh at each use.
   virtual OverturaDelegate* overturaDelegate() const;
   // The dimmed (or blurred) background over the container.
-  virtual PassthroughView& chromeView();
+  Lazy<PassthroughView> chromeView{[](PassthroughView& view) { makeBackground(view, "chrome"); }};
   // The layer behind the chrome, over the whole container.
-  virtual PassthroughView& backgroundView();
+  Lazy<PassthroughView> backgroundView{
+      [](PassthroughView& view) { makeBackground(view, "background"); }};
   virtual bool shouldSwipeBottom();
   virtual bool shouldSwipeTop();
   virtual void applyCornerRadius(std::optional<bool> roundCorners, double cornerRadius);
@@ -87,18 +90,17 @@ class OverturaController : public platform::ui::PresentationController {
   platform::ui::Rect containerFrame() const;
 
  protected:
-  OverturaController(std::shared_ptr<platform::ui::ViewController> presented,
-                     std::shared_ptr<platform::ui::ViewController> presenting);
+  OverturaController(platform::ui::ViewController& presented,
+                     platform::ui::ViewController* presenting);
 
  private:
+  static void makeBackground(PassthroughView& view, const char* name);
   void setup(const Overtura& presenter);
   platform::ui::View& presentedControllerView() const;
   void observeKeyboard();
   void stopObservingKeyboard();
   void dismissPresented(bool byPresenter);
 
-  std::shared_ptr<PassthroughView> chromeView_;
-  std::shared_ptr<PassthroughView> backgroundView_;
   std::shared_ptr<platform::ui::View> blurView_;
   std::optional<bool> shouldSwipeBottom_;
   std::optional<bool> shouldSwipeTop_;

@@ -102,8 +102,7 @@ class AlertController::Transitioning : public ViewControllerTransitioningDelegat
   std::shared_ptr<PresentationController> presentationController(ViewController& presented,
                                                                  ViewController* presenting,
                                                                  ViewController&) override {
-    return std::make_shared<AlertPresentationController>(
-        presented.shared_from_this(), presenting ? presenting->shared_from_this() : nullptr);
+    return std::make_shared<AlertPresentationController>(presented, presenting);
   }
 };
 

@@ -151,9 +151,9 @@ void ModalTransition::present(ViewController& presenter, ViewController& source,
     t->controller = delegate->presentationController(*presented, &presenter, source);
   if (!t->controller) {
     if (style == ModalPresentationStyle::formSheet)
-      t->controller = std::make_shared<FormSheetPresentationController>(presented, t->presenter);
+      t->controller = std::make_shared<FormSheetPresentationController>(*presented, &presenter);
     else
-      t->controller = std::make_shared<PresentationController>(presented, t->presenter);
+      t->controller = std::make_shared<PresentationController>(*presented, &presenter);
   }
   if (delegate)
     t->animator = delegate->animationControllerForPresented(*presented, presenter, source);

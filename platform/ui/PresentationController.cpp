@@ -1,12 +1,24 @@
 #include "platform/ui/PresentationController.h"
 
+#include "platform/foundation/Check.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
 
-PresentationController::PresentationController(std::shared_ptr<ViewController> presented,
-                                               std::shared_ptr<ViewController> presenting)
-    : presented_(presented), presenting_(presenting) {}
+namespace {
+std::weak_ptr<ViewController> held(ViewController& controller) {
+  auto weak = controller.weak_from_this();
+  SENTROVA_CHECK(!weak.expired(), "PresentationController: the controller " +
+                                      controller.className() +
+                                      " must already live in a std::shared_ptr");
+  return weak;
+}
+}  // namespace
+
+PresentationController::PresentationController(ViewController& presented,
+                                               ViewController* presenting)
+    : presented_(held(presented)),
+      presenting_(presenting ? held(*presenting) : std::weak_ptr<ViewController>()) {}
 
 PresentationController::~PresentationController() = default;
 

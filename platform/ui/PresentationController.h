@@ -2,7 +2,9 @@
 // The object that manages one modal presentation from its start to the end of its dismissal:
 // where the presented view sits in the container, what lies behind it, and hooks at the begin
 // and end of both transitions. Subclasses override what they need; the base places the presented
-// view over the whole container.
+// view over the whole container. It is made from the controllers a transitioning delegate is
+// handed, as they are, and holds them weakly; both must already live in a std::shared_ptr
+// (checked).
 
 #include <memory>
 
@@ -15,8 +17,7 @@ class ViewController;
 
 class PresentationController : public std::enable_shared_from_this<PresentationController> {
  public:
-  PresentationController(std::shared_ptr<ViewController> presented,
-                         std::shared_ptr<ViewController> presenting);
+  PresentationController(ViewController& presented, ViewController* presenting);
   virtual ~PresentationController();
   PresentationController(const PresentationController&) = delete;
   PresentationController& operator=(const PresentationController&) = delete;

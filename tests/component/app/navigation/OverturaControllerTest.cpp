@@ -191,6 +191,71 @@ TEST_F(OverturaControllerTest, ADelegatesNoKeepsTheViewWhicheverWayTheSwipeGoes)
   }
 }
 
+// Without a veto, a swipe the way of its direction follows the finger along that axis only and
+// dismisses past half the view or faster than 1000 points a second, else springs back; a swipe
+// the other way leaves the view where it is.
+TEST_F(OverturaControllerTest, ASwipeFollowsItsDirectionAndDismissesFarOrFastEnough) {
+  using D = DismissSwipeDirection;
+  enum Outcome { dismissed, sprungBack, stayed };
+  struct Case {
+    D direction;
+    ui::Point to;
+    double seconds;
+    Outcome outcome;
+  };
+  const ui::Point c{195, 422};  // the middle of the 300 x 300 view
+  const std::vector<Case> cases = {
+      {D::bottom, {195, 640}, 0.5, dismissed},  {D::bottom, {195, 472}, 0.5, sprungBack},
+      {D::bottom, {195, 502}, 0.05, dismissed}, {D::bottom, {195, 372}, 0.5, stayed},
+      {D::top, {195, 204}, 0.5, dismissed},     {D::top, {195, 372}, 0.5, sprungBack},
+      {D::top, {195, 342}, 0.05, dismissed},    {D::top, {195, 472}, 0.5, stayed},
+      {D::left, {20, 422}, 0.5, dismissed},     {D::left, {145, 422}, 0.5, sprungBack},
+      {D::left, {115, 422}, 0.05, dismissed},   {D::left, {245, 422}, 0.5, stayed},
+      {D::right, {370, 422}, 0.5, dismissed},   {D::right, {245, 422}, 0.5, sprungBack},
+      {D::right, {275, 422}, 0.05, dismissed},  {D::right, {145, 422}, 0.5, stayed},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << int(k.direction) << " to " << k.to.x << "," << k.to.y
+                                      << " in " << k.seconds << " s");
+    auto screen = makeScreen<TestContentScreen>("swiped");
+    auto presenter = std::make_shared<Overtura>(PresentationType::custom(
+        ModalSize::custom(300), ModalSize::custom(300), ModalCenterPosition::center()));
+    presenter->dismissOnSwipe = true;
+    presenter->dismissOnSwipeDirection = k.direction;
+    present(screen, presenter);
+    const ui::Rect placed = screen->view().frame();
+    {
+      ui::TouchDispatcher touches(*window);
+      touches.touchDown(c);
+      const int steps = 6;
+      for (int i = 1; i <= steps; ++i) {
+        Simulation::advance(k.seconds / steps);
+        const double t = double(i) / steps;
+        touches.touchMove({c.x + (k.to.x - c.x) * t, c.y + (k.to.y - c.y) * t});
+      }
+      const ui::Rect held = screen->view().frame();
+      const bool vertical = k.direction == D::top || k.direction == D::bottom;
+      if (k.outcome == stayed) {
+        EXPECT_EQ(held, placed) << "does not follow the other way";
+      } else {
+        EXPECT_NE(vertical ? held.y() : held.x(), vertical ? placed.y() : placed.x());
+        EXPECT_EQ(vertical ? held.x() : held.y(), vertical ? placed.x() : placed.y())
+            << "follows along its axis only";
+      }
+      touches.touchUp(k.to);
+    }
+    settle(0.5);
+    if (k.outcome == dismissed) {
+      EXPECT_EQ(nav->presentedViewController(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(nav->presentedViewController(), screen.get());
+    EXPECT_EQ(screen->view().frame(), placed);
+    screen->dismiss(false);
+    settle(0.1);
+  }
+}
+
 // With the default direction and swipes allowed the view stays put under the finger and no swipe
 // dismisses it, however far or fast; which way a default swipe would count depends on the type.
 TEST_F(OverturaControllerTest, TheDefaultDirectionNeverFollowsTheFingerNorDismisses) {

@@ -21,11 +21,9 @@ namespace {
 // A presentation controller that places a 100 x 100 box in the middle and notes its hooks.
 class BoxPresentationController : public PresentationController {
  public:
-  BoxPresentationController(std::shared_ptr<ViewController> presented,
-                            std::shared_ptr<ViewController> presenting,
+  BoxPresentationController(ViewController& presented, ViewController* presenting,
                             std::shared_ptr<Journal> journal)
-      : PresentationController(std::move(presented), std::move(presenting)),
-        journal_(std::move(journal)) {}
+      : PresentationController(presented, presenting), journal_(std::move(journal)) {}
   Rect frameOfPresentedViewInContainerView() const override {
     Rect c = containerView()->bounds();
     return {c.midX() - 50, c.midY() - 50, 100, 100};
@@ -95,9 +93,7 @@ class BoxDelegate : public ViewControllerTransitioningDelegate {
   std::shared_ptr<PresentationController> presentationController(ViewController& presented,
                                                                  ViewController* presenting,
                                                                  ViewController&) override {
-    controller = std::make_shared<BoxPresentationController>(
-        presented.shared_from_this(), presenting ? presenting->shared_from_this() : nullptr,
-        journal_);
+    controller = std::make_shared<BoxPresentationController>(presented, presenting, journal_);
     return controller;
   }
   std::shared_ptr<BoxPresentationController> controller;

@@ -9,9 +9,11 @@
 
 #include "platform/foundation/WeakRef.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/PresentationController.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 using namespace platform::ui;
 using platform::foundation::WeakRef;
@@ -67,6 +69,12 @@ TEST(ToolkitByReferenceDeathTest, AViewNoSharedPointerOwnsStopsTheProgram) {
   EXPECT_DEATH(stack.addArrangedSubview(onTheStack), "addArrangedSubview");
   TableView table;
   EXPECT_DEATH(table.setTableHeaderView(onTheStack), "setTableHeaderView");
+  auto presenting = std::make_shared<ViewController>();
+  ViewController presentedOnTheStack;
+  EXPECT_DEATH((PresentationController{presentedOnTheStack, presenting.get()}),
+               "PresentationController: the controller ViewController must already live");
+  EXPECT_DEATH((PresentationController{*presenting, &presentedOnTheStack}),
+               "PresentationController");
 }
 
 TEST(ToolkitByReference, ADelegateSetAsItselfIsHeldWeakly) {
