@@ -60,6 +60,18 @@ double paintedShare(const Image& image) {
   return static_cast<double>(painted) / (w * h);
 }
 
+// The text of every SVG picture in the image folder, by file name.
+std::map<std::string, std::string> svgDocuments() {
+  std::map<std::string, std::string> documents;
+  for (const auto& entry : std::filesystem::directory_iterator(imageFolder())) {
+    if (entry.path().extension() != ".svg") continue;
+    std::stringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    documents[entry.path().filename().string()] = text.str();
+  }
+  return documents;
+}
+
 }  // namespace
 
 TEST(ImageAssets, EveryAccessorHasAFileAndEveryFileAnAccessor) {
@@ -95,6 +107,19 @@ TEST(ImageAssets, StretchedBackgroundsAndFullPagesAreOpaque) {
   }
 }
 
+TEST(ImageAssets, NoPictureMasksOrPaintsARadialGradient) {
+  // A mask draws its shapes and itself in two layers the size of the picture, and a radial
+  // gradient costs its arithmetic at every pixel it covers: a full-page glow took several times
+  // the rest of its picture. The generator draws soft lights as small stretched pictures and fades
+  // with the paint itself.
+  const auto documents = svgDocuments();
+  EXPECT_FALSE(documents.empty()) << "no pictures in " << imageFolder();
+  for (const auto& [name, document] : documents)
+    for (const char* element : {"<mask", "<radialGradient"})
+      EXPECT_EQ(document.find(element), std::string::npos)
+          << name << " draws with " << element << ">";
+}
+
 TEST(ImageAssets, FiltersAreOnlyTheSliderThumbsShadow) {
   // A filter is drawn pixel by pixel on every raster: a dilation costs tens of milliseconds at
   // scale 2 where the plain shapes cost one. Only the slider's small thumb keeps its soft shadow.
@@ -102,18 +127,12 @@ TEST(ImageAssets, FiltersAreOnlyTheSliderThumbsShadow) {
                                      "feComposite",    "feMerge",  "feMergeNode"};
   const std::map<std::string, std::set<std::string>> allowed{{"slider.icon.svg", shadow}};
   const std::regex primitive("<(fe[A-Za-z]+)");
-  int pictures = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(imageFolder())) {
-    if (entry.path().extension() != ".svg") continue;
-    ++pictures;
-    const std::string name = entry.path().filename().string();
-    std::stringstream text;
-    text << std::ifstream(entry.path()).rdbuf();
-    const std::string document = text.str();
+  const auto documents = svgDocuments();
+  EXPECT_FALSE(documents.empty()) << "no pictures in " << imageFolder();
+  for (const auto& [name, document] : documents) {
     const auto it = allowed.find(name);
     for (std::sregex_iterator m(document.begin(), document.end(), primitive), end; m != end; ++m)
       EXPECT_TRUE(it != allowed.end() && it->second.count((*m)[1]))
           << name << " draws with the filter primitive " << (*m)[1];
   }
-  EXPECT_GT(pictures, 0) << "no pictures in " << imageFolder();
 }
