@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 
 namespace platform::gfx {
@@ -15,23 +18,9 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-struct Mapping {
-  void* start;
-  std::size_t length;
-};
-
-const cairo_user_data_key_t kMappingKey{};
-
-void unmap(void* data) {
-  auto* mapping = static_cast<Mapping*>(data);
-  ::munmap(mapping->start, mapping->length);
-  delete mapping;
-}
-
 // Whole 2 MB pages starting on a 2 MB boundary, read as zero, offered to the kernel for huge
 // pages; null when they cannot be had.
-Mapping* mapHugePages(std::size_t bytes) {
-  const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+void* mapHugePages(std::size_t length) {
   void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
@@ -41,8 +30,123 @@ Mapping* mapHugePages(std::size_t bytes) {
   if (const std::size_t after = kHugePage - (start - at); after > 0)
     ::munmap(reinterpret_cast<void*>(start + length), after);
   ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-  return new Mapping{reinterpret_cast<void*>(start), length};
+  return reinterpret_cast<void*>(start);
 }
+
+// The pixels of one surface, given back when the surface goes.
+struct Pixels {
+  virtual ~Pixels() = default;
+  virtual unsigned char* data() const = 0;
+};
+
+const cairo_user_data_key_t kPixelsKey{};
+
+// A surface's own huge pages, for one of 1 MB or more.
+class OwnPages final : public Pixels {
+ public:
+  OwnPages(void* start, std::size_t length) : start_(start), length_(length) {}
+  ~OwnPages() override { ::munmap(start_, length_); }
+  unsigned char* data() const override { return static_cast<unsigned char*>(start_); }
+
+ private:
+  void* start_;
+  std::size_t length_;
+};
+
+// Surfaces from 64 KB to 1 MB share huge pages: each 2 MB page is cut into slots of one size (a
+// power of two), and a surface takes a slot of the smallest size that holds it. The first surface
+// in a page takes its one fault; the others find their memory there already. A slot given back is
+// cleared when it is taken again; a page with no surface left is given back to the system, but
+// for one kept per slot size.
+class SharedPages {
+ public:
+  static constexpr std::size_t kSmallest = std::size_t{64} << 10;
+  static constexpr std::size_t kLargest = std::size_t{1} << 20;
+
+  static SharedPages& shared() {
+    static auto* pages = new SharedPages();
+    return *pages;
+  }
+
+  // A slot of at least `bytes` (kSmallest to kLargest), all zero; null when no page can be had.
+  unsigned char* take(std::size_t bytes) {
+    std::size_t slot = kSmallest;
+    while (slot < bytes) slot *= 2;
+    auto pages = pages_.lock();
+    auto it = std::find_if(pages->begin(), pages->end(), [&](const auto& entry) {
+      return entry.second.slot == slot && entry.second.used != entry.second.full();
+    });
+    if (it == pages->end()) {
+      void* start = mapHugePages(kHugePage);
+      if (!start) return nullptr;
+      it = pages->emplace(reinterpret_cast<std::uintptr_t>(start), Page{slot}).first;
+    }
+    Page& page = it->second;
+    int index = 0;
+    while (page.used & (std::uint32_t{1} << index)) ++index;
+    const std::uint32_t bit = std::uint32_t{1} << index;
+    page.used |= bit;
+    auto* data = reinterpret_cast<unsigned char*>(it->first + index * slot);
+    if (page.drawn & bit) std::fill_n(data, bytes, 0);
+    return data;
+  }
+
+  void giveBack(const unsigned char* data) {
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    auto pages = pages_.lock();
+    const auto it = pages->find(at & ~(kHugePage - 1));
+    if (it == pages->end()) return;
+    Page& page = it->second;
+    const std::uint32_t bit = std::uint32_t{1} << ((at - it->first) / page.slot);
+    page.used &= ~bit;
+    page.drawn |= bit;
+    if (page.used) return;
+    const bool another = std::any_of(pages->begin(), pages->end(), [&](const auto& entry) {
+      return entry.first != it->first && entry.second.slot == page.slot && !entry.second.used;
+    });
+    if (another) {
+      ::munmap(reinterpret_cast<void*>(it->first), kHugePage);
+      pages->erase(it);
+    }
+  }
+
+ private:
+  struct Page {
+    std::size_t slot;
+    std::uint32_t used = 0;   // a bit a slot: taken by a surface
+    std::uint32_t drawn = 0;  // a bit a slot: taken before, so no longer zero
+    std::uint32_t full() const {
+      const auto slots = kHugePage / slot;
+      return slots >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << slots) - 1;
+    }
+  };
+  foundation::Guarded<std::map<std::uintptr_t, Page>> pages_;  // by the page's first address
+};
+
+class SharedSlot final : public Pixels {
+ public:
+  explicit SharedSlot(unsigned char* data) : data_(data) {}
+  ~SharedSlot() override { SharedPages::shared().giveBack(data_); }
+  unsigned char* data() const override { return data_; }
+
+ private:
+  unsigned char* data_;
+};
+
+// Memory for a surface of `bytes`, read as zero, out of huge pages; null below 64 KB (the
+// allocator's own pages serve those well) and when no pages can be had.
+std::unique_ptr<Pixels> hugePagesFor(std::size_t bytes) {
+  if (bytes < SharedPages::kSmallest) return nullptr;
+  if (bytes <= SharedPages::kLargest) {
+    unsigned char* data = SharedPages::shared().take(bytes);
+    return data ? std::make_unique<SharedSlot>(data) : nullptr;
+  }
+  const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* start = mapHugePages(length);
+  return start ? std::make_unique<OwnPages>(start, length) : nullptr;
+}
+
+void release(void* pixels) { delete static_cast<Pixels*>(pixels); }
 
 }  // namespace
 
@@ -52,20 +156,20 @@ cairo_surface_t* createImageSurface(int width, int height, bool withAlphaOnly) {
   height = std::max(1, height);
   const int stride = cairo_format_stride_for_width(format, width);
   const std::size_t bytes = static_cast<std::size_t>(std::max(stride, 0)) * height;
-  // Whole huge pages from 512 KB up (a picture of about 362 x 362 pixels): every small page costs
-  // a fault of its own, and a picture's first raster took longer in its faults than in drawing.
-  // The rounding takes at most four times the memory, and that only below 1 MB. Smaller surfaces
-  // come from the allocator as usual; so does everything when the pages fail.
-  Mapping* mapping = stride > 0 && bytes >= kHugePage / 4 ? mapHugePages(bytes) : nullptr;
-  if (!mapping) return cairo_image_surface_create(format, width, height);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      static_cast<unsigned char*>(mapping->start), format, width, height, stride);
+  // Every 4 KB page costs a fault of its own, and on a virtual machine a picture's first raster
+  // took longer in its faults than in its drawing: surfaces from 64 KB up lie in huge pages.
+  // Smaller ones come from the allocator as usual; so does everything when the pages fail.
+  auto pixels = stride > 0 ? hugePagesFor(bytes) : nullptr;
+  if (!pixels) return cairo_image_surface_create(format, width, height);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels->data(), format, width, height, stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kMappingKey, mapping, &unmap) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_set_user_data(surface, &kPixelsKey, pixels.get(), &release) !=
+          CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    unmap(mapping);
     return cairo_image_surface_create(format, width, height);
   }
+  pixels.release();
   return surface;
 }
 

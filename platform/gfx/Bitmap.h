@@ -13,9 +13,10 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace platform::gfx {
 
 // A Cairo image surface of 32-bit ARGB pixels (`withAlphaOnly`: 8-bit alpha), all transparent.
-// One of half a megabyte or more (a large picture, a whole screen) lies in 2 MB pages of its own
-// that the kernel may back with huge pages: the first drawing then takes a handful of page faults
-// instead of one per 4 KB, which on a virtual machine cost more than the drawing itself.
+// One of 64 KB or more lies in 2 MB pages that the kernel may back with huge pages (up to 1 MB,
+// a slot of a page that surfaces share; beyond, pages of its own): the first drawing then takes a
+// page fault or none instead of one per 4 KB, which on a virtual machine cost more than the
+// drawing itself.
 cairo_surface_t* createImageSurface(int width, int height, bool withAlphaOnly = false);
 
 struct Rgba {
