@@ -41,7 +41,7 @@ struct Pixels {
 
 const cairo_user_data_key_t kPixelsKey{};
 
-// A surface's own huge pages, for one of 1 MB or more.
+// A surface's own huge pages, for one larger than 1 MB.
 class OwnPages final : public Pixels {
  public:
   OwnPages(void* start, std::size_t length) : start_(start), length_(length) {}
