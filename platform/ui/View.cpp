@@ -432,6 +432,9 @@ View* View::hitTest(Point point, const Event* event) {
 void View::setNeedsLayout() {
   foundation::assertMainThread();
   needsLayout_ = true;
+  // Every ancestor learns that something below it waits; an ancestor that knows already has
+  // told its own.
+  for (View* v = superview_; v && !v->layoutBelow_; v = v->superview_) v->layoutBelow_ = true;
 }
 
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
@@ -442,22 +445,25 @@ void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
   if (superview_) superview_->setNeedsLayout();
 }
 
-namespace {
-// Runs layoutSubviews on every flagged view of the subtree, parents first. Returns whether any
-// ran.
-bool layoutPass(View& view) {
+// Runs layoutSubviews on every flagged view of the subtree, parents first, passing over subtrees
+// in which nothing is flagged. Returns whether any ran.
+bool View::layoutPass(View& view) {
   bool ran = false;
-  if (view.needsLayout()) {
+  if (view.needsLayout_) {
     view.layoutSubviews();
     ran = true;
   }
+  if (!view.layoutBelow_) return ran;
   // Copy: an override may add or remove subviews while laying out.
-  auto subs = view.subviews();
+  auto subs = view.subviews_;
   for (auto& s : subs)
-    if (s->superview() == &view) ran = layoutPass(*s) || ran;
+    if (s->superview_ == &view && (s->needsLayout_ || s->layoutBelow_)) ran = layoutPass(*s) || ran;
+  // What the pass flagged again below (an override that flags a view it has passed) keeps the
+  // mark for the next pass.
+  view.layoutBelow_ = std::any_of(view.subviews_.begin(), view.subviews_.end(),
+                                  [](const auto& s) { return s->needsLayout_ || s->layoutBelow_; });
   return ran;
 }
-}  // namespace
 
 void View::layoutIfNeeded() {
   foundation::assertMainThread();

@@ -272,6 +272,7 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   void layoutChanged();
   void applyEngineFrames();
   LayoutEngine* engine();
+  static bool layoutPass(View& view);
 
   std::shared_ptr<Layer> layer_;
   View* superview_ = nullptr;
@@ -280,6 +281,9 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   ContentMode contentMode_ = ContentMode::scaleToFill;
   bool userInteractionEnabled_ = true;
   bool needsLayout_ = true;
+  // Some view below this one needs layout (set by setNeedsLayout on the way up, cleared by the
+  // layout pass once nothing below is flagged).
+  bool layoutBelow_ = false;
   bool translatesMask_ = true;
   unsigned autoresizingMask_ = AutoresizingMask::none;
   float hugging_[2] = {LayoutPriority::low, LayoutPriority::low};
