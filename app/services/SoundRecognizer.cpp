@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/Silence.h"
 #include "services/NumberText.h"
 
 namespace sentrova {
@@ -210,7 +211,8 @@ void SoundRecognizer::analyze(std::shared_ptr<const platform::media::AudioPCMBuf
   if (!buffer->hasFloatChannelData()) return;
   const float* samples = buffer->channelData(0);
   const std::uint32_t frames = buffer->frameLength();
-  if (frames == 0) return;
+  // Silence has no loudness (its level is minus infinity decibels).
+  if (frames == 0 || platform::media::allZero(samples, frames)) return;
   // Accumulated in double so that a buffer at a given level measures as that level; the
   // result is a 32-bit float.
   double sum = 0;

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/foundation/Check.h"
+#include "platform/media/Silence.h"
 
 namespace platform::media {
 
@@ -54,10 +55,12 @@ void Resampler::process(const float* input, std::size_t count, std::vector<float
   }
   // Where the run of silence that ends the input starts, so that outputs made of silence alone
   // (a muted or quiet microphone) are not summed; they would sum to exactly zero.
-  for (std::size_t i = count; i-- > 0;) {
-    if (input[i] != 0.0f) {
-      silentFrom_ = base_ + std::int64_t(history_.size() + i + 1);
-      break;
+  if (!allZero(input, count)) {
+    for (std::size_t i = count; i-- > 0;) {
+      if (input[i] != 0.0f) {
+        silentFrom_ = base_ + std::int64_t(history_.size() + i + 1);
+        break;
+      }
     }
   }
   history_.insert(history_.end(), input, input + count);
@@ -67,12 +70,18 @@ void Resampler::process(const float* input, std::size_t count, std::vector<float
     std::int64_t center = num / up_;  // input sample at or before the output instant
     std::int64_t first = center - half_ + 1;
     if (center + half_ >= available) break;
+    if (first >= silentFrom_) {
+      // This output and every one after it that the input determines see silence alone: the
+      // outputs up to the first whose filter reaches past the input, all at once.
+      const std::int64_t end = ((available - half_) * up_ + down_ - 1) / down_;
+      out.resize(out.size() + std::size_t(end - next_), 0.0f);
+      next_ = end;
+      break;
+    }
     int phase = int((num % up_) * phases_ / up_);
     const float* taps = &table_[std::size_t(phase) * 2 * half_];
     float acc = 0;
-    if (first >= silentFrom_) {
-      // silence only
-    } else if (first >= base_) {
+    if (first >= base_) {
       const float* samples = &history_[std::size_t(first - base_)];
       for (int k = 0; k < 2 * half_; ++k) acc += samples[k] * taps[k];
     } else {

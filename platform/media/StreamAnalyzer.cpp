@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/foundation/Check.h"
+#include "platform/media/Silence.h"
 
 namespace platform::media {
 
@@ -42,14 +43,6 @@ struct StreamAnalyzer::Entry {
   std::vector<float> lastWindow;
   std::vector<double> lastConfidence;
 };
-
-namespace {
-
-bool allZero(const float* samples, std::size_t count) {
-  return std::all_of(samples, samples + count, [](float v) { return v == 0.0f; });
-}
-
-}  // namespace
 
 StreamAnalyzer::StreamAnalyzer(AudioFormat format) : format_(format) {
   SENTROVA_CHECK(format.isValid(), "StreamAnalyzer: audio format without rate or channels");

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/media/Resampler.h"
+#include "platform/media/Silence.h"
 
 using platform::media::Resampler;
 
@@ -81,34 +85,61 @@ TEST(Resampler, RejectsRatesThatAreNotPositive) {
   EXPECT_DEATH(Resampler(48000, -1), "sample rates must be positive");
 }
 
-// Silence around short bursts, in chunks of any size: the output near a burst is what the filter
-// makes of it (the same as with a faint noise floor in place of the silence) and exactly zero
-// where the filter sees silence alone.
+// Silence around short bursts, in chunks of any size, at rates that divide evenly and at rates
+// that do not: as many outputs as with a faint noise floor in place of the silence, the same
+// near a burst (what the filter makes of it) and exactly zero where the filter sees silence alone.
 TEST(Resampler, SilenceAroundBurstsGivesTheFilteredBurstsAndExactZerosElsewhere) {
-  std::vector<float> silent(48000, 0.0f), floored(48000, 1e-30f);
-  for (std::size_t start : {0u, 5000u, 5100u, 23999u, 47990u}) {
-    for (std::size_t i = start; i < std::min<std::size_t>(start + 10, silent.size()); ++i) {
-      silent[i] = floored[i] = float(std::sin(double(i)));
+  for (auto [from, to] : {std::pair{48000, 16000}, {44100, 16000}, {8000, 16000}, {22050, 16001}}) {
+    SCOPED_TRACE(std::to_string(from) + " Hz to " + std::to_string(to) + " Hz");
+    // 1.5 s, ending in silence.
+    std::vector<float> silent(std::size_t(1.5 * from), 0.0f), floored(silent.size(), 1e-30f);
+    // Bursts of ten samples at these times (seconds).
+    for (double at : {0.0, 0.104, 0.10625, 0.5, 0.9998}) {
+      const auto start = std::size_t(at * from);
+      for (std::size_t i = start; i < std::min<std::size_t>(start + 10, silent.size()); ++i) {
+        silent[i] = floored[i] = float(std::sin(double(i)));
+      }
+    }
+    auto resample = [from = from, to = to](const std::vector<float>& in, std::size_t chunk) {
+      Resampler r(from, to);
+      std::vector<float> out;
+      for (std::size_t at = 0; at < in.size(); at += chunk) {
+        r.process(in.data() + at, std::min(chunk, in.size() - at), out);
+      }
+      return out;
+    };
+    const auto want = resample(floored, silent.size());
+    for (std::size_t chunk : {1u, 7u, 1024u, 48000u}) {
+      const auto got = resample(silent, chunk);
+      ASSERT_EQ(got.size(), want.size()) << "chunk " << chunk;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_NEAR(got[i], want[i], 1e-12) << "chunk " << chunk << ", output " << i;
+      }
+      // Far from every burst (the filter spans well under 0.03 s).
+      for (double at : {0.0625, 0.25, 0.75, 0.9375}) {
+        EXPECT_EQ(got[std::size_t(at * to)], 0.0f) << "chunk " << chunk << ", at " << at << " s";
+      }
     }
   }
-  auto resample = [](const std::vector<float>& in, std::size_t chunk) {
-    Resampler r(48000, 16000);
-    std::vector<float> out;
-    for (std::size_t at = 0; at < in.size(); at += chunk) {
-      r.process(in.data() + at, std::min(chunk, in.size() - at), out);
-    }
-    return out;
+}
+
+TEST(Silence, OnlyZerosOfEitherSignAreSilent) {
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    std::vector<float> samples;
+    bool silent;
   };
-  const auto want = resample(floored, 48000);
-  for (std::size_t chunk : {1u, 7u, 1024u, 48000u}) {
-    const auto got = resample(silent, chunk);
-    ASSERT_EQ(got.size(), want.size()) << "chunk " << chunk;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      ASSERT_NEAR(got[i], want[i], 1e-12) << "chunk " << chunk << ", output " << i;
-    }
-    // Far from every burst (the filter is shorter than 50 outputs here).
-    for (std::size_t i : {1000u, 4000u, 12000u, 15000u}) {
-      EXPECT_EQ(got[i], 0.0f) << "chunk " << chunk << ", output " << i;
-    }
+  const Case cases[] = {
+      {{}, true},
+      {{0.0f, -0.0f, 0.0f}, true},
+      {{tiny, 0.0f}, false},
+      {{0.0f, -tiny}, false},
+      {{0.0f, nan, 0.0f}, false},
+      {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}, false},
+      {{-1.0f, 0.0f}, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::media::allZero(c.samples.data(), c.samples.size()), c.silent)
+        << ::testing::PrintToString(c.samples);
   }
 }
