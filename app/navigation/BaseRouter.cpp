@@ -134,7 +134,7 @@ void BaseRouter::push(std::shared_ptr<ui::ViewController> screen, bool animated)
   navigation->view();  // the back swipe is made with the view
   if (auto pop = navigation->interactivePopGestureRecognizer()) {
     pop->setEnabled(true);
-    pop->delegate = weak_from_this();
+    pop->delegate = *this;
   }
 }
 

@@ -39,10 +39,10 @@ void OverturaAnimation::animateTransition(ui::TransitionContext& transition) {
       context.containerView->addSubview(context.toView);
   }
 
-  running_ = std::make_shared<Running>(std::move(context), transition);
+  running_ = std::make_shared<Running>(Running{std::move(context), &transition});
   prepare(running_->context);
   // The platform keeps this animator and its transition until the transition completes.
-  auto report = weakly(*running_, [this](Running& running) {
+  auto report = weakly(running_, [this](Running& running) {
     finish(running.context);
     if (running_.get() == &running) running_.reset();
     running.platform->completeTransition(!running.platform->transitionWasCancelled());

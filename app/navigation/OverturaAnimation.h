@@ -6,7 +6,6 @@
 // steps (cross-dissolve, flip).
 
 #include <memory>
-#include <utility>
 
 #include "platform/ui/Geometry.h"
 #include "platform/ui/View.h"
@@ -71,11 +70,9 @@ class OverturaAnimation : public platform::ui::ViewControllerAnimatedTransitioni
  private:
   // The transition being run. The animation's completion holds it weakly, so views that go away
   // mid-transition (their window dropped) are not kept by it.
-  struct Running : std::enable_shared_from_this<Running> {
-    Running(OverturaTransitionContext context, platform::ui::TransitionContext& platform)
-        : context(std::move(context)), platform(&platform) {}
+  struct Running {
     OverturaTransitionContext context;
-    platform::ui::TransitionContext* platform;
+    platform::ui::TransitionContext* platform = nullptr;
   };
   std::shared_ptr<Running> running_;
 };

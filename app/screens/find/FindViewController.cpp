@@ -89,7 +89,7 @@ void FindViewController::setupLayout() {
 
 void FindViewController::setupBindings() {
   SoundRecognizer::shared().detected =
-      weakly(*link_, [](DetectionLink& link, FindByType type) { link.soundDetected(type); });
+      weakly(link_, [](DetectionLink& link, FindByType type) { link.soundDetected(type); });
   headerView().listeningFailed =
       weakly(*this, [](FindViewController& self) { self.showMicrophoneAlert(); });
 }

@@ -75,7 +75,7 @@ class FindViewController : public BaseViewController<FindViewModel>,
   // What the listener's handler holds (weakly) instead of the screen: it lives as long as the
   // screen and may be let go on the analysis queue, where the screen itself must never be
   // destroyed.
-  struct DetectionLink : std::enable_shared_from_this<DetectionLink> {
+  struct DetectionLink {
     explicit DetectionLink(Defaults defaults) : defaults(std::move(defaults)) {}
     Defaults defaults;
     // The handler of `SoundRecognizer::detected` (analysis queue): a sound of the chosen kind

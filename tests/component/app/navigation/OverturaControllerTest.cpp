@@ -69,6 +69,15 @@ class OverturaControllerTest : public ::testing::Test {
     root->router->present(screen, Style::overtura());
     settle(0.5);
   }
+  // Shows `screen` as a 300 x 300 square in the middle that swipes dismiss in `direction`.
+  void presentSwipeable(const std::shared_ptr<TestContentScreen>& screen,
+                        DismissSwipeDirection direction) {
+    auto presenter = std::make_shared<Overtura>(PresentationType::custom(
+        ModalSize::custom(300), ModalSize::custom(300), ModalCenterPosition::center()));
+    presenter->dismissOnSwipe = true;
+    presenter->dismissOnSwipeDirection = direction;
+    present(screen, presenter);
+  }
   void settle(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) {
       Simulation::advance(1.0 / 60);
@@ -176,11 +185,7 @@ TEST_F(OverturaControllerTest, ADelegatesNoKeepsTheViewWhicheverWayTheSwipeGoes)
                                          {D::bottom, {195, 422}, {195, 380}}}) {
     SCOPED_TRACE(int(k.direction));
     auto screen = makeScreen<VetoScreen>();
-    auto presenter = std::make_shared<Overtura>(PresentationType::custom(
-        ModalSize::custom(300), ModalSize::custom(300), ModalCenterPosition::center()));
-    presenter->dismissOnSwipe = true;
-    presenter->dismissOnSwipeDirection = k.direction;
-    present(screen, presenter);
+    presentSwipeable(screen, k.direction);
     const ui::Rect placed = screen->view().frame();
     drag(k.from, k.to, 0.05);
     EXPECT_EQ(screen->asked, 1) << "asked when the swipe began";
@@ -218,11 +223,7 @@ TEST_F(OverturaControllerTest, ASwipeFollowsItsDirectionAndDismissesFarOrFastEno
     SCOPED_TRACE(::testing::Message() << int(k.direction) << " to " << k.to.x << "," << k.to.y
                                       << " in " << k.seconds << " s");
     auto screen = makeScreen<TestContentScreen>("swiped");
-    auto presenter = std::make_shared<Overtura>(PresentationType::custom(
-        ModalSize::custom(300), ModalSize::custom(300), ModalCenterPosition::center()));
-    presenter->dismissOnSwipe = true;
-    presenter->dismissOnSwipeDirection = k.direction;
-    present(screen, presenter);
+    presentSwipeable(screen, k.direction);
     const ui::Rect placed = screen->view().frame();
     {
       ui::TouchDispatcher touches(*window);

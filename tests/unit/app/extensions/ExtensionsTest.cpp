@@ -1,12 +1,16 @@
-// Colour, text, layer and view helpers.
+// Colour, text, layer and view helpers, and weakly().
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 #include "extensions/Atributted.h"
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
 #include "extensions/LayerExtensions.h"
 #include "extensions/ViewExtensions.h"
+#include "extensions/Weakly.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/DeviceProfile.h"
@@ -138,6 +142,33 @@ TEST(FixedSize, SetWidthAndHeightFixTheFrame) {
   root->layoutIfNeeded();
   EXPECT_EQ(dot->frame().size, (ui::Size{8, 6}));
   EXPECT_EQ(dot->constraints().size() + root->constraints().size(), 2u);
+}
+
+// An owner that hands itself out (a view) and one given by its owning pointer.
+class CountingView : public ui::View {
+ public:
+  int sum = 0;
+};
+struct Counter {
+  int sum = 0;
+};
+
+TEST(Weakly, RunsWithItsArgumentsWhileTheOwnerLivesAndNeitherKeepsNorOutlivesIt) {
+  auto view = std::make_shared<CountingView>();
+  std::function<void(int)> toView = weakly(*view, [](CountingView& self, int n) { self.sum += n; });
+  auto counter = std::make_shared<Counter>();
+  std::function<void(int)> toCounter = weakly(counter, [](Counter& self, int n) { self.sum += n; });
+  toView(2);
+  toView(3);
+  toCounter(4);
+  EXPECT_EQ(view->sum, 5);
+  EXPECT_EQ(counter->sum, 4);
+  EXPECT_EQ(view.use_count(), 1) << "held weakly";
+  EXPECT_EQ(counter.use_count(), 1) << "held weakly";
+  view.reset();
+  counter.reset();
+  toView(1);  // nothing to run on, nothing touched (ASan)
+  toCounter(1);
 }
 
 }  // namespace
