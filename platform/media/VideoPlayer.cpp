@@ -71,6 +71,17 @@ struct VideoPlayer::Shared {
   Generation seeks;                       // advanced under the ring's lock
   foundation::Guarded<Ring> ring;
 
+  // Runs `job` on the queue with this, unless the player let go of it by then. A job waiting in
+  // the queue holds only a weak reference: the queue belongs to this, and a strong one would keep
+  // this, its decoder and its pictures alive in a cycle for as long as the job waits (for good,
+  // when the process ends before the queue runs it).
+  static void post(const std::shared_ptr<Shared>& self,
+                   std::function<void(const std::shared_ptr<Shared>&)> job) {
+    self->queue->async([weak = std::weak_ptr<Shared>(self), job = std::move(job)] {
+      if (auto alive = weak.lock()) job(alive);
+    });
+  }
+
   // Runs `call` on main with the player, unless it is gone by then.
   void toMain(std::function<void(VideoPlayer&)> call) const {
     DispatchQueue::main().async([weak = player, call = std::move(call)] {
@@ -90,7 +101,7 @@ struct VideoPlayer::Shared {
   static void refill(const std::shared_ptr<Shared>& self, Ring& ring) {
     if (ring.chain || ring.ended || ring.error || !ring.opened || !ring.freeSlot()) return;
     ring.chain = true;
-    self->queue->async([self, token = self->seeks.current()] { decode(self, token); });
+    post(self, [token = self->seeks.current()](const auto& s) { decode(s, token); });
   }
 
   static void openAndDecodeFirst(const std::shared_ptr<Shared>& self) {
@@ -150,7 +161,7 @@ struct VideoPlayer::Shared {
       slot->use = Use::ready;
       slot->token = token;
     }
-    self->queue->async([self, token] { decode(self, token); });
+    post(self, [token](const auto& s) { decode(s, token); });
   }
 
   // Passes over every picture to learn the time of the last; the decoder is left at the end.
@@ -208,7 +219,7 @@ std::shared_ptr<VideoPlayer> VideoPlayer::make(std::string name, Opener open) {
   auto& all = players();
   std::erase_if(all, [](const auto& weak) { return weak.expired(); });
   all.push_back(player);
-  shared->queue->async([shared] { Shared::openAndDecodeFirst(shared); });
+  Shared::post(shared, &Shared::openAndDecodeFirst);
   return player;
 }
 
@@ -263,7 +274,7 @@ void VideoPlayer::seekToStart() {
       ring->rewindFirst = true;
     } else if (ring->opened) {
       ring->chain = true;
-      shared_->queue->async([shared = shared_, token] { Shared::rewindAndDecode(shared, token); });
+      Shared::post(shared_, [token](const auto& s) { Shared::rewindAndDecode(s, token); });
     }
   }
   stale_ = !gWatched && playing_;
@@ -312,7 +323,7 @@ void VideoPlayer::scheduleEnd() {
       // The pictures decoded so far were the decoder's; it moves to the end.
       shared_->seeks.invalidate();
       shared_->ring.lock()->chain = false;
-      shared_->queue->async([shared = shared_] { Shared::learnEnd(shared); });
+      Shared::post(shared_, &Shared::learnEnd);
     }
     return;
   }
@@ -383,8 +394,7 @@ void VideoPlayer::watchingChanged(bool watched) {
   }
   ring->ended = false;
   ring->chain = true;
-  shared_->queue->async(
-      [shared = shared_, token, target] { Shared::catchUp(shared, token, target); });
+  Shared::post(shared_, [token, target](const auto& s) { Shared::catchUp(s, token, target); });
 }
 
 void VideoPlayer::caughtUp() {

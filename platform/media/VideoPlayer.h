@@ -27,7 +27,8 @@
 // by passing over all its pictures.
 //
 // Main thread only, except that the player may be freed while its queue decodes: the queue then
-// finishes its picture and calls nothing.
+// finishes its picture and calls nothing. What the queue had not begun for a freed player never
+// starts, and holds neither its decoder nor its pictures meanwhile.
 
 #include <functional>
 #include <memory>

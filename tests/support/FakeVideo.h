@@ -2,7 +2,7 @@
 // A decoder of made-up pictures for tests of the video player: `count` pictures at 30 a second,
 // 4 x 2 pixels each, every pixel holding the picture's number; optionally failing at one picture.
 // `fakeVideoOpener` makes the opener a player is given, counting the opens, the pictures decoded
-// and the pictures passed over.
+// and the pictures passed over, and the decoders alive.
 
 #include <atomic>
 #include <cstring>
@@ -13,13 +13,18 @@
 #include "platform/media/VideoPlayer.h"
 
 struct FakeVideoStats {
-  std::atomic<int> opens{0}, decoded{0}, rewinds{0}, skipped{0};
+  std::atomic<int> opens{0}, decoded{0}, rewinds{0}, skipped{0}, alive{0};
 };
 
 class FakeVideoDecoder : public platform::media::VideoDecoder {
  public:
   FakeVideoDecoder(int count, std::optional<int> failAt, std::shared_ptr<FakeVideoStats> stats)
-      : count_(count), failAt_(failAt), stats_(std::move(stats)) {}
+      : count_(count), failAt_(failAt), stats_(std::move(stats)) {
+    ++stats_->alive;
+  }
+  ~FakeVideoDecoder() override { --stats_->alive; }
+  FakeVideoDecoder(const FakeVideoDecoder&) = delete;
+  FakeVideoDecoder& operator=(const FakeVideoDecoder&) = delete;
 
   double frameInterval() const override { return 1.0 / 30; }
   platform::foundation::Result<bool> next(platform::media::VideoPicture& frame) override {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -199,6 +200,47 @@ TEST_F(VideoPlayerTest, ABrokenClipReportsOnceHoldsItsLastPictureAndNeverEnds) {
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(stats->opens, 1);  // no retries
     stats->opens = 0;
+  }
+}
+
+// A job waiting in the queue of a freed player neither starts nor keeps the decoder and its
+// pictures alive until it would have run (at the end of a process, that may be never).
+TEST_F(VideoPlayerTest, AFreedPlayersWaitingJobsHoldNothingAndNeverStart) {
+  struct Case {
+    const char* what;
+    std::function<void(VideoPlayer&)> leaveAJobWaiting;
+  };
+  const Case cases[] = {
+      {"its opening", [](VideoPlayer&) {}},
+      {"the rewind of a seek",
+       [](VideoPlayer& player) {
+         Simulation::runUntilIdle();
+         player.seekToStart();
+       }},
+      {"learning the clip's length while nobody looks",
+       [](VideoPlayer& player) {
+         Simulation::runUntilIdle();
+         VideoPlayer::setWatched(false);
+         player.play();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Simulation::reset();
+    stats = std::make_shared<FakeVideoStats>();
+    auto player = make(30);
+    int calls = 0;
+    player->pictureChanged = [&] { ++calls; };
+    c.leaveAJobWaiting(*player);
+    const int opens = stats->opens, decoded = stats->decoded, calledBefore = calls;
+    player.reset();
+    VideoPlayer::setWatched(true);
+    EXPECT_EQ(stats->alive, 0) << "the decoder outlived its player";
+    Simulation::runUntilIdle();
+    EXPECT_EQ(stats->opens, opens);
+    EXPECT_EQ(stats->decoded, decoded);
+    EXPECT_EQ(stats->rewinds + stats->skipped, 0);
+    EXPECT_EQ(calls, calledBefore);
   }
 }
 
