@@ -5,8 +5,11 @@
 // picture beside it; the label names the three slowest. With SENTROVA_BENCH_LIST_PICTURES=1 every
 // picture's figure goes to standard error.
 // Rounds go through every picture in turn, since the machine is shared; each picture's figure is
-// the median of its rounds. Beside the wall times, the slowest picture's processor time (the
-// wall time less the waits for a processor on a shared machine).
+// the median of its rounds. A first round is not counted: it meets what every later one finds
+// ready whatever the pictures (the files' pages, the allocator's and the machine's first touch of
+// fresh memory, which on a virtual machine idle for a while costs some pictures twice their time).
+// Beside the wall times, the slowest picture's processor time (the wall time less the waits for a
+// processor on a shared machine).
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,11 +46,13 @@ std::pair<int, int> pixelSize(const std::filesystem::path& file) {
 }
 
 // Loads the picture afresh and draws it once at scale 2 into `destination`; the wall and processor
-// times in ms.
+// times in ms. The picture is let go after the clock stops: a screen keeps what it shows.
 Took coldRaster(const std::filesystem::path& file, gfx::Bitmap& destination) {
+  std::shared_ptr<const gfx::Image> kept;
   return timeOnce([&] {
     const auto image = gfx::Image::fromFile(file);
     if (!image) std::abort();
+    kept = image;
     cairo_t* cr = cairo_create(destination.surface());
     cairo_scale(cr, kScale, kScale);
     gfx::Context context(cr, kScale);
@@ -67,12 +73,13 @@ void BM_ColdRasterOfEachPicture(benchmark::State& state) {
   constexpr int kRounds = 7;
   std::vector<std::vector<double>> times(files.size()), cpuTimes(files.size());
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = -1; round < kRounds; ++round)
       for (std::size_t i = 0; i < files.size(); ++i) {
         // Pixels every page of which is already touched, as a window's are.
         gfx::Bitmap destination(sizes[i].first, sizes[i].second);
         destination.clear();
         const Took took = coldRaster(files[i], destination);
+        if (round < 0) continue;
         times[i].push_back(took.wallMs);
         cpuTimes[i].push_back(took.cpuMs);
       }

@@ -66,8 +66,9 @@ def on_blue(svg):
 
 
 def on_dark(svg):
-    """Purple-to-blue pictogram on the dark flows' background."""
-    grad = svg.linear([(0, PURPLE), (1, BLUE_SOFT)], 0, 0, 100, 100, units="userSpaceOnUse")
+    """Purple-to-blue pictogram on the dark flows' background. The gradient runs down the box: one
+    across it costs the raster its arithmetic at every pixel of the shape, twice as much."""
+    grad = svg.linear([(0, PURPLE), (1, BLUE_SOFT)], 0, 0, 0, 100, units="userSpaceOnUse")
     return Style(grad, WHITE, WHITE, 0, NIGHT_2)
 
 
@@ -314,7 +315,7 @@ def glow(s, cx, cy, r, colour=WHITE, strength=0.35):
 def intro_charge(s, cx, cy, u):
     glow(s, cx, cy, 2.4 * u)
     white = Style(WHITE, "#A9CEFF", INK, 0, WHITE)
-    s.add(place(G.phone(white, screen=s.brand()), cx - 1.2 * u, cy - 1.5 * u, 2.4 * u, rotate=-8))
+    s.add(place(G.phone(white, screen=s.brand(upright=G.PHONE_SCREEN + (-8,))), cx - 1.2 * u, cy - 1.5 * u, 2.4 * u, rotate=-8))
     s.add(place(G.bolt(Style(YELLOW, YELLOW, INK)), cx - 0.42 * u, cy - 0.75 * u, 0.84 * u, rotate=-8))
     s.add(place(G.plug(Style(WHITE, "#A9CEFF", INK, 0, ACCENT)), cx + 0.45 * u, cy + 0.75 * u, 1.4 * u, rotate=-150))
     x, y = cx + 0.62 * u, cy + 0.95 * u
@@ -325,7 +326,7 @@ def intro_charge(s, cx, cy, u):
 def intro_pocket(s, cx, cy, u):
     glow(s, cx, cy, 2.4 * u)
     white = Style(WHITE, "#A9CEFF", INK, 0, WHITE)
-    s.add(place(G.phone(white, screen=s.brand()), cx - 0.8 * u, cy - 1.95 * u, 1.9 * u, rotate=10))
+    s.add(place(G.phone(white, screen=s.brand(upright=G.PHONE_SCREEN + (10,))), cx - 0.8 * u, cy - 1.95 * u, 1.9 * u, rotate=10))
     s.add(place(G.pocket(Style("#1D4ED8", "#93C5FD", INK)), cx - 1.3 * u, cy - 0.6 * u, 2.6 * u))
     for dx, top in ((-1.05, -1.2), (1.15, -1.0)):
         x = cx + dx * u
@@ -335,7 +336,7 @@ def intro_pocket(s, cx, cy, u):
 def intro_motion(s, cx, cy, u):
     glow(s, cx, cy, 2.4 * u)
     white = Style(WHITE, "#A9CEFF", INK, 0, WHITE)
-    s.add(place(G.phone(white, screen=s.brand()), cx - 1.2 * u, cy - 1.2 * u, 2.4 * u, rotate=18))
+    s.add(place(G.phone(white, screen=s.brand(upright=G.PHONE_SCREEN + (18,))), cx - 1.2 * u, cy - 1.2 * u, 2.4 * u, rotate=18))
     for sign in (-1, 1):
         a0, a1 = (200, 250) if sign < 0 else (20, 70)
         s.add(path(arc(cx, cy, 1.55 * u, a0, a1), stroke=WHITE, width=0.1 * u))
@@ -459,7 +460,7 @@ def dark_opening():
     # classic phone): the glow and the rings fade out above that, so the cut shows no edge.
     fade = (325, 390)
     s.add(s.light(Light(195, 250, 220, PURPLE, 0.45), fade=fade))
-    s.add(s.fading_rings(195, 250, (200, 160, 120), BLUE_SOFT, 0.4, 1.5, fade))
+    s.add(s.fading_rings(195, 250, (190, 130), BLUE_SOFT, 0.4, 1.5, fade))
     st = on_dark(s)
     s.add(place(G.phone(st, screen=NIGHT_2), 95, 120, 200))
     s.add(place(G.shield(Style(WHITE, PURPLE, INK, 0, PURPLE)), 160, 180, 70))
@@ -497,7 +498,9 @@ def blue_final():
 def dark_final():
     s = Svg(390, 844)
     night(s, 390, 844)
-    for r in (190, 150, 112):
+    # Two rings: a thin antialiased circle costs its raster about a quarter of a millisecond at
+    # scale 2, in every row it crosses, whatever it covers.
+    for r in (180, 128):
         s.add(circle(195, 360, r, stroke=BLUE_SOFT, width=1.5, fill=None, opacity=0.45))
     s.add(place(G.shield(on_dark(s)), 95, 260, 200))
     confetti(s, 390, 844, (PURPLE, BLUE_SOFT, WHITE))

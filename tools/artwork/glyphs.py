@@ -207,6 +207,10 @@ def clap(st):
     ]
 
 
+# The top and the bottom of the phone's screen.
+PHONE_SCREEN = (13, 85)
+
+
 def phone(st, screen=None):
     return [
         rect(26, 6, 48, 88, 10, **_m(st)),

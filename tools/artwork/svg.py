@@ -318,7 +318,7 @@ class Svg:
         self._next += 1
         return f"{kind}{self._next}"
 
-    def linear(self, stops, x1=0, y1=0, x2=0, y2=1, units="objectBoundingBox"):
+    def linear(self, stops, x1=0, y1=0, x2=0, y2=1, units="objectBoundingBox", transform=None):
         """A linear gradient; stops are (offset, colour) or (offset, colour, opacity)."""
         gid = self._id("g")
         st = "".join(
@@ -328,7 +328,8 @@ class Svg:
             for s in stops
         )
         self.defs.append(
-            f'<linearGradient id="{gid}" {attrs(x1=x1, y1=y1, x2=x2, y2=y2)} gradientUnits="{units}">{st}</linearGradient>'
+            f'<linearGradient id="{gid}" {attrs(x1=x1, y1=y1, x2=x2, y2=y2, gradientTransform=transform)}'
+            f' gradientUnits="{units}">{st}</linearGradient>'
         )
         return f"url(#{gid})"
 
@@ -341,8 +342,15 @@ class Svg:
         self.defs.append(f'<radialGradient id="{gid}" {attrs(cx=cx, cy=cy, r=r)}>{st}</radialGradient>')
         return f"url(#{gid})"
 
-    def brand(self, vertical=True):
-        """The blue gradient of the interface: deep at the bottom (or left), light at the top (right)."""
+    def brand(self, vertical=True, upright=None):
+        """The blue gradient of the interface: deep at the bottom (or left), light at the top (right).
+        `upright` = (y0, y1, turn) runs it down the picture from y0 to y1 of a drawing in a 100 x 100
+        box that `place` turns by `turn` degrees: a gradient whose colour is the same along each
+        row of pixels costs the raster one colour a row, one that a turn tilts its arithmetic at
+        every pixel, eight times as much."""
+        if upright:
+            y0, y1, turn = upright
+            return self.linear([(0, LIGHT), (1, DEEP)], 50, y0, 50, y1, "userSpaceOnUse", f"rotate({fmt(-turn)} 50 50)")
         if vertical:
             return self.linear([(0, LIGHT), (1, DEEP)], 0, 0, 0, 1)
         return self.linear([(0, DEEP), (1, LIGHT)], 0, 0, 1, 0)
