@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint32_t kVersionWithoutChecksum = 1;
 constexpr std::uint32_t kVersionWithoutTonal = 2;
+constexpr std::uint32_t kVersionWithoutContinuityFloor = 3;
 
 std::uint32_t le32(const char* p) {
   auto b = reinterpret_cast<const unsigned char*>(p);
@@ -93,7 +94,7 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
     return foundation::Error{"not a model file"};
   const std::uint32_t version = le32(bytes.data() + 4);
   if (version != kFormatVersion && version != kVersionWithoutChecksum &&
-      version != kVersionWithoutTonal) {
+      version != kVersionWithoutTonal && version != kVersionWithoutContinuityFloor) {
     return foundation::Error{"unsupported model version " + std::to_string(version)};
   }
   std::size_t headerSize = le32(bytes.data() + 8);
@@ -138,6 +139,13 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
     for (int i = 0; i < 4; ++i) {
       // The bin nearest each frequency, rounding halves to even as the training tool does.
       m.tonalBins_[i] = int(std::nearbyint(hz[i] * m.frame_ / m.sampleRate_));
+    }
+    if (header.contains("continuityFloor")) {
+      const auto& floor = header["continuityFloor"];
+      if (!floor.is_number() || !(floor.get<double>() > 0) || !(floor.get<double>() < 1)) {
+        return foundation::Error{"model header: bad \"continuityFloor\""};
+      }
+      m.continuityFloor_ = floor.get<float>();
     }
   }
   if (!header.contains("labels") || !header["labels"].is_array() || header["labels"].empty()) {
@@ -260,9 +268,12 @@ void SoundClassifierModel::logits(const float* features, float* out) const {
   const auto &w1 = tensor("w1"), &b1 = tensor("b1"), &w2 = tensor("w2"), &b2 = tensor("b2");
   const int width = featuresPerFrame();
   std::vector<float> x(std::size_t(frames) * width);
+  const int continuity = tonal_ && continuityFloor_ > 0 ? mels_ + 3 : -1;
   for (int t = 0; t < frames; ++t) {
     for (int m = 0; m < width; ++m) {
-      x[std::size_t(t) * width + m] = (features[std::size_t(t) * width + m] - mean[m]) / stdev[m];
+      float v = features[std::size_t(t) * width + m];
+      if (m == continuity) v = std::log(v + continuityFloor_);
+      x[std::size_t(t) * width + m] = (v - mean[m]) / stdev[m];
     }
   }
   std::vector<float> h1(h1_), h2(h2_), pooled(2 * std::size_t(h2_), 0.0f), h3(h3_);

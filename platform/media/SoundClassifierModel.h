@@ -3,8 +3,8 @@
 //
 // File layout (little-endian):
 //   bytes 0-3   magic "SNSC"
-//   bytes 4-7   format version, uint32 (3; versions 1, without the checksum, and 2, without the
-//               tonal features, are still read)
+//   bytes 4-7   format version, uint32 (4; versions 1, without the checksum, 2, without the
+//               tonal features, and 3, without the continuity floor, are still read)
 //   bytes 8-11  length N of the JSON header, uint32
 //   N bytes     JSON header: "labels" (names, in output order), "sampleRate", "window" (samples per
 //               analysis window), "hop" (samples between windows), "frame" (FFT length),
@@ -13,7 +13,7 @@
 //               data follows and "tensorsCrc32": the CRC-32 (as zlib computes it) of all the
 //               tensor bytes below; optionally "tonal" (0 or 4 tonal features per frame, below)
 //               with "tonalBand" [low, high] and "tonalSpan" [low, high] (Hz) and
-//               "tonalHalfWidth" (bins)
+//               "tonalHalfWidth" (bins), and then optionally "continuityFloor" (> 0, below)
 //   then        float32 data of each tensor, row-major, nothing after the last one
 // Tensors: "window" [frame] (analysis window of each frame), "melFilterbank" [mels, frame/2+1],
 // "mean" and "std" [F] (feature standardisation), "w1" [context*F, h1], "b1" [h1],
@@ -33,6 +33,7 @@
 //   harmonics  log((the same sum as own around 2p + e) / (own + e)) if 2p - tonalHalfWidth
 //              lies below frame/2 + 1, else 0;
 //   continuity min(|pitch - the pitch of the stream's frame before|, 1); 0 for the first frame.
+// The network reads these, but with "continuityFloor" e the continuity c as log(c + e) (float).
 // A window (`window` samples every `hop`) takes the frames that lie within it, computed once
 // for the stream.
 // Network: standardise; each position r takes frames r..r+context-1 side by side,
@@ -53,7 +54,7 @@ namespace platform::media {
 
 class SoundClassifierModel {
  public:
-  static constexpr std::uint32_t kFormatVersion = 3;
+  static constexpr std::uint32_t kFormatVersion = 4;
   // The tonal features a model may ask for, in this order after the mel bands of a frame.
   static constexpr int kTonalFeatures = 4;
   // A model file larger than this is refused unread (the shipped one is a few hundred KB).
@@ -87,6 +88,8 @@ class SoundClassifierModel {
   int tonalSpanLowBin() const { return tonalBins_[2]; }
   int tonalSpanHighBin() const { return tonalBins_[3]; }
   int tonalHalfWidth() const { return tonalHalfWidth_; }
+  // The floor of the log scale on which the network reads the continuity; 0 for the plain scale.
+  float continuityFloor() const { return continuityFloor_; }
 
   const std::vector<float>& analysisWindow() const { return tensor("window"); }
   const std::vector<float>& melFilterbank() const { return tensor("melFilterbank"); }
@@ -107,6 +110,7 @@ class SoundClassifierModel {
   int h1_ = 0, h2_ = 0, h3_ = 0;
   float logFloor_ = 0;
   int tonal_ = 0, tonalHalfWidth_ = 0;
+  float continuityFloor_ = 0;
   int tonalBins_[4] = {0, 0, 0, 0};
   std::map<std::string, std::vector<float>> tensors_;
   std::map<std::string, std::vector<std::int64_t>> shapes_;

@@ -68,7 +68,7 @@ inline std::string soundModelBytes(const nlohmann::json& changes = nlohmann::jso
   header["tensorsCrc32"] = platform::media::SoundClassifierModel::crc32(data);
   const std::string json = header.dump();
   std::string bytes = "SNSC";
-  const std::uint32_t version = 3, length = std::uint32_t(json.size());
+  const std::uint32_t version = 4, length = std::uint32_t(json.size());
   bytes.append(reinterpret_cast<const char*>(&version), 4);
   bytes.append(reinterpret_cast<const char*>(&length), 4);
   return bytes + json + data;

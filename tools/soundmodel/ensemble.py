@@ -15,6 +15,7 @@ def fold(models):
     mean, std = models[0]["mean"], models[0]["std"]
     for p in models[1:]:
         assert np.array_equal(p["mean"], mean) and np.array_equal(p["std"], std), "standardisations differ"
+        assert p.get("continuityFloor") == models[0].get("continuityFloor"), "continuity scales differ"
     n = len(models)
     h1 = [p["w1"].shape[1] for p in models]
     h2 = [p["w2"].shape[1] for p in models]
@@ -34,7 +35,8 @@ def fold(models):
             "w2": w2, "b2": np.concatenate([p["b2"] for p in models]),
             "w3": w3, "b3": np.concatenate([p["b3"] for p in models]),
             "w4": (np.concatenate([p["w4"] for p in models], axis=0) / n).astype(np.float32),
-            "b4": (sum(p["b4"] for p in models) / n).astype(np.float32)}
+            "b4": (sum(p["b4"] for p in models) / n).astype(np.float32),
+            **({"continuityFloor": models[0]["continuityFloor"]} if models[0].get("continuityFloor") else {})}
 
 
 def main():

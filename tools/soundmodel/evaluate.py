@@ -51,8 +51,10 @@ def label_of(name):
     return "whistle" if "whistle" in name or "call" in name else "clap"
 
 
-def standardisation(pool):
-    sample = pool["feats"][:: max(1, len(pool["feats"]) // 20000)].astype(np.float32)
+def standardisation(pool, floor=0.0):
+    """Mean and spread of every frame feature over a sample of the pool's windows, as a network
+    with this continuity floor reads them."""
+    sample = F.scaled(pool["feats"][:: max(1, len(pool["feats"]) // 20000)].astype(np.float32), floor)
     return sample.mean(axis=(0, 1)), sample.std(axis=(0, 1)) + 1e-3
 
 
@@ -87,12 +89,12 @@ def fold(corpus, held, epochs, mean, std, hard=None):
         feats, labels, mask, weights = T.training_set(corpus, T.CLEAR_DB, hard, T.HARD_COUNT,
                                                       T.HARD_WEIGHT, frozenset(held))
         net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=T.WIDTH,
-                      sample_weights=weights, log=lambda s: None)
+                      sample_weights=weights, log=lambda s: None, floor=F.CONTINUITY_FLOOR)
     else:
         pool = corpus["pool"]
         mask = np.array([not (h & held) for h in pool["heard"]])
         net = M.train(pool["feats"], pool["labels"], mask, mean, std, epochs, seed=11,
-                      log=lambda s: None)
+                      log=lambda s: None, floor=F.CONTINUITY_FLOOR)
     bias = M.calibrate(calibration_set(net, corpus["val"], held))
     lines = [f"fold without {', '.join(sorted(held))} (trained on {mask.sum()} windows, "
              f"offsets clap {bias[0]:.2f} whistle {bias[1]:.2f}):"]
@@ -225,7 +227,7 @@ def main():
         epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else 4
         count = int(sys.argv[sys.argv.index("--folds") + 1]) if "--folds" in sys.argv else 0
         hard = sys.argv[sys.argv.index("--hard") + 1] if "--hard" in sys.argv else None
-        mean, std = standardisation(corpus["pool"])
+        mean, std = standardisation(corpus["pool"], F.CONTINUITY_FLOOR)
         held = folds(corpus, count) if count else [{g} for g in sorted(folds(corpus, 1)[0])]
         if "--only" in sys.argv:
             held = [{sys.argv[sys.argv.index("--only") + 1]}]

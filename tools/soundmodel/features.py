@@ -21,7 +21,7 @@ LOG_FLOOR = 1e-6
 CONTEXT = 5            # frames seen by one position of the first layer
 LABELS = ["clap", "whistle", "background"]
 MAGIC = b"SNSC"
-VERSION = 3           # 3 adds the tonal features ("tonal"); 2 "tensorsCrc32"; 1 and 2 still read
+VERSION = 4           # 4 adds "continuityFloor"; 3 the tonal features ("tonal"); 2 "tensorsCrc32"
 # Tonal features appended to the mel bands of every frame, from its linear power spectrum: the
 # strongest partial between TONAL_LOW and TONAL_HIGH Hz and
 #   purity      log of its power (bins within TONAL_HALF of the peak) over the power between
@@ -31,12 +31,17 @@ VERSION = 3           # 3 adds the tonal features ("tonal"); 2 "tensorsCrc32"; 1
 #   harmonics   log of the power around twice its frequency over its own (0 when twice is above
 #               Nyquist); a human whistle is nearly a sine, flutes and pea whistles are not;
 #   continuity  how far the pitch moved since the frame before in the stream, in octaves,
-#               at most 1 (0 for the stream's first frame): whistles glide, birds sweep.
+#               at most 1 (0 for the stream's first frame): whistles glide, birds sweep. A
+#               model with "continuityFloor" e (version 4) reads log(continuity + e) instead:
+#               a held human whistle wavers by a few thousandths of an octave from frame to
+#               frame, a synthetic tone by nothing, and on the plain scale both are next to 0.
 TONAL = 4
 TONAL_LOW, TONAL_HIGH = 500.0, 4500.0
 TONAL_SPAN_LOW, TONAL_SPAN_HIGH = 250.0, 6000.0
 TONAL_HALF = 2  # bins on each side of the peak
 FEATURES = MELS + TONAL  # values per frame
+CONTINUITY = MELS + 3  # where the continuity lies in a frame
+CONTINUITY_FLOOR = 1e-4  # of the networks trained now (0: the plain scale)
 
 
 def frame_count(window=WINDOW):
@@ -134,8 +139,18 @@ def context_rows(feats):
     return np.concatenate([feats[:, i:t - CONTEXT + 1 + i, :] for i in range(CONTEXT)], axis=2)
 
 
+def scaled(feats, floor):
+    """Frame features as a network with this continuity floor reads them (a copy if changed)."""
+    if not floor or feats.shape[-1] <= CONTINUITY:
+        return feats
+    out = np.array(feats, dtype=np.float32)
+    out[..., CONTINUITY] = np.log(out[..., CONTINUITY] + np.float32(floor))
+    return out
+
+
 def forward(params, feats, keep=False):
     """Network on (B, T, FEATURES) frame features -> logits (B, labels)."""
+    feats = scaled(feats[..., :len(params["mean"])], params.get("continuityFloor", 0))
     x = (feats - params["mean"]) / params["std"]
     x = context_rows(x)
     a1 = x @ params["w1"] + params["b1"]
@@ -178,6 +193,7 @@ def save_model(path, params):
         "tonalSpan": [TONAL_SPAN_LOW, TONAL_SPAN_HIGH],
         "tonalHalfWidth": TONAL_HALF,
         "context": CONTEXT,
+        **({"continuityFloor": float(params["continuityFloor"])} if params.get("continuityFloor") else {}),
         "tensors": [{"name": n, "shape": list(np.asarray(t).shape)} for n, t in tensors],
         "tensorsCrc32": zlib.crc32(data),
     }
@@ -191,7 +207,7 @@ def load_model(path):
         data = f.read()
     assert data[:4] == MAGIC
     version, length = struct.unpack("<II", data[4:12])
-    assert version in (1, 2, VERSION)
+    assert version in (1, 2, 3, VERSION)
     header = json.loads(data[12:12 + length])
     pos = 12 + length
     if version >= 2:
@@ -201,6 +217,8 @@ def load_model(path):
         count = int(np.prod(t["shape"]))
         params[t["name"]] = np.frombuffer(data, "<f4", count, pos).reshape(t["shape"]).copy()
         pos += 4 * count
+    if header.get("continuityFloor"):
+        params["continuityFloor"] = float(header["continuityFloor"])
     return header, params
 
 

@@ -22,10 +22,12 @@ FRAMES_PER_HOP = HOP // FRAME_HOP
 
 
 class Net(nn.Module):
-    def __init__(self, mean, std, h1=64, h2=64, h3=64, front=0):
+    def __init__(self, mean, std, h1=64, h2=64, h3=64, front=0, floor=0.0):
         """mean and std have one value per frame feature the network reads: the first
-        len(mean) of every frame (a network without the tonal features reads the mel bands)."""
+        len(mean) of every frame (a network without the tonal features reads the mel bands);
+        with floor, the continuity on the log scale (features.scaled)."""
         super().__init__()
+        self.floor = floor if len(mean) > F.CONTINUITY else 0.0
         self.register_buffer("mean", torch.tensor(mean, dtype=torch.float32))
         self.register_buffer("std", torch.tensor(std, dtype=torch.float32))
         self.front = front
@@ -44,7 +46,11 @@ class Net(nn.Module):
 
     def positions(self, frames):
         """(B, T, features) frames -> (B, h2, T - span + 1)."""
-        x = (frames[..., :self.inputs] - self.mean) / self.std
+        x = frames[..., :self.inputs]
+        if self.floor:
+            x = torch.cat([x[..., :F.CONTINUITY], torch.log(x[..., F.CONTINUITY:F.CONTINUITY + 1] + self.floor),
+                           x[..., F.CONTINUITY + 1:]], dim=-1)
+        x = (x - self.mean) / self.std
         if self.front:
             y = torch.relu(self.c0(x[:, None]))  # (B, front, T - 2, mels)
             y = nn.functional.max_pool2d(y, (1, 2))
@@ -77,7 +83,8 @@ class Net(nn.Module):
                 "w1": t["c1.weight"].transpose(2, 1, 0).reshape(F.CONTEXT * self.inputs, -1).copy(),
                 "b1": t["c1.bias"], "w2": t["c2.weight"][:, :, 0].T.copy(), "b2": t["c2.bias"],
                 "w3": t["d3.weight"].T.copy(), "b3": t["d3.bias"], "w4": t["d4.weight"].T.copy(),
-                "b4": (t["d4.bias"] + np.asarray(bias, np.float32)).astype(np.float32)}
+                "b4": (t["d4.bias"] + np.asarray(bias, np.float32)).astype(np.float32),
+                **({"continuityFloor": self.floor} if self.floor else {})}
 
 
 def stream_frames(x):
@@ -108,7 +115,7 @@ def report_times(ends):
 
 
 def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print,
-          sample_weights=None, front=0):
+          sample_weights=None, front=0, floor=0.0):
     """Adam on class-balanced cross-entropy over the windows selected by mask; a window with a
     sample weight w counts w times (hard negatives)."""
     torch.manual_seed(seed)
@@ -119,7 +126,7 @@ def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print
     weights = torch.tensor(len(y) / (len(F.LABELS) * np.maximum(counts, 1)), dtype=torch.float32)
     if sample_weights is None:
         sample_weights = np.ones(len(labels), np.float32)
-    net = Net(mean, std, width, width, width, front)
+    net = Net(mean, std, width, width, width, front, floor)
     opt = torch.optim.Adam(net.parameters(), lr=3e-3, weight_decay=1e-5)
     batch = 256
     steps = epochs * (len(idx) // batch)
@@ -224,7 +231,7 @@ def summary(results):
 def from_params(params):
     """A Net holding the tensors of a model file (calibration already in its last layer)."""
     h1, h2, h3 = params["w1"].shape[1], params["w2"].shape[1], params["w3"].shape[1]
-    net = Net(params["mean"], params["std"], h1, h2, h3)
+    net = Net(params["mean"], params["std"], h1, h2, h3, floor=params.get("continuityFloor", 0.0))
     state = {"mean": params["mean"], "std": params["std"],
              "c1.weight": params["w1"].reshape(F.CONTEXT, len(params["mean"]), h1).transpose(2, 1, 0),
              "c1.bias": params["b1"], "c2.weight": params["w2"].T[:, :, None],

@@ -8,7 +8,8 @@ there instead, without the fixture), --clear DB (clap windows train as claps onl
 clap stands out this much; 0 keeps all), --hard A.snsc,B.snsc (add the hard negatives that
 each of these networks, earlier rounds first, takes most for a clap or a whistle in the mining
 streams of mine.py), --hard-count N (per label and network), --hard-weight W, --front C
-(experimental 2-D front end of C channels: figures only, the model file cannot hold it yet).
+(experimental 2-D front end of C channels: figures only, the model file cannot hold it yet),
+--continuity-floor E (the network reads log(continuity + E); 0 the plain scale).
 
 Run render_sources.py, corpus.py (and mine.py for --hard) first; nice -n 19,
 OMP_NUM_THREADS=2. Deterministic for given package versions (fixed seeds).
@@ -136,14 +137,15 @@ def main():
     epochs = option("--epochs", EPOCHS, int)
     width = option("--width", WIDTH, int)
     out = option("--out", MODEL)
-    mean, std = E.standardisation(corpus["pool"])
+    floor = option("--continuity-floor", F.CONTINUITY_FLOOR, float)
+    mean, std = E.standardisation(corpus["pool"], floor)
     feats, labels, mask, weights = training_set(
         corpus, option("--clear", CLEAR_DB, float), option("--hard", None),
         option("--hard-count", HARD_COUNT, int), option("--hard-weight", HARD_WEIGHT, float))
     front = option("--front", 0, int)
     start = time.time()
     net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=width,
-                  sample_weights=weights, front=front,
+                  sample_weights=weights, front=front, floor=floor,
                   log=lambda s: print(s, f"({time.time() - start:.0f} s)", flush=True))
     negatives = E.calibration_set(net, corpus["val"])
     bias = M.calibrate(negatives)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/media/SoundClassifierModel.h"
@@ -154,10 +156,43 @@ TEST(SoundClassifierModel, TonalFeaturesAreReadAndTheirSettingsChecked) {
       {"no half width", soundModelBytes({{"tonalHalfWidth", 0}}), "tonalHalfWidth"},
       {"weights for the mel bands alone", soundModelBytes({}, 40), "wrong shape"},
       {"hop between frames", soundModelBytes({{"hop", 1650}}), "multiple of its frame hop"},
+      {"continuity floor of 0", soundModelBytes({{"continuityFloor", 0}}), "continuityFloor"},
+      {"continuity floor below 0", soundModelBytes({{"continuityFloor", -1e-4}}),
+       "continuityFloor"},
+      {"continuity floor of 1", soundModelBytes({{"continuityFloor", 1}}), "continuityFloor"},
+      {"continuity floor not a number", soundModelBytes({{"continuityFloor", "1e-4"}}),
+       "continuityFloor"},
   };
   for (const auto& c : cases) {
     const auto bad = SoundClassifierModel::fromBytes(c.bytes);
     ASSERT_FALSE(bad.ok()) << c.what << " was accepted";
     EXPECT_NE(bad.error().find(c.reason), std::string::npos) << c.what << ": " << bad.error();
+  }
+}
+
+TEST(SoundClassifierModel, AContinuityFloorPutsTheContinuityOnALogScale) {
+  const float floor = 1e-4f;
+  auto plain = SoundClassifierModel::fromBytes(soundModelBytes({}, 44, true)).value();
+  auto scaled =
+      SoundClassifierModel::fromBytes(soundModelBytes({{"continuityFloor", floor}}, 44, true))
+          .value();
+  EXPECT_EQ(plain->continuityFloor(), 0.0f);
+  EXPECT_EQ(scaled->continuityFloor(), floor);
+  const int width = plain->featuresPerFrame(), continuity = plain->mels() + 3;
+  // A steady tone (no movement), a wavering whistle, a glide and the most the feature holds.
+  for (const float moved : {0.0f, 0.003f, 0.2f, 1.0f}) {
+    std::vector<float> features(std::size_t(plain->frameCount()) * width);
+    for (std::size_t i = 0; i < features.size(); ++i) features[i] = float(i % 7) * 0.25f - 0.5f;
+    for (int t = 0; t < plain->frameCount(); ++t)
+      features[std::size_t(t) * width + continuity] = moved;
+    std::vector<float> logged = features;
+    for (int t = 0; t < plain->frameCount(); ++t)
+      logged[std::size_t(t) * width + continuity] = std::log(moved + floor);
+    std::vector<float> a(3), b(3), c(3);
+    scaled->logits(features.data(), a.data());
+    plain->logits(logged.data(), b.data());
+    plain->logits(features.data(), c.data());
+    for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(a[k], b[k]) << "movement " << moved;
+    EXPECT_NE(a, c) << "movement " << moved << ": the floor changed nothing";
   }
 }
