@@ -251,15 +251,19 @@ def target_clip(rng, pool, label, bed_pool):
     return np.clip(x, -1, 1).astype(np.float32), onset / SR, (onset + len(y)) / SR, name
 
 
-def negative_stream(rng, pool, group, seconds):
-    """A stream of the category's sounds, one after another, in room noise."""
+def negative_stream(rng, pool, group, seconds, spans=None):
+    """A stream of the category's sounds, one after another, in room noise. With `spans` (a
+    list), each sound's (start s, end s, source, index of its clip in the pool) is appended."""
     n = int(seconds * SR)
     x = coloured_noise(rng, n) * db(rng.uniform(-75, -55))
     names = pool.names("background", group)
     pos = 0
     while pos < n:
-        _, c = pool.pick(rng, names)
+        name, c = pool.pick(rng, names)
         y = heard(rng, c)
         place(x, y * db(rng.uniform(-30, -1)), pos)
+        if spans is not None:
+            index = next(i for i, clip in enumerate(pool.clips[name]) if clip is c)
+            spans.append((pos / SR, (pos + len(y)) / SR, name, index))
         pos += len(y) + int(rng.uniform(0.0, 1.0) * SR)
     return np.clip(x, -1, 1).astype(np.float32)

@@ -17,7 +17,9 @@ and on the validation scenes; --val on the validation scenes only (to choose bet
 networks without looking at the test banks, with the offset each validation negative category
 alone would allow, a model's own offsets being 0); --curve the validation recall at other false-alarm
 budgets than one per hour (with --test: the test banks' recall at those offsets, to see how
-far off they are, not to choose anything). --only NAME runs one fold; --epochs N sets the
+far off they are, not to choose anything); --loudest GROUP,GROUP the windows of those
+validation negative categories that the model takes most for each label, with the clips heard
+in them (which sounds hold an offset back). --only NAME runs one fold; --epochs N sets the
 folds' training length; --hard A.snsc,B.snsc trains the folds as train.py does with those
 mining networks.
 
@@ -173,6 +175,41 @@ def curve(corpus, net, name, budgets=(1, 2, 3, 10, 30, 100), part="val"):
     return lines
 
 
+def loudest(path, groups, count=12):
+    """The windows of each named validation negative category that the model takes most for a
+    clap and for a whistle (margins as mine.py counts them; 13.8 is the clap level, 1.4 the
+    whistle level before the model's own offsets), each with the clips heard in it: the
+    category's validation stream made again as corpus.py makes it, with its seed."""
+    import corpus as C
+    with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
+        src = pickle.load(f)
+    names = [n for n, s in src.items() if not s["test"]]
+    order = sorted({src[n]["group"] for n in names if src[n]["label"] == "background"})
+    net = M.from_params(F.load_model(path)[1])
+    lines = []
+    for group in groups:
+        rng = np.random.default_rng(200 + order.index(group))
+        pool = D.Pool(src, [n for n in names if src[n]["group"] == group], "val")
+        spans = []
+        frames = M.stream_frames(D.negative_stream(rng, pool, group, C.VAL_MINUTES * 60, spans))
+        z, times = M.scored(net, frames)
+        for label, name in ((0, "clap"), (1, "whistle")):
+            others = np.delete(z, label, axis=1)
+            margin = z[:, label] - np.logaddexp(others[:, 0], others[:, 1])
+            lines.append(f"{path}: {group}, the windows it takes most for a {name}")
+            shown = []
+            for k in np.argsort(-margin):
+                if len(shown) == count:
+                    break
+                if any(abs(times[k] - t) < M.MERGE for t in shown):
+                    continue
+                shown.append(times[k])
+                heard = [f"{n}#{i}" for a, b, n, i in spans if a - 0.5 <= times[k] <= b + 0.6]
+                lines.append(f"  {margin[k]:7.2f} at {times[k]:7.1f} s  {' '.join(heard)}")
+            print("\n".join(lines[-len(shown) - 1:]), flush=True)
+    return lines
+
+
 def bench_clips():
     """bench/data/claps_16k.wav and whistles_16k.wav: targets of the test banks in rooms, one
     every 2 s (onsets, and for whistles the end of the time a report may take, in the .json
@@ -207,6 +244,12 @@ def bench_clips():
 def main():
     if "--bench" in sys.argv:
         bench_clips()
+        return
+    if "--loudest" in sys.argv:
+        path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
+        lines = loudest(path, sys.argv[sys.argv.index("--loudest") + 1].split(","))
+        with open(os.path.join(HERE, "cache", "loudest.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
         return
     corpus = load_corpus()
     mode = next((m for m in ("--curve", "--test", "--val") if m in sys.argv), None)
