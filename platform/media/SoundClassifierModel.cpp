@@ -260,46 +260,66 @@ foundation::Result<void> SoundClassifierModel::validate() {
   return {};
 }
 
-void SoundClassifierModel::logits(const float* features, float* out) const {
-  const int frames = frameCount();
-  const int positions = frames - context_ + 1;
+void SoundClassifierModel::positionHidden(const float* frames, float* out) const {
   const auto& mean = tensor("mean");
   const auto& stdev = tensor("std");
-  const auto &w1 = tensor("w1"), &b1 = tensor("b1"), &w2 = tensor("w2"), &b2 = tensor("b2");
   const int width = featuresPerFrame();
-  std::vector<float> x(std::size_t(frames) * width);
+  std::vector<float> x(std::size_t(context_) * width);
   const int continuity = tonal_ && continuityFloor_ > 0 ? mels_ + 3 : -1;
-  for (int t = 0; t < frames; ++t) {
+  for (int t = 0; t < context_; ++t) {
     for (int m = 0; m < width; ++m) {
-      float v = features[std::size_t(t) * width + m];
+      float v = frames[std::size_t(t) * width + m];
       if (m == continuity) v = std::log(v + continuityFloor_);
       x[std::size_t(t) * width + m] = (v - mean[m]) / stdev[m];
     }
   }
-  std::vector<float> h1(h1_), h2(h2_), pooled(2 * std::size_t(h2_), 0.0f), h3(h3_);
-  for (int r = 0; r < positions; ++r) {
-    // Frames r..r+context-1 lie side by side in x already.
-    dense(&x[std::size_t(r) * width], context_ * width, w1, b1, h1.data(), true);
-    dense(h1.data(), h1_, w2, b2, h2.data(), true);
+  std::vector<float> h1(h1_);
+  dense(x.data(), context_ * width, tensor("w1"), tensor("b1"), h1.data(), true);
+  dense(h1.data(), h1_, tensor("w2"), tensor("b2"), out, true);
+}
+
+void SoundClassifierModel::logitsOfHidden(const float* hidden, float* out) const {
+  const int count = positions();
+  std::vector<float> pooled(2 * std::size_t(h2_), 0.0f), h3(h3_);
+  for (int r = 0; r < count; ++r) {
+    const float* h2 = hidden + std::size_t(r) * h2_;
     for (int k = 0; k < h2_; ++k) {
       pooled[k] = r == 0 ? h2[k] : std::max(pooled[k], h2[k]);
       pooled[h2_ + k] += h2[k];
     }
   }
-  for (int k = 0; k < h2_; ++k) pooled[h2_ + k] /= float(positions);
+  for (int k = 0; k < h2_; ++k) pooled[h2_ + k] /= float(count);
   dense(pooled.data(), 2 * h2_, tensor("w3"), tensor("b3"), h3.data(), true);
   dense(h3.data(), h3_, tensor("w4"), tensor("b4"), out, false);
 }
 
-std::vector<double> SoundClassifierModel::confidences(const float* features) const {
-  std::vector<float> z(labels_.size());
-  logits(features, z.data());
+void SoundClassifierModel::logits(const float* features, float* out) const {
+  const std::size_t width = std::size_t(featuresPerFrame());
+  std::vector<float> hidden(std::size_t(positions()) * h2_);
+  for (int r = 0; r < positions(); ++r)
+    positionHidden(features + std::size_t(r) * width, &hidden[std::size_t(r) * h2_]);
+  logitsOfHidden(hidden.data(), out);
+}
+
+std::vector<double> SoundClassifierModel::softmax(const std::vector<float>& z) const {
   double top = *std::max_element(z.begin(), z.end());
   std::vector<double> p(z.size());
   double sum = 0;
   for (std::size_t i = 0; i < z.size(); ++i) sum += p[i] = std::exp(double(z[i]) - top);
   for (double& v : p) v /= sum;
   return p;
+}
+
+std::vector<double> SoundClassifierModel::confidences(const float* features) const {
+  std::vector<float> z(labels_.size());
+  logits(features, z.data());
+  return softmax(z);
+}
+
+std::vector<double> SoundClassifierModel::confidencesOfHidden(const float* hidden) const {
+  std::vector<float> z(labels_.size());
+  logitsOfHidden(hidden, z.data());
+  return softmax(z);
 }
 
 }  // namespace platform::media

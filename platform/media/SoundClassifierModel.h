@@ -100,10 +100,23 @@ class SoundClassifierModel {
   // Softmax of the logits, in label order.
   std::vector<double> confidences(const float* features) const;
 
+  // The same network in two steps, for windows that overlap: the hidden values of one position
+  // from its context frames' features (context() x featuresPerFrame() values; `out` gets
+  // hiddenWidth()), then a window's confidences from the hidden values of its positions()
+  // positions in order. A position's hidden values do not depend on the window it lies in, so
+  // a stream computes each once; the result is the same as confidences() to the bit.
+  int context() const { return context_; }
+  int positions() const { return frameCount() - context_ + 1; }
+  int hiddenWidth() const { return h2_; }
+  void positionHidden(const float* frames, float* out) const;
+  std::vector<double> confidencesOfHidden(const float* hidden) const;
+
  private:
   SoundClassifierModel() = default;
   const std::vector<float>& tensor(const std::string& name) const { return tensors_.at(name); }
   foundation::Result<void> validate();
+  void logitsOfHidden(const float* hidden, float* out) const;
+  std::vector<double> softmax(const std::vector<float>& z) const;
 
   std::vector<std::string> labels_;
   int sampleRate_ = 0, window_ = 0, hop_ = 0, frame_ = 0, frameHop_ = 0, mels_ = 0, context_ = 0;

@@ -42,6 +42,35 @@ struct StreamAnalyzer::Entry {
   // bit) give the same confidences without running the model again.
   std::vector<float> lastWindow;
   std::vector<double> lastConfidence;
+  // The network's hidden values of the positions [firstPosition, ...) (a position is the frame
+  // it starts on): windows overlap, so each position is computed once for all the windows it
+  // lies in.
+  std::vector<float> hidden;
+  std::int64_t firstPosition = 0;
+
+  // The hidden values of the positions of the window that starts on frame `first`, in order:
+  // those kept, and the others made from the frames; the positions before `first` are let go.
+  const float* hiddenOf(const SoundClassifierModel& model, std::int64_t first) {
+    const std::size_t width = std::size_t(model.hiddenWidth());
+    std::int64_t have = std::int64_t(hidden.size() / width);
+    if (first < firstPosition || first >= firstPosition + have) {
+      hidden.clear();
+      firstPosition = first;
+      have = 0;
+    } else if (first > firstPosition) {
+      hidden.erase(hidden.begin(),
+                   hidden.begin() + std::ptrdiff_t(std::size_t(first - firstPosition) * width));
+      have -= first - firstPosition;
+      firstPosition = first;
+    }
+    const std::size_t frameWidth = std::size_t(model.featuresPerFrame());
+    for (std::int64_t p = first + have; p < first + model.positions(); ++p) {
+      hidden.resize(hidden.size() + width);
+      model.positionHidden(&frames[std::size_t(p - firstFrame) * frameWidth],
+                           &hidden[hidden.size() - width]);
+    }
+    return hidden.data();
+  }
 };
 
 StreamAnalyzer::StreamAnalyzer(AudioFormat format) : format_(format) {
@@ -106,7 +135,7 @@ void StreamAnalyzer::analyze(const AudioPCMBuffer& buffer, std::int64_t /*frameP
       const std::size_t count = std::size_t(model.frameCount()) * width;
       if (e.lastWindow.size() != count ||
           std::memcmp(features, e.lastWindow.data(), count * sizeof(float)) != 0) {
-        e.lastConfidence = model.confidences(features);
+        e.lastConfidence = model.confidencesOfHidden(e.hiddenOf(model, first));
         e.lastWindow.assign(features, features + count);
       }
       const std::vector<double>& confidence = e.lastConfidence;

@@ -232,7 +232,10 @@ TEST(StreamAnalyzer, SilenceAroundSoundsGivesExactlyTheConfidencesOfEveryWindowC
   for (const auto& model :
        {shippedModel(),
         std::shared_ptr<const SoundClassifierModel>(
-            SoundClassifierModel::fromBytes(soundModelBytes({}, 44, true)).value())}) {
+            SoundClassifierModel::fromBytes(soundModelBytes({}, 44, true)).value()),
+        std::shared_ptr<const SoundClassifierModel>(
+            SoundClassifierModel::fromBytes(soundModelBytes({{"continuityFloor", 1e-4}}, 44, true))
+                .value())}) {
     StreamAnalyzer analyzer({16000, 1});
     auto collector = std::make_shared<Collector>();
     analyzer.add(std::make_shared<ClassifySoundRequest>(model), collector);
