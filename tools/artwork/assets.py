@@ -312,10 +312,16 @@ def glow(s, cx, cy, r, colour=WHITE, strength=0.35):
     s.add(s.light(Light(cx, cy, r, colour, strength)))
 
 
+def turned_phone(s, x, y, size, turn):
+    """The white phone with the interface's blue on its screen, turned by `turn` degrees; the
+    screen's gradient still runs down the picture (Svg.brand)."""
+    white = Style(WHITE, "#A9CEFF", INK, 0, WHITE)
+    return place(G.phone(white, screen=s.brand(upright=(*G.PHONE_SCREEN, turn))), x, y, size, rotate=turn)
+
+
 def intro_charge(s, cx, cy, u):
     glow(s, cx, cy, 2.4 * u)
-    white = Style(WHITE, "#A9CEFF", INK, 0, WHITE)
-    s.add(place(G.phone(white, screen=s.brand(upright=G.PHONE_SCREEN + (-8,))), cx - 1.2 * u, cy - 1.5 * u, 2.4 * u, rotate=-8))
+    s.add(turned_phone(s, cx - 1.2 * u, cy - 1.5 * u, 2.4 * u, -8))
     s.add(place(G.bolt(Style(YELLOW, YELLOW, INK)), cx - 0.42 * u, cy - 0.75 * u, 0.84 * u, rotate=-8))
     s.add(place(G.plug(Style(WHITE, "#A9CEFF", INK, 0, ACCENT)), cx + 0.45 * u, cy + 0.75 * u, 1.4 * u, rotate=-150))
     x, y = cx + 0.62 * u, cy + 0.95 * u
@@ -325,8 +331,7 @@ def intro_charge(s, cx, cy, u):
 
 def intro_pocket(s, cx, cy, u):
     glow(s, cx, cy, 2.4 * u)
-    white = Style(WHITE, "#A9CEFF", INK, 0, WHITE)
-    s.add(place(G.phone(white, screen=s.brand(upright=G.PHONE_SCREEN + (10,))), cx - 0.8 * u, cy - 1.95 * u, 1.9 * u, rotate=10))
+    s.add(turned_phone(s, cx - 0.8 * u, cy - 1.95 * u, 1.9 * u, 10))
     s.add(place(G.pocket(Style("#1D4ED8", "#93C5FD", INK)), cx - 1.3 * u, cy - 0.6 * u, 2.6 * u))
     for dx, top in ((-1.05, -1.2), (1.15, -1.0)):
         x = cx + dx * u
@@ -335,8 +340,7 @@ def intro_pocket(s, cx, cy, u):
 
 def intro_motion(s, cx, cy, u):
     glow(s, cx, cy, 2.4 * u)
-    white = Style(WHITE, "#A9CEFF", INK, 0, WHITE)
-    s.add(place(G.phone(white, screen=s.brand(upright=G.PHONE_SCREEN + (18,))), cx - 1.2 * u, cy - 1.2 * u, 2.4 * u, rotate=18))
+    s.add(turned_phone(s, cx - 1.2 * u, cy - 1.2 * u, 2.4 * u, 18))
     for sign in (-1, 1):
         a0, a1 = (200, 250) if sign < 0 else (20, 70)
         s.add(path(arc(cx, cy, 1.55 * u, a0, a1), stroke=WHITE, width=0.1 * u))
