@@ -63,9 +63,23 @@ def _scenes(args):
             out.append((M.stream_frames(x), onset, end if src[key]["label"] == "whistle"
                         else onset + 1.0))
         return kind, key, out
-    names = [n for n, s in src.items() if s["group"] == key and s["test"] == (part == "test")]
+    return kind, key, M.stream_frames(negative_scene(src, key, part, rng, count * 60))
+
+
+def negative_scene(src, group, part, rng, seconds, spans=None):
+    """The stream of a negative category's sounds of one part ("val", "all" or "test"), as
+    dataset.negative_stream makes it (with `spans`, what it heard where)."""
+    names = [n for n, s in src.items() if s["group"] == group and s["test"] == (part == "test")]
     pool = D.Pool(src, names, "val" if part == "val" else "all")
-    return kind, key, M.stream_frames(D.negative_stream(rng, pool, key, count * 60))
+    return D.negative_stream(rng, pool, group, seconds, spans)
+
+
+VAL_SEED = 200  # the seed of the first negative category's validation stream; the next, +1
+
+
+def validation_groups(src):
+    """The negative categories with validation streams, in the order of their seeds."""
+    return sorted({s["group"] for s in src.values() if not s["test"] and s["label"] == "background"})
 
 
 def main():
@@ -75,12 +89,12 @@ def main():
     scale = 8 if quick else 1
     train_names = [n for n, s in src.items() if not s["test"]]
     targets = [n for n in train_names if src[n]["label"] != "background"]
-    groups = sorted({src[n]["group"] for n in train_names if src[n]["label"] == "background"})
+    groups = validation_groups(src)
     test_targets = [n for n, s in src.items() if s["test"] and s["label"] != "background"]
     test_groups = sorted({s["group"] for s in src.values() if s["test"] and s["label"] == "background"})
 
     tasks = [("target", n, "val", 100 + i, 40 // scale) for i, n in enumerate(targets)]
-    tasks += [("negative", g, "val", 200 + i, VAL_MINUTES // scale) for i, g in enumerate(groups)]
+    tasks += [("negative", g, "val", VAL_SEED + i, VAL_MINUTES // scale) for i, g in enumerate(groups)]
     if "--no-loso" not in sys.argv:  # the scenes of the leave-one-source-out evaluation
         tasks += [("target", n, "all", 300 + i, LOSO_TARGETS // scale)
                   for i, n in enumerate(targets)]

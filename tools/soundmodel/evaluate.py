@@ -183,15 +183,13 @@ def loudest(path, groups, count=12):
     import corpus as C
     with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
         src = pickle.load(f)
-    names = [n for n, s in src.items() if not s["test"]]
-    order = sorted({src[n]["group"] for n in names if src[n]["label"] == "background"})
+    order = C.validation_groups(src)
     net = M.from_params(F.load_model(path)[1])
     lines = []
     for group in groups:
-        rng = np.random.default_rng(200 + order.index(group))
-        pool = D.Pool(src, [n for n in names if src[n]["group"] == group], "val")
+        rng = np.random.default_rng(C.VAL_SEED + order.index(group))
         spans = []
-        frames = M.stream_frames(D.negative_stream(rng, pool, group, C.VAL_MINUTES * 60, spans))
+        frames = M.stream_frames(C.negative_scene(src, group, "val", rng, C.VAL_MINUTES * 60, spans))
         z, times = M.scored(net, frames)
         for label, name in ((0, "clap"), (1, "whistle")):
             others = np.delete(z, label, axis=1)
