@@ -17,6 +17,11 @@ namespace {
 constexpr std::uint32_t kVersionWithoutChecksum = 1;
 constexpr std::uint32_t kVersionWithoutTonal = 2;
 constexpr std::uint32_t kVersionWithoutContinuityFloor = 3;
+constexpr std::uint32_t kVersionWithoutStructure = 4;
+// Bounds of the structure a header may ask for (the networks trained have one to three layers
+// after the first).
+constexpr std::size_t kMaxLaterLayers = 8;
+constexpr long kMaxTaps = 16, kMaxDilation = 256;
 
 std::uint32_t le32(const char* p) {
   auto b = reinterpret_cast<const unsigned char*>(p);
@@ -42,6 +47,25 @@ foundation::Result<std::pair<double, double>> hzPair(const nlohmann::json& heade
     return foundation::Error{std::string("model header: bad \"") + key + "\""};
   }
   return std::pair{(*it)[0].get<double>(), (*it)[1].get<double>()};
+}
+
+// A header's [[taps, dilation]...] of the layers after the first.
+foundation::Result<std::vector<std::pair<int, int>>> laterLayers(const nlohmann::json& header) {
+  const auto it = header.find("layers");
+  if (it == header.end()) return std::vector<std::pair<int, int>>{{1, 1}};
+  const foundation::Error bad{"model header: bad \"layers\""};
+  if (!it->is_array() || it->empty() || it->size() > kMaxLaterLayers) return bad;
+  std::vector<std::pair<int, int>> out;
+  for (const auto& layer : *it) {
+    if (!layer.is_array() || layer.size() != 2 || !layer[0].is_number_integer() ||
+        !layer[1].is_number_integer()) {
+      return bad;
+    }
+    const long taps = layer[0].get<long>(), dilation = layer[1].get<long>();
+    if (taps < 1 || taps > kMaxTaps || dilation < 1 || dilation > kMaxDilation) return bad;
+    out.emplace_back(int(taps), int(dilation));
+  }
+  return out;
 }
 
 void dense(const float* in, int inCount, const std::vector<float>& w, const std::vector<float>& b,
@@ -94,7 +118,8 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
     return foundation::Error{"not a model file"};
   const std::uint32_t version = le32(bytes.data() + 4);
   if (version != kFormatVersion && version != kVersionWithoutChecksum &&
-      version != kVersionWithoutTonal && version != kVersionWithoutContinuityFloor) {
+      version != kVersionWithoutTonal && version != kVersionWithoutContinuityFloor &&
+      version != kVersionWithoutStructure) {
     return foundation::Error{"unsupported model version " + std::to_string(version)};
   }
   std::size_t headerSize = le32(bytes.data() + 8);
@@ -147,6 +172,24 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
       }
       m.continuityFloor_ = floor.get<float>();
     }
+  }
+  auto later = laterLayers(header);
+  if (!later) return foundation::Error{later.error()};
+  bool poolAll = false;
+  if (header.contains("poolAll")) {
+    if (!header["poolAll"].is_boolean()) return foundation::Error{"model header: bad \"poolAll\""};
+    poolAll = header["poolAll"].get<bool>();
+  }
+  if (header.contains("groups")) {
+    auto groups = positiveInt(header, "groups");
+    if (!groups) return foundation::Error{groups.error()};
+    m.groups_ = *groups;
+  }
+  m.layers_.push_back({"1", 1, 1, 0, 0, false});
+  for (std::size_t i = 0; i < later->size(); ++i) {
+    const auto [taps, dilation] = (*later)[i];
+    m.layers_.push_back({i == 0 ? "2" : "2." + std::to_string(i), taps, dilation, 0, 0,
+                         poolAll || i + 1 == later->size()});
   }
   if (!header.contains("labels") || !header["labels"].is_array() || header["labels"].empty()) {
     return foundation::Error{"model header: bad \"labels\""};
@@ -220,28 +263,54 @@ foundation::Result<void> SoundClassifierModel::validate() {
       return foundation::Error{"model tonal bands do not fit its spectrum"};
     }
   }
-  // The hidden layers' widths, from their weights.
-  const std::pair<const char*, int*> widths[] = {{"w1", &h1_}, {"w2", &h2_}, {"w3", &h3_}};
-  for (const auto& [name, width] : widths) {
-    auto it = shapes_.find(name);
-    if (it == shapes_.end() || it->second.size() <= 1) return lacks(name);
-    *width = int(it->second[1]);
+  // The layers' widths, from their biases; every layer after the first is as wide as the next.
+  std::int64_t widths[3] = {0, 0, 0};
+  const char* biases[3] = {"b1", "b2", "b3"};
+  for (int i = 0; i < 3; ++i) {
+    auto it = shapes_.find(biases[i]);
+    if (it == shapes_.end()) return lacks(biases[i]);
+    if (it->second.size() != 1) {
+      return foundation::Error{"model tensor \"" + std::string(biases[i]) + "\" has a wrong shape"};
+    }
+    widths[i] = it->second[0];
   }
+  const std::int64_t g = groups_;
+  if (widths[0] % g || widths[1] % g || widths[2] % g) {
+    return foundation::Error{"model \"groups\" do not divide its layers"};
+  }
+  h3_ = int(widths[2]);
   const std::int64_t labels = std::int64_t(labels_.size());
-  const std::pair<const char*, std::vector<std::int64_t>> needed[] = {
+  std::vector<std::pair<std::string, std::vector<std::int64_t>>> needed = {
       {"window", {frame_}},
       {"melFilterbank", {mels_, frame_ / 2 + 1}},
       {"mean", {featuresPerFrame()}},
       {"std", {featuresPerFrame()}},
-      {"w1", {std::int64_t(context_) * featuresPerFrame(), h1_}},
-      {"b1", {h1_}},
-      {"w2", {h1_, h2_}},
-      {"b2", {h2_}},
-      {"w3", {2 * std::int64_t(h2_), h3_}},
-      {"b3", {h3_}},
-      {"w4", {h3_, labels}},
+      {"w1", {std::int64_t(context_) * featuresPerFrame(), widths[0]}},
+      {"b1", {widths[0]}},
+      {"b3", {widths[2]}},
+      {"w4", {widths[2], labels}},
       {"b4", {labels}},
   };
+  // Weights of `rows` x `columns` in all, as G blocks of a group each when grouped.
+  auto grouped = [g](std::int64_t rows, std::int64_t columns) {
+    return g == 1 ? std::vector<std::int64_t>{rows, columns}
+                  : std::vector<std::int64_t>{g, rows / g, columns / g};
+  };
+  int span = context_, pooled = 0;
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    Layer& layer = layers_[i];
+    layer.width = int(widths[i == 0 ? 0 : 1]);
+    if (i > 0) {
+      span += (layer.taps - 1) * layer.dilation;
+      needed.push_back(
+          {"w" + layer.name, grouped(std::int64_t(layer.taps) * layers_[i - 1].width, widths[1])});
+      needed.push_back({"b" + layer.name, {widths[1]}});
+      pooled += layer.pooled;
+    }
+    layer.positions = frameCount() - span + 1;
+    if (layer.positions < 1) return foundation::Error{"model window too short"};
+  }
+  needed.push_back({"w3", grouped(2 * pooled * widths[1], widths[2])});
   for (const auto& [name, shape] : needed) {
     auto it = shapes_.find(name);
     if (it == shapes_.end()) return lacks(name);
@@ -260,45 +329,101 @@ foundation::Result<void> SoundClassifierModel::validate() {
   return {};
 }
 
-void SoundClassifierModel::positionHidden(const float* frames, float* out) const {
-  const auto& mean = tensor("mean");
-  const auto& stdev = tensor("std");
-  const int width = featuresPerFrame();
-  std::vector<float> x(std::size_t(context_) * width);
-  const int continuity = tonal_ && continuityFloor_ > 0 ? mels_ + 3 : -1;
-  for (int t = 0; t < context_; ++t) {
-    for (int m = 0; m < width; ++m) {
-      float v = frames[std::size_t(t) * width + m];
-      if (m == continuity) v = std::log(v + continuityFloor_);
-      x[std::size_t(t) * width + m] = (v - mean[m]) / stdev[m];
+void SoundClassifierModel::layerHidden(int index, const float* below, float* out) const {
+  const Layer& layer = layers_[std::size_t(index)];
+  const auto& w = tensor("w" + layer.name);
+  const auto& b = tensor("b" + layer.name);
+  if (index == 0) {
+    const auto& mean = tensor("mean");
+    const auto& stdev = tensor("std");
+    const int width = featuresPerFrame();
+    std::vector<float> x(std::size_t(context_) * width);
+    const int continuity = tonal_ && continuityFloor_ > 0 ? mels_ + 3 : -1;
+    for (int t = 0; t < context_; ++t) {
+      for (int m = 0; m < width; ++m) {
+        float v = below[std::size_t(t) * width + m];
+        if (m == continuity) v = std::log(v + continuityFloor_);
+        x[std::size_t(t) * width + m] = (v - mean[m]) / stdev[m];
+      }
+    }
+    dense(x.data(), context_ * width, w, b, out, true);
+    return;
+  }
+  // Group by group: its own share of each tapped position of the layer below.
+  const std::size_t in = std::size_t(layers_[std::size_t(index) - 1].width);
+  const std::size_t groupIn = in / std::size_t(groups_);
+  const std::size_t groupOut = std::size_t(layer.width / groups_);
+  std::copy(b.begin(), b.end(), out);
+  for (std::size_t group = 0; group < std::size_t(groups_); ++group) {
+    float* o = out + group * groupOut;
+    for (std::size_t tap = 0; tap < std::size_t(layer.taps); ++tap) {
+      const float* x = below + tap * std::size_t(layer.dilation) * in + group * groupIn;
+      const float* rows = &w[(group * std::size_t(layer.taps) + tap) * groupIn * groupOut];
+      for (std::size_t i = 0; i < groupIn; ++i) {
+        if (x[i] == 0.0f) continue;
+        const float* row = rows + i * groupOut;
+        for (std::size_t k = 0; k < groupOut; ++k) o[k] += x[i] * row[k];
+      }
     }
   }
-  std::vector<float> h1(h1_);
-  dense(x.data(), context_ * width, tensor("w1"), tensor("b1"), h1.data(), true);
-  dense(h1.data(), h1_, tensor("w2"), tensor("b2"), out, true);
+  for (int k = 0; k < layer.width; ++k) out[k] = std::max(out[k], 0.0f);
 }
 
-void SoundClassifierModel::logitsOfHidden(const float* hidden, float* out) const {
-  const int count = positions();
-  std::vector<float> pooled(2 * std::size_t(h2_), 0.0f), h3(h3_);
-  for (int r = 0; r < count; ++r) {
-    const float* h2 = hidden + std::size_t(r) * h2_;
-    for (int k = 0; k < h2_; ++k) {
-      pooled[k] = r == 0 ? h2[k] : std::max(pooled[k], h2[k]);
-      pooled[h2_ + k] += h2[k];
+void SoundClassifierModel::logitsOfHidden(const std::vector<const float*>& hidden,
+                                          float* out) const {
+  // Per group, for each pooled layer: its units' maxima over the window, then their means.
+  const std::size_t groups = std::size_t(groups_);
+  std::vector<float> pooled;
+  for (std::size_t group = 0; group < groups; ++group) {
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+      const Layer& layer = layers_[l];
+      if (!layer.pooled) continue;
+      const std::size_t share = std::size_t(layer.width) / groups;
+      const std::size_t at = pooled.size();
+      pooled.resize(at + 2 * share, 0.0f);
+      float* maxima = &pooled[at];
+      float* means = maxima + share;
+      for (int r = 0; r < layer.positions; ++r) {
+        const float* h = hidden[l] + std::size_t(r) * std::size_t(layer.width) + group * share;
+        for (std::size_t k = 0; k < share; ++k) {
+          maxima[k] = r == 0 ? h[k] : std::max(maxima[k], h[k]);
+          means[k] += h[k];
+        }
+      }
+      for (std::size_t k = 0; k < share; ++k) means[k] /= float(layer.positions);
     }
   }
-  for (int k = 0; k < h2_; ++k) pooled[h2_ + k] /= float(count);
-  dense(pooled.data(), 2 * h2_, tensor("w3"), tensor("b3"), h3.data(), true);
+  const auto& w3 = tensor("w3");
+  const auto& b3 = tensor("b3");
+  const std::size_t rows = pooled.size() / groups, share = std::size_t(h3_) / groups;
+  std::vector<float> h3(b3);
+  for (std::size_t group = 0; group < groups; ++group) {
+    for (std::size_t i = 0; i < rows; ++i) {
+      const float x = pooled[group * rows + i];
+      if (x == 0.0f) continue;
+      const float* row = &w3[(group * rows + i) * share];
+      for (std::size_t k = 0; k < share; ++k) h3[group * share + k] += x * row[k];
+    }
+  }
+  for (float& v : h3) v = std::max(v, 0.0f);
   dense(h3.data(), h3_, tensor("w4"), tensor("b4"), out, false);
 }
 
 void SoundClassifierModel::logits(const float* features, float* out) const {
-  const std::size_t width = std::size_t(featuresPerFrame());
-  std::vector<float> hidden(std::size_t(positions()) * h2_);
-  for (int r = 0; r < positions(); ++r)
-    positionHidden(features + std::size_t(r) * width, &hidden[std::size_t(r) * h2_]);
-  logitsOfHidden(hidden.data(), out);
+  const std::size_t frameWidth = std::size_t(featuresPerFrame());
+  std::vector<std::vector<float>> values(layers_.size());
+  std::vector<const float*> hidden;
+  for (std::size_t l = 0; l < layers_.size(); ++l) {
+    const std::size_t width = std::size_t(layers_[l].width);
+    values[l].resize(std::size_t(layers_[l].positions) * width);
+    for (std::size_t r = 0; r < std::size_t(layers_[l].positions); ++r) {
+      const float* below = l == 0 ? features + r * frameWidth
+                                  : values[l - 1].data() + r * std::size_t(layers_[l - 1].width);
+      layerHidden(int(l), below, &values[l][r * width]);
+    }
+    hidden.push_back(values[l].data());
+  }
+  logitsOfHidden(hidden, out);
 }
 
 std::vector<double> SoundClassifierModel::softmax(const std::vector<float>& z) const {
@@ -316,7 +441,8 @@ std::vector<double> SoundClassifierModel::confidences(const float* features) con
   return softmax(z);
 }
 
-std::vector<double> SoundClassifierModel::confidencesOfHidden(const float* hidden) const {
+std::vector<double> SoundClassifierModel::confidencesOfHidden(
+    const std::vector<const float*>& hidden) const {
   std::vector<float> z(labels_.size());
   logitsOfHidden(hidden, z.data());
   return softmax(z);

@@ -3,8 +3,9 @@
 //
 // File layout (little-endian):
 //   bytes 0-3   magic "SNSC"
-//   bytes 4-7   format version, uint32 (4; versions 1, without the checksum, 2, without the
-//               tonal features, and 3, without the continuity floor, are still read)
+//   bytes 4-7   format version, uint32 (5; versions 1, without the checksum, 2, without the
+//               tonal features, 3, without the continuity floor, and 4, without the layer
+//               structure, are still read)
 //   bytes 8-11  length N of the JSON header, uint32
 //   N bytes     JSON header: "labels" (names, in output order), "sampleRate", "window" (samples per
 //               analysis window), "hop" (samples between windows), "frame" (FFT length),
@@ -13,12 +14,18 @@
 //               data follows and "tensorsCrc32": the CRC-32 (as zlib computes it) of all the
 //               tensor bytes below; optionally "tonal" (0 or 4 tonal features per frame, below)
 //               with "tonalBand" [low, high] and "tonalSpan" [low, high] (Hz) and
-//               "tonalHalfWidth" (bins), and then optionally "continuityFloor" (> 0, below)
+//               "tonalHalfWidth" (bins), and then optionally "continuityFloor" (> 0, below);
+//               optionally the network's structure (below): "layers" [[taps, dilation]...]
+//               (default [[1, 1]]), "poolAll" (default false) and "groups" (default 1)
 //   then        float32 data of each tensor, row-major, nothing after the last one
 // Tensors: "window" [frame] (analysis window of each frame), "melFilterbank" [mels, frame/2+1],
-// "mean" and "std" [F] (feature standardisation), "w1" [context*F, h1], "b1" [h1],
-// "w2" [h1, h2], "b2" [h2], "w3" [2*h2, h3], "b3" [h3], "w4" [h3, labels], "b4" [labels], where
-// F = mels + tonal is the number of features per frame.
+// "mean" and "std" [F] (feature standardisation), "w1" [context*F, h1], "b1" [h1]; per later
+// layer i (of "layers", from 0) "w2" / "b2" for i = 0 and "w2.i" / "b2.i" after: weights
+// [taps*in, h2] (in = h1 for i = 0, else h2) and biases [h2]; "w3" [pooled*2*h2, h3], "b3" [h3],
+// "w4" [h3, labels], "b4" [labels], where F = mels + tonal is the number of features per frame
+// and pooled the number of pooled layers. With groups G > 1 the later layers and "w3" are G
+// networks side by side: their weights are [G, rows/G, columns/G], group g reading only its
+// own share of the layer below (units g*width/G onwards) and making its own share.
 //
 // Features of a stream: frames of `frame` samples every `frameHop` samples from the stream's
 // start, each multiplied by "window", power spectrum P = |FFT|^2 (bins k = 0..frame/2). Per frame,
@@ -36,9 +43,13 @@
 // The network reads these, but with "continuityFloor" e the continuity c as log(c + e) (float).
 // A window (`window` samples every `hop`) takes the frames that lie within it, computed once
 // for the stream.
-// Network: standardise; each position r takes frames r..r+context-1 side by side,
-// relu(x w1 + b1), relu(. w2 + b2); the maximum and the mean over positions, side by side;
-// relu(. w3 + b3); logits = . w4 + b4; confidences = softmax(logits) (calibrated in training).
+// Network: standardise; the first layer's position r takes frames r..r+context-1 side by side,
+// relu(x w1 + b1); each later layer's position r takes the positions r, r+dilation, ...,
+// r+(taps-1)*dilation of the layer before, side by side in that order, relu(x w + b); a window
+// has as many positions of a layer as fit in it. The maximum and the mean over the window's
+// positions of the last layer (of every later layer, in order, with "poolAll"), side by side
+// (per group: for each pooled layer, its units' maxima, then their means); relu(. w3 + b3);
+// logits = . w4 + b4; confidences = softmax(logits) (calibrated in training).
 
 #include <cstdint>
 #include <map>
@@ -54,7 +65,7 @@ namespace platform::media {
 
 class SoundClassifierModel {
  public:
-  static constexpr std::uint32_t kFormatVersion = 4;
+  static constexpr std::uint32_t kFormatVersion = 5;
   // The tonal features a model may ask for, in this order after the mel bands of a frame.
   static constexpr int kTonalFeatures = 4;
   // A model file larger than this is refused unread (the shipped one is a few hundred KB).
@@ -100,27 +111,38 @@ class SoundClassifierModel {
   // Softmax of the logits, in label order.
   std::vector<double> confidences(const float* features) const;
 
-  // The same network in two steps, for windows that overlap: the hidden values of one position
-  // from its context frames' features (context() x featuresPerFrame() values; `out` gets
-  // hiddenWidth()), then a window's confidences from the hidden values of its positions()
-  // positions in order. A position's hidden values do not depend on the window it lies in, so
-  // a stream computes each once; the result is the same as confidences() to the bit.
+  // The same network layer by layer, for windows that overlap: a layer's hidden values at a
+  // position do not depend on the window the position lies in, so a stream computes each once.
+  // Layer 0 is the first; a window holds layerPositions(l) positions of layer l.
+  // layerHidden(0, ...) reads context() frames' features, layerHidden(l > 0, ...) the hidden
+  // values of layer l-1 at consecutive positions from the same one on (layerWidth(l-1) each,
+  // as many as its taps and dilation reach); `out` gets layerWidth(l). confidencesOfHidden
+  // takes, per layer, its hidden values at the window's positions in order (only the pooled
+  // layers are read). The result is the same as confidences() to the bit.
   int context() const { return context_; }
-  int positions() const { return frameCount() - context_ + 1; }
-  int hiddenWidth() const { return h2_; }
-  void positionHidden(const float* frames, float* out) const;
-  std::vector<double> confidencesOfHidden(const float* hidden) const;
+  int layers() const { return int(layers_.size()); }
+  int layerWidth(int layer) const { return layers_[std::size_t(layer)].width; }
+  int layerPositions(int layer) const { return layers_[std::size_t(layer)].positions; }
+  void layerHidden(int layer, const float* below, float* out) const;
+  std::vector<double> confidencesOfHidden(const std::vector<const float*>& hidden) const;
 
  private:
   SoundClassifierModel() = default;
   const std::vector<float>& tensor(const std::string& name) const { return tensors_.at(name); }
   foundation::Result<void> validate();
-  void logitsOfHidden(const float* hidden, float* out) const;
+  void logitsOfHidden(const std::vector<const float*>& hidden, float* out) const;
   std::vector<double> softmax(const std::vector<float>& z) const;
 
   std::vector<std::string> labels_;
   int sampleRate_ = 0, window_ = 0, hop_ = 0, frame_ = 0, frameHop_ = 0, mels_ = 0, context_ = 0;
-  int h1_ = 0, h2_ = 0, h3_ = 0;
+  // A hidden layer: its weights' name, taps, dilation, width, positions per window, pooled.
+  struct Layer {
+    std::string name;
+    int taps = 1, dilation = 1, width = 0, positions = 0;
+    bool pooled = false;
+  };
+  std::vector<Layer> layers_;
+  int groups_ = 1, h3_ = 0;
   float logFloor_ = 0;
   int tonal_ = 0, tonalHalfWidth_ = 0;
   float continuityFloor_ = 0;

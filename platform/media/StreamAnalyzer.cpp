@@ -42,35 +42,48 @@ struct StreamAnalyzer::Entry {
   // bit) give the same confidences without running the model again.
   std::vector<float> lastWindow;
   std::vector<double> lastConfidence;
-  // The network's hidden values of the positions [firstPosition, ...) (a position is the frame
-  // it starts on): windows overlap, so each position is computed once for all the windows it
-  // lies in.
-  std::vector<float> hidden;
-  std::int64_t firstPosition = 0;
+  // Each layer's hidden values at the positions [first, ...) (a position is the frame it starts
+  // on): windows overlap, so each position is computed once for all the windows it lies in.
+  struct Rows {
+    std::vector<float> values;
+    std::int64_t first = 0;
+  };
+  std::vector<Rows> layers;
 
-  // The hidden values of the positions of the window that starts on frame `first`, in order:
-  // those kept, and the others made from the frames; the positions before `first` are let go.
-  const float* hiddenOf(const SoundClassifierModel& model, std::int64_t first) {
-    const std::size_t width = std::size_t(model.hiddenWidth());
-    std::int64_t have = std::int64_t(hidden.size() / width);
-    if (first < firstPosition || first >= firstPosition + have) {
-      hidden.clear();
-      firstPosition = first;
-      have = 0;
-    } else if (first > firstPosition) {
-      hidden.erase(hidden.begin(),
-                   hidden.begin() + std::ptrdiff_t(std::size_t(first - firstPosition) * width));
-      have -= first - firstPosition;
-      firstPosition = first;
-    }
+  // Every layer's hidden values at the positions of the window that starts on frame `first`, in
+  // order: those kept, and the others made from the layer below; positions before `first` are
+  // let go.
+  const std::vector<const float*>& hiddenOf(const SoundClassifierModel& model, std::int64_t first) {
+    layers.resize(std::size_t(model.layers()));
+    window.clear();
     const std::size_t frameWidth = std::size_t(model.featuresPerFrame());
-    for (std::int64_t p = first + have; p < first + model.positions(); ++p) {
-      hidden.resize(hidden.size() + width);
-      model.positionHidden(&frames[std::size_t(p - firstFrame) * frameWidth],
-                           &hidden[hidden.size() - width]);
+    for (int l = 0; l < model.layers(); ++l) {
+      Rows& rows = layers[std::size_t(l)];
+      const std::size_t width = std::size_t(model.layerWidth(l));
+      std::int64_t have = std::int64_t(rows.values.size() / width);
+      if (first < rows.first || first >= rows.first + have) {
+        rows.values.clear();
+        rows.first = first;
+        have = 0;
+      } else if (first > rows.first) {
+        rows.values.erase(
+            rows.values.begin(),
+            rows.values.begin() + std::ptrdiff_t(std::size_t(first - rows.first) * width));
+        have -= first - rows.first;
+        rows.first = first;
+      }
+      for (std::int64_t p = first + have; p < first + model.layerPositions(l); ++p) {
+        rows.values.resize(rows.values.size() + width);
+        const float* below =
+            l == 0 ? &frames[std::size_t(p - firstFrame) * frameWidth]
+                   : window.back() + std::size_t(p - first) * std::size_t(model.layerWidth(l - 1));
+        model.layerHidden(l, below, &rows.values[rows.values.size() - width]);
+      }
+      window.push_back(rows.values.data());
     }
-    return hidden.data();
+    return window;
   }
+  std::vector<const float*> window;  // what hiddenOf returns
 };
 
 StreamAnalyzer::StreamAnalyzer(AudioFormat format) : format_(format) {

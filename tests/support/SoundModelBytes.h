@@ -2,7 +2,8 @@
 // A small sound classifier file made in the test: the shipped model's frame settings, the tonal
 // features switched on, and weights that are all zero (its outputs do not matter, its features
 // do) or, with `spreadWeights`, fixed values spread over [-0.5, 0.5] so that its outputs follow
-// every feature. `changes` entries replace or add to the default header.
+// every feature. `changes` entries replace or add to the default header; the weights take the
+// shapes of the structure ("layers", "poolAll", "groups") they ask for where it is well formed.
 
 #include <cmath>
 #include <cstdint>
@@ -29,19 +30,38 @@ inline std::string soundModelBytes(const nlohmann::json& changes = nlohmann::jso
                            {"tonalSpan", {250.0, 6000.0}},
                            {"tonalHalfWidth", 2}};
   for (const auto& [key, value] : changes.items()) header[key] = value;
+  std::vector<std::pair<int, int>> layers = {{1, 1}};
+  if (header.contains("layers") && header["layers"].is_array()) {
+    layers.clear();
+    for (const auto& l : header["layers"]) {
+      if (l.is_array() && l.size() == 2 && l[0].is_number_integer() && l[0].get<int>() > 0)
+        layers.emplace_back(l[0].get<int>(), 1);
+    }
+    if (layers.empty()) layers = {{1, 1}};
+  }
+  const int groups = header.contains("groups") && header["groups"].is_number_integer() &&
+                             header["groups"].get<int>() > 0 &&
+                             width % header["groups"].get<int>() == 0
+                         ? header["groups"].get<int>()
+                         : 1;
+  const bool poolAll = header.contains("poolAll") && header["poolAll"] == true;
+  auto grouped = [groups](int rows, int columns) {
+    return groups == 1 ? std::vector<int>{rows, columns}
+                       : std::vector<int>{groups, rows / groups, columns / groups};
+  };
   std::vector<std::pair<std::string, std::vector<int>>> shapes = {
-      {"window", {frame}},
-      {"melFilterbank", {mels, frame / 2 + 1}},
-      {"mean", {meanLength}},
-      {"std", {meanLength}},
-      {"w1", {context * meanLength, width}},
-      {"b1", {width}},
-      {"w2", {width, width}},
-      {"b2", {width}},
-      {"w3", {2 * width, width}},
-      {"b3", {width}},
-      {"w4", {width, 3}},
-      {"b4", {3}}};
+      {"window", {frame}},   {"melFilterbank", {mels, frame / 2 + 1}}, {"mean", {meanLength}},
+      {"std", {meanLength}}, {"w1", {context * meanLength, width}},    {"b1", {width}}};
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const std::string name = i == 0 ? "2" : "2." + std::to_string(i);
+    shapes.push_back({"w" + name, grouped(layers[i].first * width, width)});
+    shapes.push_back({"b" + name, {width}});
+  }
+  const int pooled = poolAll ? int(layers.size()) : 1;
+  shapes.push_back({"w3", grouped(2 * pooled * width, width)});
+  shapes.push_back({"b3", {width}});
+  shapes.push_back({"w4", {width, 3}});
+  shapes.push_back({"b4", {3}});
   std::string data;
   auto put = [&data](float v) { data.append(reinterpret_cast<const char*>(&v), 4); };
   header["tensors"] = nlohmann::json::array();
@@ -68,7 +88,8 @@ inline std::string soundModelBytes(const nlohmann::json& changes = nlohmann::jso
   header["tensorsCrc32"] = platform::media::SoundClassifierModel::crc32(data);
   const std::string json = header.dump();
   std::string bytes = "SNSC";
-  const std::uint32_t version = 4, length = std::uint32_t(json.size());
+  const std::uint32_t version = platform::media::SoundClassifierModel::kFormatVersion,
+                      length = std::uint32_t(json.size());
   bytes.append(reinterpret_cast<const char*>(&version), 4);
   bytes.append(reinterpret_cast<const char*>(&length), 4);
   return bytes + json + data;

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Folds networks of the same features into one model file whose logits are the mean of theirs
-(the hidden layers side by side, the later ones block-diagonal), then calibrates it as train.py
+"""Folds networks of the same features and shape into one model file whose logits are the mean
+of theirs (the networks side by side as groups of its layers), then calibrates it as train.py
 does. Usage: ensemble.py --out PATH A.snsc B.snsc [...]. Run with nice -n 19, OMP_NUM_THREADS=2."""
 import sys
 
@@ -12,31 +12,25 @@ import model as M
 
 
 def fold(models):
-    mean, std = models[0]["mean"], models[0]["std"]
-    for p in models[1:]:
-        assert np.array_equal(p["mean"], mean) and np.array_equal(p["std"], std), "standardisations differ"
-        assert p.get("continuityFloor") == models[0].get("continuityFloor"), "continuity scales differ"
-    n = len(models)
-    h1 = [p["w1"].shape[1] for p in models]
-    h2 = [p["w2"].shape[1] for p in models]
-    h3 = [p["w3"].shape[1] for p in models]
-    w2 = np.zeros((sum(h1), sum(h2)), np.float32)
-    w3 = np.zeros((2 * sum(h2), sum(h3)), np.float32)
-    r1 = r2 = r3 = 0
-    for p, a, b, c in zip(models, h1, h2, h3):
-        w2[r1:r1 + a, r2:r2 + b] = p["w2"]
-        # pooled rows: the maxima of every hidden unit, then their means
-        w3[r2:r2 + b, r3:r3 + c] = p["w3"][:b]
-        w3[sum(h2) + r2:sum(h2) + r2 + b, r3:r3 + c] = p["w3"][b:]
-        r1, r2, r3 = r1 + a, r2 + b, r3 + c
-    return {"mean": mean, "std": std,
-            "w1": np.concatenate([p["w1"] for p in models], axis=1),
-            "b1": np.concatenate([p["b1"] for p in models]),
-            "w2": w2, "b2": np.concatenate([p["b2"] for p in models]),
-            "w3": w3, "b3": np.concatenate([p["b3"] for p in models]),
-            "w4": (np.concatenate([p["w4"] for p in models], axis=0) / n).astype(np.float32),
-            "b4": (sum(p["b4"] for p in models) / n).astype(np.float32),
-            **({"continuityFloor": models[0]["continuityFloor"]} if models[0].get("continuityFloor") else {})}
+    """One model of networks of the same features, structure and widths: its layers after the
+    first are the networks side by side (groups), its logits the mean of theirs."""
+    first = models[0]
+    for p in models:
+        assert np.array_equal(p["mean"], first["mean"]) and np.array_equal(p["std"], first["std"]), \
+            "standardisations differ"
+        assert all(p.get(k) == first.get(k) for k in F.STRUCTURE), "structures differ"
+        assert p.get("groups", 1) == 1, "a model of several networks already"
+        assert all(p[k].shape == first[k].shape for k in F.tensor_names(first)), "widths differ"
+    later = len(first.get("layers", [(1, 1)]))
+    out = {"mean": first["mean"], "std": first["std"],
+           "w1": np.concatenate([p["w1"] for p in models], axis=1),
+           "b1": np.concatenate([p["b1"] for p in models])}
+    for name in [F.layer_name(prefix, i) for i in range(later) for prefix in ("w", "b")] + ["w3", "b3"]:
+        out[name] = (np.concatenate if name.startswith("b") else np.stack)([p[name] for p in models])
+    out["w4"] = (np.concatenate([p["w4"] for p in models], axis=0) / len(models)).astype(np.float32)
+    out["b4"] = (sum(p["b4"] for p in models) / len(models)).astype(np.float32)
+    return {**out, **F.structure(first.get("continuityFloor", 0.0), first.get("layers", [(1, 1)]),
+                                 first.get("poolAll", False), len(models))}
 
 
 def main():

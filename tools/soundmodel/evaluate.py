@@ -91,12 +91,14 @@ def fold(corpus, held, epochs, mean, std, hard=None):
         feats, labels, mask, weights = T.training_set(corpus, T.CLEAR_DB, hard, T.HARD_COUNT,
                                                       T.HARD_WEIGHT, frozenset(held))
         net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=T.WIDTH,
-                      sample_weights=weights, log=lambda s: None, floor=F.CONTINUITY_FLOOR)
+                      sample_weights=weights, log=lambda s: None, floor=F.CONTINUITY_FLOOR,
+                      layers=T.layers_of(T.LAYERS))
     else:
+        import train as T
         pool = corpus["pool"]
         mask = np.array([not (h & held) for h in pool["heard"]])
         net = M.train(pool["feats"], pool["labels"], mask, mean, std, epochs, seed=11,
-                      log=lambda s: None, floor=F.CONTINUITY_FLOOR)
+                      log=lambda s: None, floor=F.CONTINUITY_FLOOR, layers=T.layers_of(T.LAYERS))
     bias = M.calibrate(calibration_set(net, corpus["val"], held))
     lines = [f"fold without {', '.join(sorted(held))} (trained on {mask.sum()} windows, "
              f"offsets clap {bias[0]:.2f} whistle {bias[1]:.2f}):"]

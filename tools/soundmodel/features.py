@@ -21,7 +21,8 @@ LOG_FLOOR = 1e-6
 CONTEXT = 5            # frames seen by one position of the first layer
 LABELS = ["clap", "whistle", "background"]
 MAGIC = b"SNSC"
-VERSION = 4           # 4 adds "continuityFloor"; 3 the tonal features ("tonal"); 2 "tensorsCrc32"
+VERSION = 5           # 5 adds "layers", "poolAll" and "groups"; 4 "continuityFloor"; 3 the tonal
+                      # features ("tonal"); 2 "tensorsCrc32"
 # Tonal features appended to the mel bands of every frame, from its linear power spectrum: the
 # strongest partial between TONAL_LOW and TONAL_HIGH Hz and
 #   purity      log of its power (bins within TONAL_HALF of the peak) over the power between
@@ -148,22 +149,48 @@ def scaled(feats, floor):
     return out
 
 
-def forward(params, feats, keep=False):
-    """Network on (B, T, FEATURES) frame features -> logits (B, labels)."""
+def layer_name(prefix, i):
+    """Tensor names of the layers after the first: "w2", "b2", then "w2.1", "b2.1", ..."""
+    return f"{prefix}2" if i == 0 else f"{prefix}2.{i}"
+
+
+def structure(floor=0.0, layers=((1, 1),), pool_all=False, groups=1):
+    """The header entries of a network's shape that differ from the plain network's."""
+    layers = [list(map(int, layer)) for layer in layers]
+    return {**({"continuityFloor": float(floor)} if floor else {}),
+            **({"layers": layers} if layers != [[1, 1]] else {}),
+            **({"poolAll": True} if pool_all else {}),
+            **({"groups": int(groups)} if groups != 1 else {})}
+
+
+STRUCTURE = ["continuityFloor", "layers", "poolAll", "groups"]
+
+
+def forward(params, feats):
+    """Network on (B, T, FEATURES) frame features -> logits (B, labels): the reference of what
+    the runtime computes (the file format in README.md)."""
     feats = scaled(feats[..., :len(params["mean"])], params.get("continuityFloor", 0))
-    x = (feats - params["mean"]) / params["std"]
-    x = context_rows(x)
-    a1 = x @ params["w1"] + params["b1"]
-    h1 = np.maximum(a1, 0)
-    a2 = h1 @ params["w2"] + params["b2"]
-    h2 = np.maximum(a2, 0)
-    pooled = np.concatenate([h2.max(axis=1), h2.mean(axis=1)], axis=1)
-    a3 = pooled @ params["w3"] + params["b3"]
-    h3 = np.maximum(a3, 0)
-    z = h3 @ params["w4"] + params["b4"]
-    if keep:
-        return z, dict(x=x, a1=a1, h1=h1, a2=a2, h2=h2, pooled=pooled, a3=a3, h3=h3)
-    return z
+    h = np.maximum(context_rows((feats - params["mean"]) / params["std"]) @ params["w1"]
+                   + params["b1"], 0)
+    g = params.get("groups", 1)
+    levels = []
+    for i, (taps, dilation) in enumerate(params.get("layers", [(1, 1)])):
+        w, b = params[layer_name("w", i)], params[layer_name("b", i)]
+        w = w.reshape(g, taps, h.shape[2] // g, -1)
+        t = h.shape[1] - (taps - 1) * dilation
+        parts = [h[:, k * dilation:k * dilation + t].reshape(h.shape[0], t, g, -1)
+                 for k in range(taps)]
+        a = sum(np.einsum("btgi,gio->btgo", x, w[:, k]) for k, x in enumerate(parts))
+        h = np.maximum(a.reshape(h.shape[0], t, -1) + b, 0)
+        levels.append(h)
+    if not params.get("poolAll"):
+        levels = levels[-1:]
+    rows = np.concatenate([np.stack([v.max(axis=1).reshape(len(v), g, -1),
+                                     v.mean(axis=1).reshape(len(v), g, -1)], axis=2)
+                           for v in levels], axis=2).reshape(len(feats), g, -1)
+    w3 = params["w3"].reshape(g, rows.shape[2], -1)
+    h3 = np.maximum(np.einsum("bgi,gio->bgo", rows, w3).reshape(len(feats), -1) + params["b3"], 0)
+    return h3 @ params["w4"] + params["b4"]
 
 
 def softmax(z):
@@ -172,12 +199,16 @@ def softmax(z):
     return e / e.sum(axis=1, keepdims=True)
 
 
-TENSORS = ["mean", "std", "w1", "b1", "w2", "b2", "w3", "b3", "w4", "b4"]
+def tensor_names(params):
+    later = len(params.get("layers", [(1, 1)]))
+    return (["mean", "std", "w1", "b1"]
+            + [layer_name(p, i) for i in range(later) for p in ("w", "b")]
+            + ["w3", "b3", "w4", "b4"])
 
 
 def save_model(path, params):
     """Writes the model file: magic, version, header length, JSON header, float32 tensors."""
-    tensors = [("window", _HANN), ("melFilterbank", _FB)] + [(n, params[n]) for n in TENSORS]
+    tensors = [("window", _HANN), ("melFilterbank", _FB)] + [(n, params[n]) for n in tensor_names(params)]
     data = b"".join(np.ascontiguousarray(t, dtype="<f4").tobytes() for _, t in tensors)
     header = {
         "labels": LABELS,
@@ -193,7 +224,8 @@ def save_model(path, params):
         "tonalSpan": [TONAL_SPAN_LOW, TONAL_SPAN_HIGH],
         "tonalHalfWidth": TONAL_HALF,
         "context": CONTEXT,
-        **({"continuityFloor": float(params["continuityFloor"])} if params.get("continuityFloor") else {}),
+        **structure(params.get("continuityFloor", 0.0), params.get("layers", [(1, 1)]),
+                    params.get("poolAll", False), params.get("groups", 1)),
         "tensors": [{"name": n, "shape": list(np.asarray(t).shape)} for n, t in tensors],
         "tensorsCrc32": zlib.crc32(data),
     }
@@ -207,7 +239,7 @@ def load_model(path):
         data = f.read()
     assert data[:4] == MAGIC
     version, length = struct.unpack("<II", data[4:12])
-    assert version in (1, 2, 3, VERSION)
+    assert version in (1, 2, 3, 4, VERSION)
     header = json.loads(data[12:12 + length])
     pos = 12 + length
     if version >= 2:
@@ -217,8 +249,7 @@ def load_model(path):
         count = int(np.prod(t["shape"]))
         params[t["name"]] = np.frombuffer(data, "<f4", count, pos).reshape(t["shape"]).copy()
         pos += 4 * count
-    if header.get("continuityFloor"):
-        params["continuityFloor"] = float(header["continuityFloor"])
+    params.update({k: header[k] for k in STRUCTURE if k in header})
     return header, params
 
 

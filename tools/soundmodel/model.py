@@ -22,69 +22,86 @@ FRAMES_PER_HOP = HOP // FRAME_HOP
 
 
 class Net(nn.Module):
-    def __init__(self, mean, std, h1=64, h2=64, h3=64, front=0, floor=0.0):
+    def __init__(self, mean, std, h1=64, h2=64, h3=64, floor=0.0, layers=((1, 1),),
+                 pool_all=False, groups=1):
         """mean and std have one value per frame feature the network reads: the first
         len(mean) of every frame (a network without the tonal features reads the mel bands);
-        with floor, the continuity on the log scale (features.scaled)."""
+        with floor, the continuity on the log scale (features.scaled). layers: (taps, dilation)
+        of each layer after the first, a convolution over the positions of the layer before;
+        pool_all: the head pools every one of those layers, not the last alone; groups: the
+        layers after the first are that many networks side by side (an ensemble's file)."""
         super().__init__()
         self.floor = floor if len(mean) > F.CONTINUITY else 0.0
         self.register_buffer("mean", torch.tensor(mean, dtype=torch.float32))
         self.register_buffer("std", torch.tensor(std, dtype=torch.float32))
-        self.front = front
-        inputs = self.inputs = len(mean)
-        self.span = F.CONTEXT
-        if front:  # (experimental) a 3x3 convolution over time and mel bands, bands pooled in
-            # twos, beside the frames themselves (the frame in the middle of its three)
-            self.c0 = nn.Conv2d(1, front, 3, padding=(0, 1))
-            inputs += front * (self.inputs // 2)
-            self.span += 2
-        self.c1 = nn.Conv1d(inputs, h1, F.CONTEXT)
-        self.c2 = nn.Conv1d(h1, h2, 1)
-        self.d3 = nn.Linear(2 * h2, h3)
+        self.inputs = len(mean)
+        self.layers = [tuple(int(v) for v in layer) for layer in layers]
+        self.pool_all, self.groups = bool(pool_all), groups
+        self.c1 = nn.Conv1d(self.inputs, h1, F.CONTEXT)
+        self.later = nn.ModuleList(
+            [nn.Conv1d(h1 if i == 0 else h2, h2, taps, dilation=dilation, groups=groups)
+             for i, (taps, dilation) in enumerate(self.layers)])
+        self.spans = list(np.cumsum([F.CONTEXT] + [(t - 1) * d for t, d in self.layers])[1:])
+        self.pooled = self.spans if self.pool_all else self.spans[-1:]
+        self.d3 = nn.Conv1d(2 * h2 * len(self.pooled), h3, 1, groups=groups)
         self.d4 = nn.Linear(h3, len(F.LABELS))
-        self.per_window = F.frame_count() - self.span + 1
 
-    def positions(self, frames):
-        """(B, T, features) frames -> (B, h2, T - span + 1)."""
+    def levels(self, frames):
+        """(B, T, features) frames -> the pooled layers' outputs, (B, h2, T - span + 1) each."""
         x = frames[..., :self.inputs]
         if self.floor:
             x = torch.cat([x[..., :F.CONTINUITY], torch.log(x[..., F.CONTINUITY:F.CONTINUITY + 1] + self.floor),
                            x[..., F.CONTINUITY + 1:]], dim=-1)
-        x = (x - self.mean) / self.std
-        if self.front:
-            y = torch.relu(self.c0(x[:, None]))  # (B, front, T - 2, mels)
-            y = nn.functional.max_pool2d(y, (1, 2))
-            x = torch.cat([x[:, 1:-1], y.permute(0, 2, 1, 3).reshape(y.shape[0], y.shape[2], -1)],
-                          dim=2)
-        x = x.transpose(1, 2)
-        return torch.relu(self.c2(torch.relu(self.c1(x))))
+        h = torch.relu(self.c1(((x - self.mean) / self.std).transpose(1, 2)))
+        out = []
+        for layer in self.later:
+            h = torch.relu(layer(h))
+            out.append(h)
+        return out if self.pool_all else out[-1:]
 
-    def head(self, h):
-        pooled = torch.cat([h.amax(dim=2), h.mean(dim=2)], dim=1)
-        return self.d4(torch.relu(self.d3(pooled)))
+    def head(self, pooled):
+        """pooled: per level (maxima, means), each (B, h2, windows) -> (B, windows, labels),
+        the rows of each group together (the file's order)."""
+        g = self.groups
+        rows = torch.cat([torch.stack([m.unflatten(1, (g, -1)), a.unflatten(1, (g, -1))], dim=2)
+                          for m, a in pooled], dim=2)  # (B, g, 2 * levels, h2 / g, windows)
+        h = torch.relu(self.d3(rows.flatten(1, 3)))
+        return self.d4(h.transpose(1, 2))
 
     def forward(self, frames):
-        return self.head(self.positions(frames))
+        return self.head([(h.amax(dim=2, keepdim=True), h.mean(dim=2, keepdim=True))
+                          for h in self.levels(frames)])[:, 0]
 
     def stream_logits(self, frames):
-        """Logits of every window of a recording from its log-mel frames (T, mels): the window
-        starting at sample HOP*w sees frames FRAMES_PER_HOP*w onwards; features (T, FEATURES)."""
+        """Logits of every window of a recording from its frames (T, features): the window
+        starting at sample HOP*w sees frames FRAMES_PER_HOP*w onwards."""
         with torch.no_grad():
-            h = self.positions(torch.from_numpy(np.asarray(frames, np.float32))[None])
-            mx = nn.functional.max_pool1d(h, self.per_window, FRAMES_PER_HOP)
-            mean = nn.functional.avg_pool1d(h, self.per_window, FRAMES_PER_HOP)
-            pooled = torch.cat([mx, mean], dim=1)[0].T
-            return self.d4(torch.relu(self.d3(pooled))).numpy().astype(np.float64)
+            levels = self.levels(torch.from_numpy(np.asarray(frames, np.float32))[None])
+            pooled = []
+            for h, span in zip(levels, self.pooled):
+                per = F.frame_count() - span + 1
+                pooled.append((nn.functional.max_pool1d(h, per, FRAMES_PER_HOP),
+                               nn.functional.avg_pool1d(h, per, FRAMES_PER_HOP)))
+            return self.head(pooled)[0].numpy().astype(np.float64)
 
     def export(self, bias=(0.0, 0.0, 0.0)):
         """Tensors of the model file, with the calibration offsets folded into the last layer."""
         t = {k: v.detach().numpy().astype(np.float32) for k, v in self.state_dict().items()}
-        return {"mean": t["mean"], "std": t["std"],
-                "w1": t["c1.weight"].transpose(2, 1, 0).reshape(F.CONTEXT * self.inputs, -1).copy(),
-                "b1": t["c1.bias"], "w2": t["c2.weight"][:, :, 0].T.copy(), "b2": t["c2.bias"],
-                "w3": t["d3.weight"].T.copy(), "b3": t["d3.bias"], "w4": t["d4.weight"].T.copy(),
-                "b4": (t["d4.bias"] + np.asarray(bias, np.float32)).astype(np.float32),
-                **({"continuityFloor": self.floor} if self.floor else {})}
+        g = self.groups
+        out = {"mean": t["mean"], "std": t["std"],
+               "w1": t["c1.weight"].transpose(2, 1, 0).reshape(F.CONTEXT * self.inputs, -1).copy(),
+               "b1": t["c1.bias"]}
+        for i, (taps, _) in enumerate(self.layers):
+            w = t[f"later.{i}.weight"]  # (h2, h/g, taps): rows tap by tap, each group's own
+            w = w.reshape(g, -1, w.shape[1], taps).transpose(0, 3, 2, 1)
+            out[F.layer_name("w", i)] = (w.reshape(-1, w.shape[3]) if g == 1
+                                         else w.reshape(g, -1, w.shape[3])).copy()
+            out[F.layer_name("b", i)] = t[f"later.{i}.bias"]
+        w3 = t["d3.weight"][:, :, 0].reshape(g, -1, t["d3.weight"].shape[1]).transpose(0, 2, 1)
+        out["w3"] = (w3[0] if g == 1 else w3).copy()
+        out.update({"b3": t["d3.bias"], "w4": t["d4.weight"].T.copy(),
+                    "b4": (t["d4.bias"] + np.asarray(bias, np.float32)).astype(np.float32)})
+        return {**out, **F.structure(self.floor, self.layers, self.pool_all, g)}
 
 
 def stream_frames(x):
@@ -115,7 +132,7 @@ def report_times(ends):
 
 
 def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print,
-          sample_weights=None, front=0, floor=0.0):
+          sample_weights=None, floor=0.0, layers=((1, 1),), pool_all=False):
     """Adam on class-balanced cross-entropy over the windows selected by mask; a window with a
     sample weight w counts w times (hard negatives)."""
     torch.manual_seed(seed)
@@ -126,7 +143,7 @@ def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print
     weights = torch.tensor(len(y) / (len(F.LABELS) * np.maximum(counts, 1)), dtype=torch.float32)
     if sample_weights is None:
         sample_weights = np.ones(len(labels), np.float32)
-    net = Net(mean, std, width, width, width, front, floor)
+    net = Net(mean, std, width, width, width, floor, layers, pool_all)
     opt = torch.optim.Adam(net.parameters(), lr=3e-3, weight_decay=1e-5)
     batch = 256
     steps = epochs * (len(idx) // batch)
@@ -230,13 +247,22 @@ def summary(results):
 
 def from_params(params):
     """A Net holding the tensors of a model file (calibration already in its last layer)."""
-    h1, h2, h3 = params["w1"].shape[1], params["w2"].shape[1], params["w3"].shape[1]
-    net = Net(params["mean"], params["std"], h1, h2, h3, floor=params.get("continuityFloor", 0.0))
+    layers = [tuple(layer) for layer in params.get("layers", [(1, 1)])]
+    g = params.get("groups", 1)
+    h1, h3 = params["w1"].shape[1], params["b3"].shape[0]
+    h2 = params["b2"].shape[0]
+    net = Net(params["mean"], params["std"], h1, h2, h3, params.get("continuityFloor", 0.0),
+              layers, params.get("poolAll", False), g)
     state = {"mean": params["mean"], "std": params["std"],
              "c1.weight": params["w1"].reshape(F.CONTEXT, len(params["mean"]), h1).transpose(2, 1, 0),
-             "c1.bias": params["b1"], "c2.weight": params["w2"].T[:, :, None],
-             "c2.bias": params["b2"], "d3.weight": params["w3"].T, "d3.bias": params["b3"],
+             "c1.bias": params["b1"], "d3.bias": params["b3"],
              "d4.weight": params["w4"].T, "d4.bias": params["b4"]}
+    for i, (taps, _) in enumerate(layers):
+        w = params[F.layer_name("w", i)].reshape(g, taps, -1, h2 // g)  # (g, taps, in/g, h2/g)
+        state[f"later.{i}.weight"] = w.transpose(0, 3, 2, 1).reshape(h2, -1, taps)
+        state[f"later.{i}.bias"] = params[F.layer_name("b", i)]
+    w3 = params["w3"].reshape(g, -1, h3 // g)  # (g, rows, h3/g)
+    state["d3.weight"] = w3.transpose(0, 2, 1).reshape(h3, -1)[:, :, None]
     net.load_state_dict({k: torch.tensor(np.ascontiguousarray(v)) for k, v in state.items()})
     net.eval()
     return net

@@ -7,9 +7,12 @@ Options: --epochs N, --width N (channels of every hidden layer), --out PATH (wri
 there instead, without the fixture), --clear DB (clap windows train as claps only where the
 clap stands out this much; 0 keeps all), --hard A.snsc,B.snsc (add the hard negatives that
 each of these networks, earlier rounds first, takes most for a clap or a whistle in the mining
-streams of mine.py), --hard-count N (per label and network), --hard-weight W, --front C
-(experimental 2-D front end of C channels: figures only, the model file cannot hold it yet),
---continuity-floor E (the network reads log(continuity + E); 0 the plain scale).
+streams of mine.py), --hard-count N (per label and network), --hard-weight W,
+--continuity-floor E (the network reads log(continuity + E); 0 the plain scale), --layers
+TxD,TxD (taps and dilation of each layer after the first; 1x1 the plain network), --pool-all
+(the head pools every layer after the first, not the last alone), --seed N.
+--layered-fixture writes the runtime's fixture of a small model of every structure the file
+holds.
 
 Run render_sources.py, corpus.py (and mine.py for --hard) first; nice -n 19,
 OMP_NUM_THREADS=2. Deterministic for given package versions (fixed seeds).
@@ -38,6 +41,7 @@ WIDTH = 96  # channels of every hidden layer
 CLEAR_DB = 18.0  # clap windows train as claps only where the clap stands out this much
 HARD_COUNT = 6000  # hard negatives per label (clap, whistle) mined with --hard MODEL
 HARD_WEIGHT = 4.0  # each counts this many times in the loss
+LAYERS = "3x4"  # the layers after the first: a position sees 13 frames
 
 
 def write_wav(path, x):
@@ -81,6 +85,40 @@ def make_fixture(p, claps):
     with open(os.path.join(FIXTURES, "clap_16k.json"), "w") as f:
         json.dump({"labels": F.LABELS, "windows": windows}, f, indent=1)
     print("fixture:", [(w["end"], round(w["probabilities"][0], 7)) for w in windows])
+
+
+def make_layered_fixture():
+    """A small model of every structure the file format holds (dilated layers, all of them
+    pooled, two groups; weights from a fixed seed) and its logits, by the reference network of
+    features.py, for every window of the fixture clip: the runtime must compute the same."""
+    rng = np.random.default_rng(7)
+    layers, groups, width = [(3, 2), (2, 4)], 2, 8
+    params = {"mean": rng.normal(0, 1, F.FEATURES).astype(np.float32),
+              "std": rng.uniform(1, 3, F.FEATURES).astype(np.float32),
+              "w1": rng.normal(0, 0.1, (F.CONTEXT * F.FEATURES, width)),
+              "b1": rng.normal(0, 0.1, width)}
+    for i, (taps, _) in enumerate(layers):
+        params[F.layer_name("w", i)] = rng.normal(0, 0.3, (groups, taps * width // groups, width // groups))
+        params[F.layer_name("b", i)] = rng.normal(0, 0.1, width)
+    params.update({"w3": rng.normal(0, 0.3, (groups, 2 * len(layers) * width // groups, width // groups)),
+                   "b3": rng.normal(0, 0.1, width), "w4": rng.normal(0, 0.5, (width, 3)),
+                   "b4": rng.normal(0, 0.1, 3)})
+    params = {k: np.asarray(v, np.float32) for k, v in params.items()}
+    params.update(F.structure(F.CONTINUITY_FLOOR, layers, True, groups))
+    path = os.path.join(FIXTURES, "layered.snsc")
+    F.save_model(path, params)
+    params = F.load_model(path)[1]
+    with wave.open(os.path.join(FIXTURES, "clap_16k.wav")) as w:
+        x = np.frombuffer(w.readframes(w.getnframes()), "<i2").astype(np.float32) / 32768.0
+    windows = [{"end": end, "logits": [float(v) for v in F.forward(params, feats[None])[0]]}
+               for end, _, feats in F.classify_stream(params, x)]
+    with open(os.path.join(FIXTURES, "layered.json"), "w") as f:
+        json.dump({"labels": F.LABELS, "windows": windows}, f, indent=1)
+
+
+def layers_of(text):
+    """"3x4,3x8" -> [(3, 4), (3, 8)]: taps and dilation of each layer after the first."""
+    return [tuple(int(v) for v in layer.split("x")) for layer in text.split(",")]
 
 
 def option(name, default, kind=str):
@@ -142,20 +180,17 @@ def main():
     feats, labels, mask, weights = training_set(
         corpus, option("--clear", CLEAR_DB, float), option("--hard", None),
         option("--hard-count", HARD_COUNT, int), option("--hard-weight", HARD_WEIGHT, float))
-    front = option("--front", 0, int)
+    layers = layers_of(option("--layers", LAYERS))
     start = time.time()
-    net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=width,
-                  sample_weights=weights, front=front, floor=floor,
+    net = M.train(feats, labels, mask, mean, std, epochs, seed=option("--seed", 11, int),
+                  width=width, sample_weights=weights, floor=floor, layers=layers,
+                  pool_all="--pool-all" in sys.argv,
                   log=lambda s: print(s, f"({time.time() - start:.0f} s)", flush=True))
     negatives = E.calibration_set(net, corpus["val"])
     bias = M.calibrate(negatives)
     print(f"calibration over {sum(h for _, h in negatives):.1f} h of validation negatives "
           f"({len(negatives)} categories, at most {M.BUDGET} alarms per hour each): offsets {bias}",
           flush=True)
-    if front:  # the model file has no 2-D layer yet: figures only
-        E.curve(corpus, net, f"2-D front of {front} channels")
-        E.report(corpus, net, bias, f"2-D front of {front} channels")
-        return
     params = net.export(bias)
     F.save_model(out, params)
     if out != MODEL:
@@ -167,7 +202,9 @@ def main():
 
 
 if __name__ == "__main__":
-    if "--fixture" in sys.argv:  # the fixture of the model in the resources, again
+    if "--layered-fixture" in sys.argv:
+        make_layered_fixture()
+    elif "--fixture" in sys.argv:  # the fixture of the model in the resources, again
         with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
             sources = pickle.load(f)
         make_fixture(F.load_model(MODEL)[1], [c for s in sources.values()

@@ -196,3 +196,52 @@ TEST(SoundClassifierModel, AContinuityFloorPutsTheContinuityOnALogScale) {
     EXPECT_NE(a, c) << "movement " << moved << ": the floor changed nothing";
   }
 }
+
+TEST(SoundClassifierModel, TheLayersAfterTheFirstAreReadAndChecked) {
+  auto plain = SoundClassifierModel::fromBytes(soundModelBytes()).value();
+  EXPECT_EQ(plain->layers(), 2);
+  EXPECT_EQ(plain->layerPositions(0), plain->frameCount() - 4);
+  EXPECT_EQ(plain->layerPositions(1), plain->layerPositions(0));
+  auto layered =
+      SoundClassifierModel::fromBytes(
+          soundModelBytes({{"layers", {{3, 4}, {2, 8}}}, {"poolAll", true}, {"groups", 2}}))
+          .value();
+  ASSERT_EQ(layered->layers(), 3);
+  EXPECT_EQ(layered->layerPositions(1), layered->layerPositions(0) - 8);
+  EXPECT_EQ(layered->layerPositions(2), layered->layerPositions(1) - 8);
+  EXPECT_EQ(layered->layerWidth(2), 4);
+
+  const std::string plainBytes = soundModelBytes();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"layers not a list", soundModelBytes({{"layers", 3}}), "\"layers\""},
+      {"no layers", soundModelBytes({{"layers", nlohmann::json::array()}}), "\"layers\""},
+      {"no taps", soundModelBytes({{"layers", {{0, 1}}}}), "\"layers\""},
+      {"dilation beyond bounds", soundModelBytes({{"layers", {{3, 1000}}}}), "\"layers\""},
+      {"three numbers", soundModelBytes({{"layers", {{3, 4, 5}}}}), "\"layers\""},
+      {"taps not a number", soundModelBytes({{"layers", {{"3", 4}}}}), "\"layers\""},
+      {"reach beyond the window", soundModelBytes({{"layers", {{16, 4}}}}), "window too short"},
+      {"poolAll not true or false", soundModelBytes({{"poolAll", 1}}), "\"poolAll\""},
+      {"no groups", soundModelBytes({{"groups", 0}}), "\"groups\""},
+      {"groups not dividing the layers", soundModelBytes({{"groups", 3}}), "do not divide"},
+      {"weights of one tap for three",
+       withHeader(plainBytes, "\"context\":5", "\"context\":5,\"layers\":[[3,4]]"),
+       "\"w2\" has a wrong shape"},
+      {"weights of one network for two",
+       withHeader(plainBytes, "\"context\":5", "\"context\":5,\"groups\":2"),
+       "\"w2\" has a wrong shape"},
+      {"a head for the last layer alone",
+       withHeader(plainBytes, "\"context\":5",
+                  "\"context\":5,\"poolAll\":true,\"layers\":[[1,1],[1,1]]"),
+       "lacks tensor \"w2.1\""},
+  };
+  for (const auto& c : cases) {
+    const auto bad = SoundClassifierModel::fromBytes(c.bytes);
+    ASSERT_FALSE(bad.ok()) << c.what << " was accepted";
+    EXPECT_NE(bad.error().find(c.reason), std::string::npos) << c.what << ": " << bad.error();
+  }
+}

@@ -52,6 +52,25 @@ void feed(StreamAnalyzer& analyzer, const std::vector<float>& interleaved, Audio
   }
 }
 
+// The features of every frame of `samples` (16 kHz), as one stream: a window takes those within it.
+std::vector<float> streamFrames(const std::shared_ptr<const SoundClassifierModel>& model,
+                                const std::vector<float>& samples) {
+  LogMelExtractor extractor(model);
+  const std::size_t width = std::size_t(model->featuresPerFrame());
+  std::vector<float> frames;
+  for (std::size_t start = 0; start + std::size_t(model->frame()) <= samples.size();
+       start += std::size_t(model->frameHop())) {
+    frames.resize(frames.size() + width);
+    extractor.computeFrame(&samples[start], &frames[frames.size() - width]);
+  }
+  return frames;
+}
+
+std::shared_ptr<const SoundClassifierModel> layeredModel() {
+  static auto model = SoundClassifierModel::load(kFixtures + "layered.snsc").value();
+  return model;
+}
+
 double confidenceOf(const ClassificationResult& r, const std::string& label) {
   for (const auto& c : r.classifications) {
     if (c.identifier == label) return c.confidence;
@@ -69,16 +88,9 @@ nlohmann::json expected() {
 TEST(StreamAnalyzer, FeaturesMatchTheTrainingToolOnTheFixtureClip) {
   auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
   auto model = shippedModel();
-  // The frames of the whole clip, as a stream: a window takes those within it.
-  LogMelExtractor extractor(model);
   const std::size_t width = std::size_t(model->featuresPerFrame());
   const std::size_t hop = std::size_t(model->frameHop());
-  std::vector<float> frames;
-  for (std::size_t start = 0; start + std::size_t(model->frame()) <= wav.samples.size();
-       start += hop) {
-    frames.resize(frames.size() + width);
-    extractor.computeFrame(&wav.samples[start], &frames[frames.size() - width]);
-  }
+  const auto frames = streamFrames(model, wav.samples);
   const auto fixture = expected();
   for (const auto& w : fixture["windows"]) {
     const std::size_t end = w["end"].get<std::size_t>();
@@ -132,6 +144,46 @@ TEST(StreamAnalyzer, StreamResultsMatchTheTrainingToolAndFindTheClap) {
                                   r.classifications[0].confidence >= 0.999999);
   }
   EXPECT_TRUE(certainClap);
+}
+
+// A model of dilated layers, all pooled, in two groups (made by the training tool with fixed
+// weights): the runtime computes the logits of the tool's reference network, window by window
+// and as a stream.
+TEST(StreamAnalyzer, ALayeredModelOfGroupsGivesTheTrainingToolsLogits) {
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
+  auto model = layeredModel();
+  ASSERT_EQ(model->layers(), 3);
+  EXPECT_EQ(model->layerPositions(0), model->frameCount() - model->context() + 1);
+  EXPECT_EQ(model->layerPositions(1), model->layerPositions(0) - 2 * 2);
+  EXPECT_EQ(model->layerPositions(2), model->layerPositions(1) - 4);
+  std::ifstream in(kFixtures + "layered.json");
+  const auto fixture = nlohmann::json::parse(in);
+
+  const auto frames = streamFrames(model, wav.samples);
+  const std::size_t width = std::size_t(model->featuresPerFrame());
+  for (const auto& w : fixture["windows"]) {
+    const std::size_t start = w["end"].get<std::size_t>() - std::size_t(model->window());
+    std::vector<float> logits(3);
+    model->logits(&frames[start / std::size_t(model->frameHop()) * width], logits.data());
+    const auto want = w["logits"].get<std::vector<float>>();
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(logits[k], want[k], 1e-3) << "window ending " << w["end"] << ", label " << k;
+  }
+
+  StreamAnalyzer analyzer({16000, 1});
+  auto collector = std::make_shared<Collector>();
+  analyzer.add(std::make_shared<ClassifySoundRequest>(model), collector);
+  feed(analyzer, wav.samples, {16000, 1}, 700);
+  ASSERT_EQ(collector->results.size(), fixture["windows"].size());
+  for (std::size_t i = 0; i < collector->results.size(); ++i) {
+    const auto want = fixture["windows"][i]["logits"].get<std::vector<double>>();
+    for (std::size_t k = 1; k < 3; ++k) {
+      // Log-odds of each label against the first: the difference of their logits.
+      const double got = std::log(confidenceOf(collector->results[i], model->labels()[k]) /
+                                  confidenceOf(collector->results[i], model->labels()[0]));
+      EXPECT_NEAR(got, want[k] - want[0], 2e-3) << "window " << i << ", label " << k;
+    }
+  }
 }
 
 TEST(StreamAnalyzer, BuffersOfAnySizeGiveTheSameWindows) {
@@ -235,21 +287,16 @@ TEST(StreamAnalyzer, SilenceAroundSoundsGivesExactlyTheConfidencesOfEveryWindowC
             SoundClassifierModel::fromBytes(soundModelBytes({}, 44, true)).value()),
         std::shared_ptr<const SoundClassifierModel>(
             SoundClassifierModel::fromBytes(soundModelBytes({{"continuityFloor", 1e-4}}, 44, true))
-                .value())}) {
+                .value()),
+        layeredModel()}) {
     StreamAnalyzer analyzer({16000, 1});
     auto collector = std::make_shared<Collector>();
     analyzer.add(std::make_shared<ClassifySoundRequest>(model), collector);
     feed(analyzer, stream, {16000, 1});
 
-    LogMelExtractor extractor(model);
     const std::size_t width = std::size_t(model->featuresPerFrame());
     const std::size_t frameHop = std::size_t(model->frameHop());
-    std::vector<float> frames;
-    for (std::size_t start = 0; start + std::size_t(model->frame()) <= stream.size();
-         start += frameHop) {
-      frames.resize(frames.size() + width);
-      extractor.computeFrame(&stream[start], &frames[frames.size() - width]);
-    }
+    const auto frames = streamFrames(model, stream);
     std::size_t windows = 0;
     for (std::size_t start = 0; start + std::size_t(model->window()) <= stream.size();
          start += std::size_t(model->hop()), ++windows) {
