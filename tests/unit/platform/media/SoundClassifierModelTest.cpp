@@ -57,6 +57,22 @@ std::string withWeights(const std::string& bytes, Change change) {
                     crc + std::to_string(SoundClassifierModel::crc32(weights)));
 }
 
+// A file the loader must refuse, and a word its reason must hold.
+struct Case {
+  const char* what;
+  std::string bytes;
+  const char* reason;
+};
+
+template <std::size_t N>
+void expectRejected(const Case (&cases)[N]) {
+  for (const auto& c : cases) {
+    const auto bad = SoundClassifierModel::fromBytes(c.bytes);
+    ASSERT_FALSE(bad.ok()) << c.what << " was accepted";
+    EXPECT_NE(bad.error().find(c.reason), std::string::npos) << c.what << ": " << bad.error();
+  }
+}
+
 }  // namespace
 
 TEST(SoundClassifierModel, ShippedModelLoadsWithItsLabelsAndWindow) {
@@ -79,11 +95,6 @@ TEST(SoundClassifierModel, DamagedFilesAreRejectedWithAReason) {
   flipped[good.size() / 2] ^= 0x10;
   std::string version = good;
   version[4] = 9;
-  struct Case {
-    const char* what;
-    std::string bytes;
-    const char* reason;
-  };
   const Case cases[] = {
       {"empty", "", "not a model file"},
       {"other magic", "ONNX" + good.substr(4), "not a model file"},
@@ -98,11 +109,7 @@ TEST(SoundClassifierModel, DamagedFilesAreRejectedWithAReason) {
       {"one weight changed", flipped, "checksum"},
       {"no checksum", withHeader(good, "\"tensorsCrc32\"", "\"tensorsCrc\""), "tensorsCrc32"},
   };
-  for (const auto& c : cases) {
-    const auto model = SoundClassifierModel::fromBytes(c.bytes);
-    ASSERT_FALSE(model.ok()) << c.what << " was accepted";
-    EXPECT_NE(model.error().find(c.reason), std::string::npos) << c.what << ": " << model.error();
-  }
+  expectRejected(cases);
   EXPECT_FALSE(SoundClassifierModel::load("/nonexistent/MySoundClassifier24.snsc").ok());
   TempDir dir;
   const auto folder = SoundClassifierModel::load(dir.path().string());
@@ -141,11 +148,6 @@ TEST(SoundClassifierModel, TonalFeaturesAreReadAndTheirSettingsChecked) {
   EXPECT_EQ(SoundClassifierModel::load(kModelPath).value()->featuresPerFrame(), 40)
       << "a model without tonal features reads the mel bands alone";
 
-  struct Case {
-    const char* what;
-    std::string bytes;
-    const char* reason;
-  };
   const Case cases[] = {
       {"unknown count", soundModelBytes({{"tonal", 3}}), "\"tonal\""},
       {"count not a number", soundModelBytes({{"tonal", "4"}}), "\"tonal\""},
@@ -163,11 +165,7 @@ TEST(SoundClassifierModel, TonalFeaturesAreReadAndTheirSettingsChecked) {
       {"continuity floor not a number", soundModelBytes({{"continuityFloor", "1e-4"}}),
        "continuityFloor"},
   };
-  for (const auto& c : cases) {
-    const auto bad = SoundClassifierModel::fromBytes(c.bytes);
-    ASSERT_FALSE(bad.ok()) << c.what << " was accepted";
-    EXPECT_NE(bad.error().find(c.reason), std::string::npos) << c.what << ": " << bad.error();
-  }
+  expectRejected(cases);
 }
 
 TEST(SoundClassifierModel, AContinuityFloorPutsTheContinuityOnALogScale) {
@@ -212,11 +210,6 @@ TEST(SoundClassifierModel, TheLayersAfterTheFirstAreReadAndChecked) {
   EXPECT_EQ(layered->layerWidth(2), 4);
 
   const std::string plainBytes = soundModelBytes();
-  struct Case {
-    const char* what;
-    std::string bytes;
-    const char* reason;
-  };
   const Case cases[] = {
       {"layers not a list", soundModelBytes({{"layers", 3}}), "\"layers\""},
       {"no layers", soundModelBytes({{"layers", nlohmann::json::array()}}), "\"layers\""},
@@ -239,9 +232,5 @@ TEST(SoundClassifierModel, TheLayersAfterTheFirstAreReadAndChecked) {
                   "\"context\":5,\"poolAll\":true,\"layers\":[[1,1],[1,1]]"),
        "lacks tensor \"w2.1\""},
   };
-  for (const auto& c : cases) {
-    const auto bad = SoundClassifierModel::fromBytes(c.bytes);
-    ASSERT_FALSE(bad.ok()) << c.what << " was accepted";
-    EXPECT_NE(bad.error().find(c.reason), std::string::npos) << c.what << ": " << bad.error();
-  }
+  expectRejected(cases);
 }
