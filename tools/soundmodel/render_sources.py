@@ -18,6 +18,7 @@ import struct
 import subprocess
 import tempfile
 import wave
+from xml.etree import ElementTree
 
 import numpy as np
 
@@ -517,6 +518,24 @@ def gm_sources(name, font, rng):
     return out
 
 
+def kit_instruments():
+    """The instrument name (lower case) of every sample file of the hydrogen kits."""
+    names = {}
+    for xml in glob.glob(KITS + "/*/drumkit.xml"):
+        root = ElementTree.parse(xml).getroot()
+        def tag(e):
+            return e.tag.rsplit("}", 1)[-1]  # without the namespace
+
+        for instrument in root.iter():
+            if tag(instrument) != "instrument":
+                continue
+            name = next((c.text or "" for c in instrument if tag(c) == "name"), "")
+            for f in instrument.iter():
+                if tag(f) == "filename" and f.text:
+                    names[os.path.join(os.path.dirname(xml), f.text)] = name.lower()
+    return names
+
+
 def drum_bank(font, rng):
     keys = [k for k in range(35, 82) if k != CLAP_KEY and k not in WHISTLE_KEYS]
     notes = [(k, int(v), 0.5) for k in keys for v in rng.integers(40, 128, 2)]
@@ -527,14 +546,17 @@ def hydrogen():
     """Hand claps, electronic claps, finger snaps, wood blocks, water glasses, guitar strums and
     drums from the hydrogen kits."""
     out = {k: [] for k in ("real", "electronic", "snaps", "knocks", "dishes", "music", "drums")}
+    instruments = kit_instruments()
     for path in sorted(glob.glob(KITS + "/*/*")):
         kit, name = os.path.relpath(path, KITS).split("/", 1)
         low = name.lower()
         if not low.endswith((".wav", ".flac")):
             continue
         x = trim(to16k(path))
-        if "clap" in low:
-            out["real" if "handclap" in low else "electronic"].append(x)
+        # Some kits name a clap's file by number ("beats_01-26.flac"): their instrument says it
+        instrument = instruments.get(path, "")
+        if "clap" in low or "clap" in instrument:
+            out["real" if "handclap" in low or "hand clap" in instrument else "electronic"].append(x)
         elif "snap" in low and "snare" not in low:
             out["snaps"].append(x)
         elif "woodblock" in low:
