@@ -68,16 +68,22 @@ foundation::Result<std::vector<std::pair<int, int>>> laterLayers(const nlohmann:
   return out;
 }
 
+// out += in x w, for `w` of inCount rows of outCount; zero inputs (most, after a ReLU) skipped.
+void accumulate(const float* in, std::size_t inCount, const float* w, std::size_t outCount,
+                float* out) {
+  for (std::size_t i = 0; i < inCount; ++i) {
+    const float x = in[i];
+    if (x == 0.0f) continue;
+    const float* row = w + i * outCount;
+    for (std::size_t o = 0; o < outCount; ++o) out[o] += x * row[o];
+  }
+}
+
 void dense(const float* in, int inCount, const std::vector<float>& w, const std::vector<float>& b,
            float* out, bool relu) {
   int outCount = int(b.size());
   std::copy(b.begin(), b.end(), out);
-  for (int i = 0; i < inCount; ++i) {
-    float x = in[i];
-    if (x == 0.0f) continue;
-    const float* row = &w[std::size_t(i) * outCount];
-    for (int o = 0; o < outCount; ++o) out[o] += x * row[o];
-  }
+  accumulate(in, std::size_t(inCount), w.data(), std::size_t(outCount), out);
   if (relu) {
     for (int o = 0; o < outCount; ++o) out[o] = std::max(out[o], 0.0f);
   }
@@ -357,13 +363,8 @@ void SoundClassifierModel::layerHidden(int index, const float* below, float* out
   for (std::size_t group = 0; group < std::size_t(groups_); ++group) {
     float* o = out + group * groupOut;
     for (std::size_t tap = 0; tap < std::size_t(layer.taps); ++tap) {
-      const float* x = below + tap * std::size_t(layer.dilation) * in + group * groupIn;
-      const float* rows = &w[(group * std::size_t(layer.taps) + tap) * groupIn * groupOut];
-      for (std::size_t i = 0; i < groupIn; ++i) {
-        if (x[i] == 0.0f) continue;
-        const float* row = rows + i * groupOut;
-        for (std::size_t k = 0; k < groupOut; ++k) o[k] += x[i] * row[k];
-      }
+      accumulate(below + tap * std::size_t(layer.dilation) * in + group * groupIn, groupIn,
+                 &w[(group * std::size_t(layer.taps) + tap) * groupIn * groupOut], groupOut, o);
     }
   }
   for (int k = 0; k < layer.width; ++k) out[k] = std::max(out[k], 0.0f);
@@ -398,12 +399,7 @@ void SoundClassifierModel::logitsOfHidden(const std::vector<const float*>& hidde
   const std::size_t rows = pooled.size() / groups, share = std::size_t(h3_) / groups;
   std::vector<float> h3(b3);
   for (std::size_t group = 0; group < groups; ++group) {
-    for (std::size_t i = 0; i < rows; ++i) {
-      const float x = pooled[group * rows + i];
-      if (x == 0.0f) continue;
-      const float* row = &w3[(group * rows + i) * share];
-      for (std::size_t k = 0; k < share; ++k) h3[group * share + k] += x * row[k];
-    }
+    accumulate(&pooled[group * rows], rows, &w3[group * rows * share], share, &h3[group * share]);
   }
   for (float& v : h3) v = std::max(v, 0.0f);
   dense(h3.data(), h3_, tensor("w4"), tensor("b4"), out, false);
