@@ -39,7 +39,9 @@ GM_BANKS = {"fluid": SF2 + "FluidR3_GM.sf2", "musescore": SF3 + "MuseScore_Gener
 TEST_BANKS = {"timgm", "csoundgm", "asterisk-fr", "linphone", "tuxpaint-test"}
 # Drum-only banks. Their kits are not where channel 10 looks for them, so they render silent and
 # are dropped; kept because their random draws come before the synthesised sounds' (changing
-# them changes every synthesised sound of the shipped model's training).
+# them changes every synthesised sound of the shipped model's training). Where their package is
+# missing, fluidsynth plays its default General MIDI font instead: in the corpora before the third
+# round's they were the fluid bank's drums once more.
 DRUM_BANKS = {"avl-pearl": SF2 + "Black_Pearl_4_LV2.sf2", "avl-zeppelin": SF2 + "Red_Zeppelin_4_LV2.sf2"}
 DRUM_KITS = [0, 8, 16, 24, 25, 32, 40, 48]  # GM percussion programmes (bank 128)
 CLAP_KEY, WHISTLE_KEYS = 39, (71, 72)
@@ -57,6 +59,16 @@ HOLD_MUSIC = "/usr/share/asterisk/moh/*.wav"
 BUCKLE = "/usr/share/buckle/wav/*.wav"
 FLITE_VOICES = ["kal", "kal16", "awb", "rms", "slt"]
 STAMPS = "/usr/share/tuxpaint/stamps/"
+# Sources of the third round (README.md lists each with its package)
+KITS_OF_DATA = ("GMRockKit", "TR808EmulationKit")  # hydrogen-data's kits, beside the drumkits'
+SONIC_PI = "/usr/share/sonic-pi/samples/"
+SCRATCH = "/usr/share/scratch/Media/Sounds/"
+CHUCK = "/usr/share/doc/chuck-data/examples/book/digital-artists/audio/"
+KIVY = "/usr/share/kivy-examples/audio/"
+QABCS = "/usr/share/qabcs/abcs/"
+# qabcs-data's noises that may hold a whistle or claps (a referee, a crowd, a dolphin, a train)
+QABCS_UNSURE = ("whistle", "football", "hockey", "volleyball", "dolphin", "train", "circus",
+                "clown", "sound", "quiz_game", "whale")
 # Spoken names of the stamps: languages that train (and calibrate) and those of the test banks.
 STAMP_VOICES, STAMP_TEST_VOICES = ("fr", "ru", "ro", "ca", "bg", "es", "be"), ("el", "da", "lt")
 
@@ -73,9 +85,10 @@ def read_wav(path):
 def to16k(path):
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "o.wav")
-        # sox reads no Matroska, nor some WAV encodings (one of lmms-common's is in an .ogg)
+        # sox reads no Matroska, nor some WAV encodings (one of lmms-common's is in an .ogg);
+        # without -D it dithers with fresh noise, and the clips' trimmed ends move from run to run
         if path.endswith(".mkv") or subprocess.run(
-                ["sox", path, "-r", str(SR), "-c", "1", "-b", "16", out],
+                ["sox", "-D", path, "-r", str(SR), "-c", "1", "-b", "16", out],
                 capture_output=True).returncode != 0:
             subprocess.run(["ffmpeg", "-y", "-v", "error", "-i", path, "-ar", str(SR), "-ac", "1",
                             "-sample_fmt", "s16", out], check=True, capture_output=True)
@@ -549,6 +562,8 @@ def hydrogen():
     instruments = kit_instruments()
     for path in sorted(glob.glob(KITS + "/*/*")):
         kit, name = os.path.relpath(path, KITS).split("/", 1)
+        if kit in KITS_OF_DATA:
+            continue  # the third round's
         low = name.lower()
         if not low.endswith((".wav", ".flac")):
             continue
@@ -751,7 +766,11 @@ def prompts(folder, rng, count):
     """Recorded voice prompts joined into sentences of two to five."""
     files = sorted(glob.glob(folder + "*.wav") + glob.glob(folder + "*/*.wav"))
     files = [f for f in files if "/silence/" not in f]
-    words = [trim(to16k(f)) for f in files]
+    return joined([trim(to16k(f)) for f in files], rng, count)
+
+
+def joined(words, rng, count):
+    """Spoken words joined into sentences of two to five (validation ones of validation words)."""
     out = []
     for i in range(count):
         parts, own = [], split(words, i)
@@ -858,9 +877,79 @@ def first_round():
     return table
 
 
+def third_round():
+    """The sources of the third round: recorded claps of drum kits and sample sets, and more
+    kinds of every negative category (recorded drums, snaps, coughs, laughter, footsteps,
+    birds, animals, household sounds, beeps, music and speech in many languages), with a
+    random generator of their own."""
+    rng = np.random.default_rng(10)
+    table = {}
+    files = lambda *globs: [p for g in globs for p in sorted(glob.glob(g, recursive=True))]
+    clips = lambda paths: audible(c if c is None else trim(c) for c in map(readable, paths))
+    # A drum set's sound font holds its kit as a melodic programme. Its hand clap is nearly one of
+    # the hydrogen kits' (one recording at five levels) and the two sets share their cymbals, so
+    # only one set's drums and toms are taken
+    shells = (35, 36, 37, 38, 40, 41, 43, 45, 47, 48, 50)
+    shell_notes = [(k, v, 0.5) for k in shells for v in (40, 100)]
+    table["avl-kit-drums"] = ("drums", audible(render_notes(DRUM_BANKS["avl-zeppelin"], 0,
+                                                            shell_notes)), "avldrums")
+    # hydrogen-data's other kit, GMRockKit, has the same hand clap file as a drumkits' kit
+    kits = files(f"{KITS}/TR808EmulationKit/*.flac")
+    claps = [p for p in kits if "clap" in p.lower()]
+    claps += files(LMMS + "drums/clap*.ogg", SCRATCH + "Percussion/HandClap.wav",
+                   CHUCK + "clap_*.wav", KIVY + "*clap*.wav")
+    table["sampled-clap"] = ("clap", clips(claps), "sample sets")
+    drums = [p for p in kits if "clap" not in p.lower()]
+    drums += [p for p in files(LMMS + "drums/*.ogg") if "clap" not in p]
+    drums += [p for p in files(CHUCK + "*.wav") if "clap" not in p and "geetar" not in p]
+    drums += [p for p in files(KIVY + "*.wav") if "clap" not in p]
+    drums += [p for p in files(SCRATCH + "Percussion/*") if "HandClap" not in p]
+    table["sampled-drums"] = ("drums", clips(drums), "sample sets")
+    pi = lambda *names: files(*(SONIC_PI + n + ".flac" for n in names))
+    blips = ("beep", "blip", "blip2", "blup", "bong", "chime", "ping", "plip")
+    table["sonicpi-drums"] = ("drums", clips(
+        [p for p in pi("bd_*", "drum_*", "sn_*", "elec_*", "glitch_perc*", "tabla_*", "perc_*")
+         if not any(p.endswith(f"elec_{b}.flac") for b in blips)
+         and "perc_snap" not in p and "perc_door" not in p and "perc_swoosh" not in p]),
+        "sonic-pi")
+    snaps = pi("perc_snap*") + files(SCRATCH + "Human/FingerSnap.wav")
+    table["sampled-snaps"] = ("snaps", clips(snaps), "sample sets")
+    table["sonicpi-loops"] = ("drumloops", *pieces_of([np.tile(c, 2) for c in clips(pi("loop_*"))],
+                                                       rng, 2.0, 5.0), "sonic-pi")
+    beeps = pi(*("elec_" + b for b in blips), "mehackit_phone*")
+    beeps += files(SCRATCH + "Electronic/ComputerBeeps*")
+    table["sampled-beeps"] = ("ringtones", clips(beeps), "sample sets")
+    table["sampled-music"] = ("music", clips(
+        pi("ambi_*", "bass_*", "guit_*") + files(SCRATCH + "Instruments/*", SCRATCH + "Vocals/*")
+        + [p for p in files(SCRATCH + "Music Loops/*") if not any(
+            d in p for d in ("Drum", "HipHop", "Beatbox", "Techno"))]), "sample sets")
+    table["scratch-loops"] = ("drumloops", *pieces_of(clips(
+        [p for p in files(SCRATCH + "Music Loops/*") if any(
+            d in p for d in ("Drum", "HipHop", "Beatbox", "Techno"))]), rng, 2.0, 5.0), "scratch")
+    human = lambda *names: files(*(SCRATCH + "Human/" + n for n in names))
+    table["scratch-coughs"] = ("coughs", clips(human("Cough*", "Sneeze*")), "scratch")
+    table["scratch-laughter"] = ("laughter", clips(human("Laugh*")), "scratch")
+    table["scratch-footsteps"] = ("footsteps", [c for x in clips(human("Footsteps*"))
+                                                for c in pieces(x, rng, 1.5, 4.0)], "scratch")
+    animal = lambda *names: files(*(SCRATCH + "Animal/" + n for n in names))
+    birds = ("Bird*", "Cricket*", "Duck*", "Goose*", "Owl*", "Rooster*")
+    table["scratch-birds"] = ("birdsong", clips(animal(*birds) + pi("misc_crow")), "scratch")
+    table["scratch-household"] = ("household", clips(
+        [p for p in animal("*") if p not in animal(*birds)] + files(SCRATCH + "Effects/*")
+        + human("BabyCry*", "PartyNoise*", "Scream*", "Slurp*")
+        + [p for p in files(SCRATCH + "Electronic/*") if "ComputerBeeps" not in p]), "scratch")
+    noises = [p for p in files(QABCS + "all/noises/*.ogg")
+              if os.path.basename(p)[:-4] not in QABCS_UNSURE]
+    table["qabcs-noises"] = ("household", clips(noises), "qabcs")
+    words = [c for c in clips(files(QABCS + "*/sounds/words/*.ogg")) if len(c) > 0.2 * SR]
+    rng.shuffle(words)  # many languages in every sentence's reach
+    table["qabcs-speech"] = ("speech", joined(words, rng, 300), "qabcs")
+    return table
+
+
 def _task(task):
     """One part of the rendering, with a random generator of its own: a bank's sources, its drum
-    loops, the other first-round sources or the second round's."""
+    loops, the other first-round sources, the second round's or the third's."""
     kind, index, bank = task
     done = os.path.join(CACHE, f"part-{kind}-{bank}.pkl")
     if os.path.exists(done):  # rendered by an earlier run that stopped before the end
@@ -876,6 +965,8 @@ def _task(task):
         out = first_round()
     elif kind == "spoken":
         out = spoken_sources()
+    elif kind == "third":
+        out = third_round()
     else:
         out = extra_sources()
     print(kind, bank, {s: len(v[1]) for s, v in out.items()}, flush=True)
@@ -888,7 +979,7 @@ def main():
     import multiprocessing
     os.makedirs(CACHE, exist_ok=True)
     tasks = [("bank", i, b) for i, b in enumerate(GM_BANKS)]
-    tasks += [("spoken", 0, ""), ("first", 0, ""), ("extra", 0, "")]
+    tasks += [("spoken", 0, ""), ("first", 0, ""), ("extra", 0, ""), ("third", 0, "")]
     tasks += [("loops", i, b) for i, b in enumerate(GM_BANKS)]
     table = {}  # source -> (label or category, clips, [validation flags,] bank)
     with multiprocessing.Pool(3) as workers:
