@@ -100,6 +100,11 @@ def is_val(i):
     return i % 5 == 4
 
 
+def readable_clips(paths):
+    """The trimmed sound of every file that sox or ffmpeg reads."""
+    return [trim(c) for c in map(readable, paths) if c is not None]
+
+
 def readable(path):
     """The sound of a file, or None where neither sox nor ffmpeg reads it (one of lmms-common's
     samples)."""
@@ -533,12 +538,12 @@ def gm_sources(name, font, rng):
 
 def kit_instruments():
     """The instrument name (lower case) of every sample file of the hydrogen kits."""
+    def tag(e):
+        return e.tag.rsplit("}", 1)[-1]  # without the namespace
+
     names = {}
     for xml in glob.glob(KITS + "/*/drumkit.xml"):
         root = ElementTree.parse(xml).getroot()
-        def tag(e):
-            return e.tag.rsplit("}", 1)[-1]  # without the namespace
-
         for instrument in root.iter():
             if tag(instrument) != "instrument":
                 continue
@@ -799,8 +804,7 @@ def extra_sources():
     their own."""
     rng = np.random.default_rng(8)
     table = {}
-    lmms = lambda d: [trim(c) for c in map(readable, sorted(glob.glob(LMMS + d + "/*.ogg")))
-                      if c is not None]
+    lmms = lambda d: readable_clips(sorted(glob.glob(LMMS + d + "/*.ogg")))
     beats = lmms("beats") + lmms("bassloops") + lmms("latin")
     table["lmms-beats"] = ("drumloops", *pieces_of([np.tile(b, 4) for b in beats], rng, 2.0, 5.0),
                            "lmms")
@@ -885,7 +889,6 @@ def third_round():
     rng = np.random.default_rng(10)
     table = {}
     files = lambda *globs: [p for g in globs for p in sorted(glob.glob(g, recursive=True))]
-    clips = lambda paths: audible(c if c is None else trim(c) for c in map(readable, paths))
     # A drum set's sound font holds its kit as a melodic programme. Its hand clap is nearly one of
     # the hydrogen kits' (one recording at five levels) and the two sets share their cymbals, so
     # only one set's drums and toms are taken
@@ -898,50 +901,51 @@ def third_round():
     claps = [p for p in kits if "clap" in p.lower()]
     claps += files(LMMS + "drums/clap*.ogg", SCRATCH + "Percussion/HandClap.wav",
                    CHUCK + "clap_*.wav", KIVY + "*clap*.wav")
-    table["sampled-clap"] = ("clap", clips(claps), "sample sets")
+    table["sampled-clap"] = ("clap", readable_clips(claps), "sample sets")
     drums = [p for p in kits if "clap" not in p.lower()]
     drums += [p for p in files(LMMS + "drums/*.ogg") if "clap" not in p]
     drums += [p for p in files(CHUCK + "*.wav") if "clap" not in p and "geetar" not in p]
     drums += [p for p in files(KIVY + "*.wav") if "clap" not in p]
     drums += [p for p in files(SCRATCH + "Percussion/*") if "HandClap" not in p]
-    table["sampled-drums"] = ("drums", clips(drums), "sample sets")
+    table["sampled-drums"] = ("drums", readable_clips(drums), "sample sets")
     pi = lambda *names: files(*(SONIC_PI + n + ".flac" for n in names))
     blips = ("beep", "blip", "blip2", "blup", "bong", "chime", "ping", "plip")
-    table["sonicpi-drums"] = ("drums", clips(
+    table["sonicpi-drums"] = ("drums", readable_clips(
         [p for p in pi("bd_*", "drum_*", "sn_*", "elec_*", "glitch_perc*", "tabla_*", "perc_*")
          if not any(p.endswith(f"elec_{b}.flac") for b in blips)
          and "perc_snap" not in p and "perc_door" not in p and "perc_swoosh" not in p]),
         "sonic-pi")
     snaps = pi("perc_snap*") + files(SCRATCH + "Human/FingerSnap.wav")
-    table["sampled-snaps"] = ("snaps", clips(snaps), "sample sets")
-    table["sonicpi-loops"] = ("drumloops", *pieces_of([np.tile(c, 2) for c in clips(pi("loop_*"))],
-                                                       rng, 2.0, 5.0), "sonic-pi")
+    table["sampled-snaps"] = ("snaps", readable_clips(snaps), "sample sets")
+    pi_loops = [np.tile(c, 2) for c in readable_clips(pi("loop_*"))]
+    table["sonicpi-loops"] = ("drumloops", *pieces_of(pi_loops, rng, 2.0, 5.0), "sonic-pi")
     beeps = pi(*("elec_" + b for b in blips), "mehackit_phone*")
     beeps += files(SCRATCH + "Electronic/ComputerBeeps*")
-    table["sampled-beeps"] = ("ringtones", clips(beeps), "sample sets")
-    table["sampled-music"] = ("music", clips(
+    table["sampled-beeps"] = ("ringtones", readable_clips(beeps), "sample sets")
+    loops = files(SCRATCH + "Music Loops/*")
+    beats = [p for p in loops if any(d in p for d in ("Drum", "HipHop", "Beatbox", "Techno"))]
+    table["sampled-music"] = ("music", readable_clips(
         pi("ambi_*", "bass_*", "guit_*") + files(SCRATCH + "Instruments/*", SCRATCH + "Vocals/*")
-        + [p for p in files(SCRATCH + "Music Loops/*") if not any(
-            d in p for d in ("Drum", "HipHop", "Beatbox", "Techno"))]), "sample sets")
-    table["scratch-loops"] = ("drumloops", *pieces_of(clips(
-        [p for p in files(SCRATCH + "Music Loops/*") if any(
-            d in p for d in ("Drum", "HipHop", "Beatbox", "Techno"))]), rng, 2.0, 5.0), "scratch")
+        + [p for p in loops if p not in beats]), "sample sets")
+    table["scratch-loops"] = ("drumloops", *pieces_of(readable_clips(beats), rng, 2.0, 5.0),
+                              "scratch")
     human = lambda *names: files(*(SCRATCH + "Human/" + n for n in names))
-    table["scratch-coughs"] = ("coughs", clips(human("Cough*", "Sneeze*")), "scratch")
-    table["scratch-laughter"] = ("laughter", clips(human("Laugh*")), "scratch")
-    table["scratch-footsteps"] = ("footsteps", [c for x in clips(human("Footsteps*"))
+    table["scratch-coughs"] = ("coughs", readable_clips(human("Cough*", "Sneeze*")), "scratch")
+    table["scratch-laughter"] = ("laughter", readable_clips(human("Laugh*")), "scratch")
+    table["scratch-footsteps"] = ("footsteps", [c for x in readable_clips(human("Footsteps*"))
                                                 for c in pieces(x, rng, 1.5, 4.0)], "scratch")
     animal = lambda *names: files(*(SCRATCH + "Animal/" + n for n in names))
     birds = ("Bird*", "Cricket*", "Duck*", "Goose*", "Owl*", "Rooster*")
-    table["scratch-birds"] = ("birdsong", clips(animal(*birds) + pi("misc_crow")), "scratch")
-    table["scratch-household"] = ("household", clips(
+    table["scratch-birds"] = ("birdsong", readable_clips(animal(*birds) + pi("misc_crow")),
+                              "scratch")
+    table["scratch-household"] = ("household", readable_clips(
         [p for p in animal("*") if p not in animal(*birds)] + files(SCRATCH + "Effects/*")
         + human("BabyCry*", "PartyNoise*", "Scream*", "Slurp*")
         + [p for p in files(SCRATCH + "Electronic/*") if "ComputerBeeps" not in p]), "scratch")
     noises = [p for p in files(QABCS + "all/noises/*.ogg")
               if os.path.basename(p)[:-4] not in QABCS_UNSURE]
-    table["qabcs-noises"] = ("household", clips(noises), "qabcs")
-    words = [c for c in clips(files(QABCS + "*/sounds/words/*.ogg")) if len(c) > 0.2 * SR]
+    table["qabcs-noises"] = ("household", readable_clips(noises), "qabcs")
+    words = [c for c in readable_clips(files(QABCS + "*/sounds/words/*.ogg")) if len(c) > 0.2 * SR]
     rng.shuffle(words)  # many languages in every sentence's reach
     table["qabcs-speech"] = ("speech", joined(words, rng, 300), "qabcs")
     return table
