@@ -5,8 +5,10 @@ and a decaying tail, 0.05-0.8 s), a microphone (high-pass 100-400 Hz, low-pass 3
 tilt, sometimes a phone-like compressor) and a level; backgrounds are room noise plus, often,
 another sound 0-30 dB below the target.
 
-- Training windows (0.5 s) carry a label and the set of groups heard in them, so that a
-  leave-one-source-out fold can drop every window in which the held-out group is heard.
+- Training windows (0.5 s, with the seconds before them that a network with a history reads)
+  carry a label and the set of groups heard in them, so that a leave-one-source-out fold can
+  drop every window in which the held-out group is heard. An owner whose clap went unheard
+  claps again: some clap windows end a train of claps.
 - Scenes for evaluation and calibration: clips with one target (one or two claps, or a whistle)
   at a known onset, and long streams of one negative category.
 """
@@ -185,10 +187,19 @@ def target(rng, pool, label):
 
 # ---- training windows --------------------------------------------------------------------------
 
+HISTORY_FRAMES = F.HISTORY  # of every training window
+HISTORY_SAMPLES = HISTORY_FRAMES * F.FRAME_HOP
+TRAIN_SHARE = 0.3  # of the clap windows: the last clap of a train of two to five
+# Evaluation clips: the target this long after the clip's start (the history before the first
+# window that can report it lies in the clip)
+LEAD = 1.0 + HISTORY_SAMPLES / SR
+
+
 def window(rng, pool, label):
-    """One training window, with the frame hop before it (the frame before the window's first,
-    for its pitch continuity): (samples, groups heard)."""
-    n = WINDOW + F.FRAME_HOP
+    """One training window, with the history before it and the frame hop before that (the frame
+    before the first, for its pitch continuity): (samples, groups heard)."""
+    w0 = HISTORY_SAMPLES  # where the window's own samples (and their frame hop) start
+    n = w0 + WINDOW + F.FRAME_HOP
     heard_groups = set()
     level = db(rng.uniform(-35, -1))
     if label == "background":
@@ -199,7 +210,7 @@ def window(rng, pool, label):
         heard_groups.add(group)
         y = heard(rng, c)
         x = bed(rng, pool, n, level, heard_groups, chance=0.3)
-        place(x, y * level, int(rng.integers(-len(y) + SR // 20, n - SR // 20)))
+        place(x, y * level, w0 + int(rng.integers(-len(y) + SR // 20, n - w0 - SR // 20)))
         if rng.random() < 0.03:
             x *= 0.0 if rng.random() < 0.3 else 1e-3
     else:
@@ -211,16 +222,29 @@ def window(rng, pool, label):
             if rng.random() < 0.4:
                 pos = n - int(rng.uniform(0.025, 0.1) * SR)
             else:
-                pos = int(rng.integers(F.FRAME_HOP, n - SR // 40))
+                pos = w0 + int(rng.integers(F.FRAME_HOP, n - w0 - SR // 40))
+            if rng.random() < TRAIN_SHARE:
+                clap_train(rng, pool, name, x, level, pos, int(rng.integers(1, 5)))
         else:  # at least 0.2 s of the whistle heard
             need = min(len(y), SR // 5)
-            pos = int(rng.integers(-(len(y) - need), n - need + 1))
+            pos = w0 + int(rng.integers(-(len(y) - need), n - w0 - need + 1))
         place(x, y * level, pos)
     x *= target_gain(rng, x) if rng.random() < 0.5 else 1.0
     peak = np.abs(x).max()
     if peak > 0.99:
         x *= 0.99 / peak
     return x.astype(np.float32), heard_groups
+
+
+def clap_train(rng, pool, name, x, level, last, count):
+    """Adds `count` claps of the source `name` before the one at `last` (a train, as an owner
+    claps again): 0.25-0.7 s apart, each within 6 dB of the last."""
+    pos = last
+    for _ in range(count):
+        pos -= int(rng.uniform(0.25, 0.7) * SR)
+        _, c = pool.pick(rng, [name])
+        place(x, heard(rng, c) * level * db(rng.uniform(-6, 0)), pos)
+    return pos
 
 
 def windows(seed, pool, counts):
@@ -238,17 +262,22 @@ def windows(seed, pool, counts):
 
 # ---- evaluation scenes -------------------------------------------------------------------------
 
-def target_clip(rng, pool, label, bed_pool):
-    """A 3 s clip with one target at 1.0 s: (samples, onset s, end s, source)."""
-    n = 3 * SR
+def target_clip(rng, pool, label, bed_pool, lead=LEAD, train=0):
+    """A clip with one target `lead` s after its start and 2 s after that: (samples, onset s,
+    end s, source). With `train`, the clap is the last of a train of that many claps: (samples,
+    the first clap's onset, the last one's, source)."""
+    n = int((lead + 2) * SR)
     name, y = target(rng, pool, label)
     if label == "whistle":
         y = y[:int(2 * SR)]
     gain = target_gain(rng, y)
     x = bed(rng, bed_pool, n, gain, set(), chance=0.5)
-    onset = SR + int(rng.integers(0, F.HOP))  # anywhere between two window ends
+    onset = int(lead * SR) + int(rng.integers(0, F.HOP))  # anywhere between two window ends
     place(x, y * gain, onset)
-    return np.clip(x, -1, 1).astype(np.float32), onset / SR, (onset + len(y)) / SR, name
+    end = onset + len(y)
+    if train:
+        onset, end = clap_train(rng, pool, name, x, gain, onset, train - 1), onset
+    return np.clip(x, -1, 1).astype(np.float32), onset / SR, end / SR, name
 
 
 def negative_stream(rng, pool, group, seconds, spans=None):

@@ -29,8 +29,7 @@ def fold(models):
         out[name] = (np.concatenate if name.startswith("b") else np.stack)([p[name] for p in models])
     out["w4"] = (np.concatenate([p["w4"] for p in models], axis=0) / len(models)).astype(np.float32)
     out["b4"] = (sum(p["b4"] for p in models) / len(models)).astype(np.float32)
-    return {**out, **F.structure(first.get("continuityFloor", 0.0), first.get("layers", [(1, 1)]),
-                                 first.get("poolAll", False), len(models))}
+    return {**out, **F.structure_of({**first, "groups": len(models)})}
 
 
 def main():

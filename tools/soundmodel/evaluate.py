@@ -45,8 +45,8 @@ LABEL_INDEX = {"clap": 0, "whistle": 1}
 
 
 def load_corpus():
-    with open(os.path.join(HERE, "cache", "corpus.pkl"), "rb") as f:
-        return pickle.load(f)
+    import corpus as C
+    return C.load()
 
 
 def label_of(name):
@@ -56,7 +56,8 @@ def label_of(name):
 def standardisation(pool, floor=0.0):
     """Mean and spread of every frame feature over a sample of the pool's windows, as a network
     with this continuity floor reads them."""
-    sample = F.scaled(pool["feats"][:: max(1, len(pool["feats"]) // 20000)].astype(np.float32), floor)
+    sample = F.scaled(pool["feats"][:: max(1, len(pool["feats"]) // 20000), -F.frame_count():]
+                      .astype(np.float32), floor)
     return sample.mean(axis=(0, 1)), sample.std(axis=(0, 1)) + 1e-3
 
 
@@ -131,14 +132,14 @@ def report(corpus, net, bias, name, parts=("test", "val")):
         lines.append(f"{name}, " + ("test banks (never heard, never used to choose anything):"
                                     if part == "test" else
                                     "validation scenes (the calibration's own data):"))
-        allres = {"clap": [], "whistle": []}
+        allres = {"claps": [], "whistles": [], "clap trains": []}
         for source, clips in corpus[part]["target"].items():
             line, res = target_line(source, net, bias, clips)
-            allres[label_of(source)] += res
+            allres["clap trains" if source.endswith(" train") else label_of(source) + "s"] += res
             lines.append("  " + line)
-        for label, res in allres.items():
+        for kind, res in allres.items():
             if res:
-                lines.append(f"  {'all ' + label + 's':22s} {M.summary(res)}")
+                lines.append(f"  {'all ' + kind:22s} {M.summary(res)}")
         for group, frames in corpus[part]["negative"].items():
             lines.append("  " + negative_line(group, net, bias, frames)[0])
     print("\n".join(lines), flush=True)
@@ -161,7 +162,8 @@ def curve(corpus, net, name, budgets=(1, 2, 3, 10, 30, 100), part="val"):
     false-alarm budgets (alarms per hour of any one validation negative category): how far
     apart the classes are, whatever the operating point."""
     negatives = calibration_set(net, corpus["val"])
-    clips = {source: M.scored(net, c) for source, c in corpus[part]["target"].items()}
+    clips = {source: M.scored(net, c) for source, c in corpus[part]["target"].items()
+             if not source.endswith(" train")}
     lines = [f"{name}: {'validation' if part == 'val' else 'test-bank'} recall at other "
              "false-alarm budgets (per hour, per label, on the validation negatives)"]
     for budget in budgets:
@@ -224,7 +226,7 @@ def bench_clips():
         pool = D.Pool(src, [n for n, s in src.items() if s["test"] and s["label"] == label], "all")
         x, onsets, ends = np.zeros(0, np.float32), [], []
         for i in range(12):
-            clip, onset, end, _ = D.target_clip(rng, pool, label, beds)
+            clip, onset, end, _ = D.target_clip(rng, pool, label, beds, lead=1.0)
             at = len(x) / F.SAMPLE_RATE
             onsets.append(round(at + onset, 4))
             ends.append(round(at + min(end + 0.5, 2.0), 4))

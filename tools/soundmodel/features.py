@@ -21,8 +21,14 @@ LOG_FLOOR = 1e-6
 CONTEXT = 5            # frames seen by one position of the first layer
 LABELS = ["clap", "whistle", "background"]
 MAGIC = b"SNSC"
-VERSION = 5           # 5 adds "layers", "poolAll" and "groups"; 4 "continuityFloor"; 3 the tonal
-                      # features ("tonal"); 2 "tensorsCrc32"
+VERSION = 6           # 6 adds "history"; 5 "layers", "poolAll" and "groups"; 4 "continuityFloor";
+                      # 3 the tonal features ("tonal"); 2 "tensorsCrc32". A model is written with
+                      # the lowest version that holds it.
+# The seconds before a window: the positions of the last layer that start on the HISTORY frames
+# before the window's first, pooled (maximum and mean) beside the window's own (a drum loop's
+# back beat has drums before it, a lone clap has not). Positions before the stream's start do
+# not exist: the pooling takes those that do (0 when none does).
+HISTORY = 200
 # Tonal features appended to the mel bands of every frame, from its linear power spectrum: the
 # strongest partial between TONAL_LOW and TONAL_HIGH Hz and
 #   purity      log of its power (bins within TONAL_HALF of the peak) over the power between
@@ -154,21 +160,32 @@ def layer_name(prefix, i):
     return f"{prefix}2" if i == 0 else f"{prefix}2.{i}"
 
 
-def structure(floor=0.0, layers=((1, 1),), pool_all=False, groups=1):
+def structure(floor=0.0, layers=((1, 1),), pool_all=False, groups=1, history=0):
     """The header entries of a network's shape that differ from the plain network's."""
     layers = [list(map(int, layer)) for layer in layers]
     return {**({"continuityFloor": float(floor)} if floor else {}),
             **({"layers": layers} if layers != [[1, 1]] else {}),
             **({"poolAll": True} if pool_all else {}),
-            **({"groups": int(groups)} if groups != 1 else {})}
+            **({"groups": int(groups)} if groups != 1 else {}),
+            **({"history": int(history)} if history else {})}
 
 
-STRUCTURE = ["continuityFloor", "layers", "poolAll", "groups"]
+STRUCTURE = ["continuityFloor", "layers", "poolAll", "groups", "history"]
 
 
-def forward(params, feats):
+def structure_of(params):
+    """structure() of a model's parameters."""
+    return structure(params.get("continuityFloor", 0.0), params.get("layers", [(1, 1)]),
+                     params.get("poolAll", False), params.get("groups", 1),
+                     params.get("history", 0))
+
+
+def forward(params, feats, available=None):
     """Network on (B, T, FEATURES) frame features -> logits (B, labels): the reference of what
-    the runtime computes (the file format in README.md)."""
+    the runtime computes (the file format in README.md). A model with a history reads its
+    HISTORY frames before the window's first too (T = history + frame_count()), of which the
+    last `available` (all when None) lie in the stream."""
+    history = params.get("history", 0)
     feats = scaled(feats[..., :len(params["mean"])], params.get("continuityFloor", 0))
     h = np.maximum(context_rows((feats - params["mean"]) / params["std"]) @ params["w1"]
                    + params["b1"], 0)
@@ -183,11 +200,15 @@ def forward(params, feats):
         a = sum(np.einsum("btgi,gio->btgo", x, w[:, k]) for k, x in enumerate(parts))
         h = np.maximum(a.reshape(h.shape[0], t, -1) + b, 0)
         levels.append(h)
-    if not params.get("poolAll"):
-        levels = levels[-1:]
-    rows = np.concatenate([np.stack([v.max(axis=1).reshape(len(v), g, -1),
-                                     v.mean(axis=1).reshape(len(v), g, -1)], axis=2)
-                           for v in levels], axis=2).reshape(len(feats), g, -1)
+    pools = [(m[:, history:].max(axis=1), m[:, history:].mean(axis=1)) for m in
+             (levels if params.get("poolAll") else levels[-1:])]
+    if history:
+        a = history if available is None else available
+        past = levels[-1][:, history - a:history]
+        none = np.zeros_like(levels[-1][:, 0])
+        pools.append((past.max(axis=1) if a else none, past.mean(axis=1) if a else none))
+    rows = np.concatenate([np.stack([m.reshape(len(m), g, -1), a.reshape(len(a), g, -1)], axis=2)
+                           for m, a in pools], axis=2).reshape(len(feats), g, -1)
     w3 = params["w3"].reshape(g, rows.shape[2], -1)
     h3 = np.maximum(np.einsum("bgi,gio->bgo", rows, w3).reshape(len(feats), -1) + params["b3"], 0)
     return h3 @ params["w4"] + params["b4"]
@@ -224,14 +245,14 @@ def save_model(path, params):
         "tonalSpan": [TONAL_SPAN_LOW, TONAL_SPAN_HIGH],
         "tonalHalfWidth": TONAL_HALF,
         "context": CONTEXT,
-        **structure(params.get("continuityFloor", 0.0), params.get("layers", [(1, 1)]),
-                    params.get("poolAll", False), params.get("groups", 1)),
+        **structure_of(params),
         "tensors": [{"name": n, "shape": list(np.asarray(t).shape)} for n, t in tensors],
         "tensorsCrc32": zlib.crc32(data),
     }
     blob = json.dumps(header, separators=(",", ":")).encode("utf-8")
     with open(path, "wb") as f:
-        f.write(MAGIC + struct.pack("<II", VERSION, len(blob)) + blob + data)
+        f.write(MAGIC + struct.pack("<II", VERSION if "history" in header else 5, len(blob))
+                + blob + data)
 
 
 def load_model(path):
@@ -239,7 +260,7 @@ def load_model(path):
         data = f.read()
     assert data[:4] == MAGIC
     version, length = struct.unpack("<II", data[4:12])
-    assert version in (1, 2, 3, 4, VERSION)
+    assert version in (1, 2, 3, 4, 5, VERSION)
     header = json.loads(data[12:12 + length])
     pos = 12 + length
     if version >= 2:
@@ -255,10 +276,14 @@ def load_model(path):
 
 def classify_stream(params, samples):
     """Runs the windows of a 16 kHz stream as the runtime does (the frames of the whole stream,
-    each window taking its own): yields (end_sample, probs, window features)."""
+    each window taking its own, and with a history the frames before it that the stream has):
+    yields (end_sample, logits, window features)."""
     frames = logmel(samples)
-    step = HOP // FRAME_HOP
+    history = params.get("history", 0)
     for start in range(0, len(samples) - WINDOW + 1, HOP):
-        feats = frames[start // FRAME_HOP:start // FRAME_HOP + frame_count()]
-        probs = softmax(forward(params, feats[None]).astype(np.float64))[0]
-        yield start + WINDOW, probs, feats
+        first = start // FRAME_HOP
+        a = min(first, history)
+        seen = np.concatenate([np.zeros((history - a, frames.shape[1]), frames.dtype),
+                               frames[first - a:first + frame_count()]])
+        logits = forward(params, seen[None], a)[0].astype(np.float64)
+        yield start + WINDOW, logits, frames[first:first + frame_count()]

@@ -63,10 +63,12 @@ def margins(z):
     return clap, whistle
 
 
-def hard_windows(net, streams, per_label, spacing=3):
-    """Log-mel windows (n, frames, mels) and their categories, of the streams that `net` takes most for a clap, and
-    most for a whistle: per label the `per_label` highest margins over all categories, at
-    least `spacing` windows apart within a stream (neighbours are nearly the same window)."""
+def hard_windows(net, streams, per_label, history=0, spacing=3):
+    """Log-mel windows (n, frames, mels), each with the `history` frames before it, and their
+    categories, of the streams that `net` takes most for a clap, and most for a whistle: per
+    label the `per_label` highest margins over all categories, at least `spacing` windows
+    apart within a stream (neighbours are nearly the same window), none so near the stream's
+    start that the history would not fit."""
     frames_per_window = F.frame_count()
     step = F.HOP // F.FRAME_HOP
     scored = []
@@ -83,12 +85,14 @@ def hard_windows(net, streams, per_label, spacing=3):
         count = 0
         for s, w, m in cands:
             s, w = int(s), int(w)
+            if step * w < history:
+                continue
             near = taken.setdefault(s, [])
             if any(abs(w - t) < spacing for t in near):
                 continue
             near.append(w)
             frames = scored[s][1]
-            out.append(frames[step * w:step * w + frames_per_window])
+            out.append(frames[step * w - history:step * w + frames_per_window])
             groups.append(scored[s][0])
             picked.setdefault((label, scored[s][0]), []).append(m)
             count += 1

@@ -23,31 +23,35 @@ FRAMES_PER_HOP = HOP // FRAME_HOP
 
 class Net(nn.Module):
     def __init__(self, mean, std, h1=64, h2=64, h3=64, floor=0.0, layers=((1, 1),),
-                 pool_all=False, groups=1):
+                 pool_all=False, groups=1, history=0):
         """mean and std have one value per frame feature the network reads: the first
         len(mean) of every frame (a network without the tonal features reads the mel bands);
         with floor, the continuity on the log scale (features.scaled). layers: (taps, dilation)
         of each layer after the first, a convolution over the positions of the layer before;
         pool_all: the head pools every one of those layers, not the last alone; groups: the
-        layers after the first are that many networks side by side (an ensemble's file)."""
+        layers after the first are that many networks side by side (an ensemble's file);
+        history: the positions of the last layer on that many frames before the window are
+        pooled too (features.HISTORY)."""
         super().__init__()
         self.floor = floor if len(mean) > F.CONTINUITY else 0.0
         self.register_buffer("mean", torch.tensor(mean, dtype=torch.float32))
         self.register_buffer("std", torch.tensor(std, dtype=torch.float32))
         self.inputs = len(mean)
         self.layers = [tuple(int(v) for v in layer) for layer in layers]
-        self.pool_all, self.groups = bool(pool_all), groups
+        self.pool_all, self.groups, self.history = bool(pool_all), groups, int(history)
         self.c1 = nn.Conv1d(self.inputs, h1, F.CONTEXT)
         self.later = nn.ModuleList(
             [nn.Conv1d(h1 if i == 0 else h2, h2, taps, dilation=dilation, groups=groups)
              for i, (taps, dilation) in enumerate(self.layers)])
         self.spans = list(np.cumsum([F.CONTEXT] + [(t - 1) * d for t, d in self.layers])[1:])
         self.pooled = self.spans if self.pool_all else self.spans[-1:]
-        self.d3 = nn.Conv1d(2 * h2 * len(self.pooled), h3, 1, groups=groups)
+        self.d3 = nn.Conv1d(2 * h2 * (len(self.pooled) + (1 if history else 0)), h3, 1,
+                            groups=groups)
         self.d4 = nn.Linear(h3, len(F.LABELS))
 
     def levels(self, frames):
-        """(B, T, features) frames -> the pooled layers' outputs, (B, h2, T - span + 1) each."""
+        """(B, T, features) frames -> the pooled layers' outputs, (B, h2, T - span + 1) each
+        (the last layer last)."""
         x = frames[..., :self.inputs]
         if self.floor:
             x = torch.cat([x[..., :F.CONTINUITY], torch.log(x[..., F.CONTINUITY:F.CONTINUITY + 1] + self.floor),
@@ -60,17 +64,32 @@ class Net(nn.Module):
         return out if self.pool_all else out[-1:]
 
     def head(self, pooled):
-        """pooled: per level (maxima, means), each (B, h2, windows) -> (B, windows, labels),
-        the rows of each group together (the file's order)."""
+        """pooled: per level (maxima, means), each (B, h2, windows), then those of the history
+        -> (B, windows, labels), the rows of each group together (the file's order)."""
         g = self.groups
         rows = torch.cat([torch.stack([m.unflatten(1, (g, -1)), a.unflatten(1, (g, -1))], dim=2)
                           for m, a in pooled], dim=2)  # (B, g, 2 * levels, h2 / g, windows)
         h = torch.relu(self.d3(rows.flatten(1, 3)))
         return self.d4(h.transpose(1, 2))
 
-    def forward(self, frames):
-        return self.head([(h.amax(dim=2, keepdim=True), h.mean(dim=2, keepdim=True))
-                          for h in self.levels(frames)])[:, 0]
+    def forward(self, frames, available=None):
+        """Logits of windows (B, frames, features): the window's frames, after as many history
+        frames as the network reads (more are let go); `available` (B,): how many of those
+        history frames lie in the stream (all when None)."""
+        frames = frames[:, frames.shape[1] - self.history - F.frame_count():]
+        levels = self.levels(frames)
+        h = self.history
+        pooled = [(v[..., h:].amax(dim=2, keepdim=True), v[..., h:].mean(dim=2, keepdim=True))
+                  for v in levels]
+        if h:
+            past = levels[-1][..., :h]
+            count = torch.full((len(frames),), float(h))
+            if available is not None:
+                count = available.float()
+                past = past * (torch.arange(h)[None, :] >= h - available[:, None])[:, None]
+            pooled.append((past.amax(dim=2, keepdim=True),
+                           (past.sum(dim=2) / count.clamp(min=1)[:, None])[..., None]))
+        return self.head(pooled)[:, 0]
 
     def stream_logits(self, frames):
         """Logits of every window of a recording from its frames (T, features): the window
@@ -82,6 +101,14 @@ class Net(nn.Module):
                 per = F.frame_count() - span + 1
                 pooled.append((nn.functional.max_pool1d(h, per, FRAMES_PER_HOP),
                                nn.functional.avg_pool1d(h, per, FRAMES_PER_HOP)))
+            if self.history:  # positions before the stream's start are absent: a zero
+                k = self.history  # (at most every value's floor) that no mean counts
+                past = nn.functional.pad(levels[-1], (k, 0))
+                windows = pooled[0][0].shape[2]
+                count = torch.clamp(FRAMES_PER_HOP * torch.arange(windows), min=1, max=k)
+                pooled.append((nn.functional.max_pool1d(past, k, FRAMES_PER_HOP)[..., :windows],
+                               nn.functional.avg_pool1d(past, k, FRAMES_PER_HOP)[..., :windows]
+                               * k / count))
             return self.head(pooled)[0].numpy().astype(np.float64)
 
     def export(self, bias=(0.0, 0.0, 0.0)):
@@ -101,7 +128,7 @@ class Net(nn.Module):
         out["w3"] = (w3[0] if g == 1 else w3).copy()
         out.update({"b3": t["d3.bias"], "w4": t["d4.weight"].T.copy(),
                     "b4": (t["d4.bias"] + np.asarray(bias, np.float32)).astype(np.float32)})
-        return {**out, **F.structure(self.floor, self.layers, self.pool_all, g)}
+        return {**out, **F.structure(self.floor, self.layers, self.pool_all, g, self.history)}
 
 
 def stream_frames(x):
@@ -132,9 +159,11 @@ def report_times(ends):
 
 
 def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print,
-          sample_weights=None, floor=0.0, layers=((1, 1),), pool_all=False):
+          sample_weights=None, floor=0.0, layers=((1, 1),), pool_all=False, history=0,
+          partial=0.1):
     """Adam on class-balanced cross-entropy over the windows selected by mask; a window with a
-    sample weight w counts w times (hard negatives)."""
+    sample weight w counts w times (hard negatives). With a history, a share `partial` of the
+    windows sees only part of it (as at the start of a stream)."""
     torch.manual_seed(seed)
     rng = np.random.default_rng(seed)
     idx = np.nonzero(mask)[0]
@@ -143,7 +172,7 @@ def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print
     weights = torch.tensor(len(y) / (len(F.LABELS) * np.maximum(counts, 1)), dtype=torch.float32)
     if sample_weights is None:
         sample_weights = np.ones(len(labels), np.float32)
-    net = Net(mean, std, width, width, width, floor, layers, pool_all)
+    net = Net(mean, std, width, width, width, floor, layers, pool_all, history=history)
     opt = torch.optim.Adam(net.parameters(), lr=3e-3, weight_decay=1e-5)
     batch = 256
     steps = epochs * (len(idx) // batch)
@@ -157,7 +186,12 @@ def train(pool_feats, labels, mask, mean, std, epochs, seed, width=64, log=print
             xb = torch.from_numpy(pool_feats[b].astype(np.float32))
             yb = torch.from_numpy(labels[b])
             wb = torch.from_numpy(sample_weights[b].astype(np.float32))
-            loss = (loss_fn(net(xb), yb) * wb).sum() / (weights[yb] * wb).sum()
+            available = None
+            if history:
+                cut = rng.random(len(b)) < partial
+                available = torch.from_numpy(np.where(cut, rng.integers(0, history + 1, len(b)),
+                                                      history))
+            loss = (loss_fn(net(xb, available), yb) * wb).sum() / (weights[yb] * wb).sum()
             opt.zero_grad()
             loss.backward()
             opt.step()
@@ -252,7 +286,7 @@ def from_params(params):
     h1, h3 = params["w1"].shape[1], params["b3"].shape[0]
     h2 = params["b2"].shape[0]
     net = Net(params["mean"], params["std"], h1, h2, h3, params.get("continuityFloor", 0.0),
-              layers, params.get("poolAll", False), g)
+              layers, params.get("poolAll", False), g, params.get("history", 0))
     state = {"mean": params["mean"], "std": params["std"],
              "c1.weight": params["w1"].reshape(F.CONTEXT, len(params["mean"]), h1).transpose(2, 1, 0),
              "c1.bias": params["b1"], "d3.bias": params["b3"],

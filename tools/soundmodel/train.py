@@ -10,9 +10,10 @@ each of these networks, earlier rounds first, takes most for a clap or a whistle
 streams of mine.py), --hard-count N (per label and network), --hard-weight W,
 --continuity-floor E (the network reads log(continuity + E); 0 the plain scale), --layers
 TxD,TxD (taps and dilation of each layer after the first; 1x1 the plain network), --pool-all
-(the head pools every layer after the first, not the last alone), --seed N.
---layered-fixture writes the runtime's fixture of a small model of every structure the file
-holds.
+(the head pools every layer after the first, not the last alone), --history N (the last layer's
+positions on the N frames before the window pooled too; at most features.HISTORY), --seed N.
+--layered-fixture writes the runtime's fixtures of a small model of every structure the file
+holds, without a history (layered.*) and with one (history.*).
 
 Run render_sources.py, corpus.py (and mine.py for --hard) first; nice -n 19,
 OMP_NUM_THREADS=2. Deterministic for given package versions (fixed seeds).
@@ -67,8 +68,7 @@ def make_fixture(p, claps):
     def sureness(x):
         margins = []
         for shift in (0, 400, 800, 1200):
-            z = np.array([F.forward(p, feats[None])[0] for _, _, feats in
-                          F.classify_stream(p, x[shift:])])
+            z = np.array([z for _, z, _ in F.classify_stream(p, x[shift:])])
             margins.append((z[:, 0] - np.logaddexp(z[:, 1], z[:, 2])).max())
         return min(margins)
 
@@ -77,9 +77,9 @@ def make_fixture(p, claps):
     os.makedirs(FIXTURES, exist_ok=True)
     x = write_wav(os.path.join(FIXTURES, "clap_16k.wav"), x)
     windows = []
-    for end, prob, feats in F.classify_stream(p, x):
-        windows.append({"end": end, "probabilities": [float(v) for v in prob],
-                        "logits": [float(v) for v in F.forward(p, feats[None])[0]],
+    for end, z, feats in F.classify_stream(p, x):
+        windows.append({"end": end, "probabilities": [float(v) for v in F.softmax(z[None])[0]],
+                        "logits": [float(v) for v in z],
                         "logmelFirstFrame": [float(v) for v in feats[0]],
                         "logmelLastFrame": [float(v) for v in feats[-1]]})
     with open(os.path.join(FIXTURES, "clap_16k.json"), "w") as f:
@@ -87,10 +87,11 @@ def make_fixture(p, claps):
     print("fixture:", [(w["end"], round(w["probabilities"][0], 7)) for w in windows])
 
 
-def make_layered_fixture():
+def make_layered_fixture(name="layered", history=0):
     """A small model of every structure the file format holds (dilated layers, all of them
-    pooled, two groups; weights from a fixed seed) and its logits, by the reference network of
-    features.py, for every window of the fixture clip: the runtime must compute the same."""
+    pooled, two groups, and a history of `history` frames; weights from a fixed seed) and its
+    logits, by the reference network of features.py, for every window of the fixture clip: the
+    runtime must compute the same."""
     rng = np.random.default_rng(7)
     layers, groups, width = [(3, 2), (2, 4)], 2, 8
     params = {"mean": rng.normal(0, 1, F.FEATURES).astype(np.float32),
@@ -100,20 +101,25 @@ def make_layered_fixture():
     for i, (taps, _) in enumerate(layers):
         params[F.layer_name("w", i)] = rng.normal(0, 0.3, (groups, taps * width // groups, width // groups))
         params[F.layer_name("b", i)] = rng.normal(0, 0.1, width)
-    params.update({"w3": rng.normal(0, 0.3, (groups, 2 * len(layers) * width // groups, width // groups)),
+    pooled = len(layers) + (1 if history else 0)
+    params.update({"w3": rng.normal(0, 0.3, (groups, 2 * pooled * width // groups, width // groups)),
                    "b3": rng.normal(0, 0.1, width), "w4": rng.normal(0, 0.5, (width, 3)),
                    "b4": rng.normal(0, 0.1, 3)})
     params = {k: np.asarray(v, np.float32) for k, v in params.items()}
-    params.update(F.structure(F.CONTINUITY_FLOOR, layers, True, groups))
-    path = os.path.join(FIXTURES, "layered.snsc")
+    params.update(F.structure(F.CONTINUITY_FLOOR, layers, True, groups, history))
+    path = os.path.join(FIXTURES, name + ".snsc")
     F.save_model(path, params)
     params = F.load_model(path)[1]
     with wave.open(os.path.join(FIXTURES, "clap_16k.wav")) as w:
         x = np.frombuffer(w.readframes(w.getnframes()), "<i2").astype(np.float32) / 32768.0
-    windows = [{"end": end, "logits": [float(v) for v in F.forward(params, feats[None])[0]]}
-               for end, _, feats in F.classify_stream(params, x)]
-    with open(os.path.join(FIXTURES, "layered.json"), "w") as f:
-        json.dump({"labels": F.LABELS, "windows": windows}, f, indent=1)
+    def windows(x):
+        return [{"end": end, "logits": [float(v) for v in z]}
+                for end, z, _ in F.classify_stream(params, x)]
+    out = {"labels": F.LABELS, "windows": windows(x)}
+    if history:  # the clip after 2 s of digital silence: windows whose history is all silent
+        out["windowsAfterSilence"] = windows(np.concatenate([np.zeros(2 * F.SAMPLE_RATE, x.dtype), x]))
+    with open(os.path.join(FIXTURES, name + ".json"), "w") as f:
+        json.dump(out, f, indent=1)
 
 
 def layers_of(text):
@@ -129,19 +135,21 @@ def prominence_db(feats):
     """How far the loudest frame of each window stands above its quieter frames (the 10th
     percentile of frame energies), in dB: a clap masked by a louder background stands out
     little."""
-    e = np.log(np.exp(feats.astype(np.float32)).sum(axis=-1))
+    e = np.log(np.exp(feats[:, -F.frame_count():, :F.MELS].astype(np.float32)).sum(axis=-1))
     return (e.max(axis=1) - np.percentile(e, 10, axis=1)) * 10.0 / np.log(10.0)
 
 
 _MINED = {}
 
 
-def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=frozenset()):
+def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=frozenset(),
+                 history=0):
     """The pool's windows, clap windows only where the clap clearly stands out (clear_db), and
     the hard negatives that each of hard_models (comma-separated model files) takes most for a
-    clap or a whistle, weighted. Nothing of the groups in `held` (a leave-one-source-out fold)."""
+    clap or a whistle, weighted. Nothing of the groups in `held` (a leave-one-source-out fold).
+    Each window with the `history` frames before it."""
     pool = corpus["pool"]
-    feats, labels = pool["feats"], pool["labels"]
+    feats, labels = pool["feats"][:, pool["feats"].shape[1] - history - F.frame_count():], pool["labels"]
     mask = np.array([not (h & held) for h in pool["heard"]])
     if clear_db > 0:
         clap = labels == 0
@@ -158,7 +166,7 @@ def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=fr
             if (path, hard_count) not in _MINED:  # the same for every fold
                 streams = mine.load() if streams is None else streams
                 _MINED[path, hard_count] = mine.hard_windows(
-                    M.from_params(F.load_model(path)[1]), streams, hard_count)
+                    M.from_params(F.load_model(path)[1]), streams, hard_count, history)
             hard, groups, summary = _MINED[path, hard_count]
             hard = hard[[g not in held for g in groups]]
             print(f"hard negatives from {path} (label, category): (count, lowest margin)",
@@ -179,12 +187,14 @@ def main():
     mean, std = E.standardisation(corpus["pool"], floor)
     feats, labels, mask, weights = training_set(
         corpus, option("--clear", CLEAR_DB, float), option("--hard", None),
-        option("--hard-count", HARD_COUNT, int), option("--hard-weight", HARD_WEIGHT, float))
+        option("--hard-count", HARD_COUNT, int), option("--hard-weight", HARD_WEIGHT, float),
+        history=history)
     layers = layers_of(option("--layers", LAYERS))
+    history = option("--history", 0, int)
     start = time.time()
     net = M.train(feats, labels, mask, mean, std, epochs, seed=option("--seed", 11, int),
                   width=width, sample_weights=weights, floor=floor, layers=layers,
-                  pool_all="--pool-all" in sys.argv,
+                  pool_all="--pool-all" in sys.argv, history=history,
                   log=lambda s: print(s, f"({time.time() - start:.0f} s)", flush=True))
     negatives = E.calibration_set(net, corpus["val"])
     bias = M.calibrate(negatives)
@@ -204,6 +214,7 @@ def main():
 if __name__ == "__main__":
     if "--layered-fixture" in sys.argv:
         make_layered_fixture()
+        make_layered_fixture("history", 30)
     elif "--fixture" in sys.argv:  # the fixture of the model in the resources, again
         with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
             sources = pickle.load(f)
