@@ -190,6 +190,9 @@ def target(rng, pool, label):
 HISTORY_FRAMES = F.HISTORY  # of every training window
 HISTORY_SAMPLES = HISTORY_FRAMES * F.FRAME_HOP
 TRAIN_SHARE = 0.3  # of the clap windows: the last clap of a train of two to five
+# Of the background windows: their category's sounds heard before (as music, speech or birds go
+# on), one after another as in the evaluation's streams
+STREAM_SHARE = 0.6
 # Evaluation clips: the target this long after the clip's start (the history before the first
 # window that can report it lies in the clip)
 LEAD = 1.0 + HISTORY_SAMPLES / SR
@@ -210,7 +213,14 @@ def window(rng, pool, label):
         heard_groups.add(group)
         y = heard(rng, c)
         x = bed(rng, pool, n, level, heard_groups, chance=0.3)
-        place(x, y * level, w0 + int(rng.integers(-len(y) + SR // 20, n - w0 - SR // 20)))
+        pos = w0 + int(rng.integers(-len(y) + SR // 20, n - w0 - SR // 20))
+        place(x, y * level, pos)
+        stream = rng.random() < STREAM_SHARE
+        while stream and pos > 0:  # the category's sounds before it, back to the history's start
+            _, c = pool.pick(rng, pool.names("background", group))
+            y = heard(rng, c)
+            pos -= len(y) + int(rng.uniform(0.0, 1.0) * SR)
+            place(x, y * level * db(rng.uniform(-12, 3)), pos)
         if rng.random() < 0.03:
             x *= 0.0 if rng.random() < 0.3 else 1e-3
     else:

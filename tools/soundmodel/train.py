@@ -142,6 +142,22 @@ def prominence_db(feats):
 _MINED = {}
 
 
+class Rows:
+    """Windows of several arrays (the pool's mapped file, the mined windows) as one, without
+    copying them into one: rows are read by sorted index arrays, as training reads them."""
+
+    def __init__(self, *parts):
+        self.parts = [q for p in parts for q in (p.parts if isinstance(p, Rows) else [p])]
+        self.starts = np.cumsum([0] + [len(p) for p in self.parts])
+
+    def __len__(self):
+        return int(self.starts[-1])
+
+    def __getitem__(self, index):
+        return np.concatenate([p[index[(index >= a) & (index < b)] - a] for p, a, b in
+                               zip(self.parts, self.starts[:-1], self.starts[1:])])
+
+
 def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=frozenset(),
                  history=0):
     """The pool's windows, clap windows only where the clap clearly stands out (clear_db), and
@@ -171,7 +187,7 @@ def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=fr
             hard = hard[[g not in held for g in groups]]
             print(f"hard negatives from {path} (label, category): (count, lowest margin)",
                   summary, flush=True)
-            feats = np.concatenate([feats, hard])
+            feats = Rows(feats, hard)
             labels = np.concatenate([labels, np.full(len(hard), 2, labels.dtype)])
             mask = np.concatenate([mask, np.ones(len(hard), bool)])
             weights = np.concatenate([weights, np.full(len(hard), hard_weight, np.float32)])
