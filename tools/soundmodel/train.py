@@ -201,12 +201,12 @@ def main():
     out = option("--out", MODEL)
     floor = option("--continuity-floor", F.CONTINUITY_FLOOR, float)
     mean, std = E.standardisation(corpus["pool"], floor)
+    history = option("--history", 0, int)
     feats, labels, mask, weights = training_set(
         corpus, option("--clear", CLEAR_DB, float), option("--hard", None),
         option("--hard-count", HARD_COUNT, int), option("--hard-weight", HARD_WEIGHT, float),
         history=history)
     layers = layers_of(option("--layers", LAYERS))
-    history = option("--history", 0, int)
     start = time.time()
     net = M.train(feats, labels, mask, mean, std, epochs, seed=option("--seed", 11, int),
                   width=width, sample_weights=weights, floor=floor, layers=layers,
