@@ -18,6 +18,7 @@ constexpr std::uint32_t kVersionWithoutChecksum = 1;
 constexpr std::uint32_t kVersionWithoutTonal = 2;
 constexpr std::uint32_t kVersionWithoutContinuityFloor = 3;
 constexpr std::uint32_t kVersionWithoutStructure = 4;
+constexpr std::uint32_t kVersionWithoutHistory = 5;
 // Bounds of the structure a header may ask for (the networks trained have one to three layers
 // after the first).
 constexpr std::size_t kMaxLaterLayers = 8;
@@ -29,9 +30,10 @@ std::uint32_t le32(const char* p) {
          std::uint32_t(b[3]) << 24;
 }
 
-foundation::Result<int> positiveInt(const nlohmann::json& header, const char* key) {
+foundation::Result<int> positiveInt(const nlohmann::json& header, const char* key,
+                                    long most = 1 << 24) {
   if (!header.contains(key) || !header[key].is_number_integer() || header[key].get<long>() <= 0 ||
-      header[key].get<long>() > (1 << 24)) {
+      header[key].get<long>() > most) {
     return foundation::Error{std::string("model header: bad \"") + key + "\""};
   }
   return header[key].get<int>();
@@ -125,7 +127,7 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
   const std::uint32_t version = le32(bytes.data() + 4);
   if (version != kFormatVersion && version != kVersionWithoutChecksum &&
       version != kVersionWithoutTonal && version != kVersionWithoutContinuityFloor &&
-      version != kVersionWithoutStructure) {
+      version != kVersionWithoutStructure && version != kVersionWithoutHistory) {
     return foundation::Error{"unsupported model version " + std::to_string(version)};
   }
   std::size_t headerSize = le32(bytes.data() + 8);
@@ -190,6 +192,16 @@ foundation::Result<std::shared_ptr<const SoundClassifierModel>> SoundClassifierM
     auto groups = positiveInt(header, "groups");
     if (!groups) return foundation::Error{groups.error()};
     m.groups_ = *groups;
+  }
+  if (header.contains("history")) {
+    if (version < kFormatVersion) {
+      return foundation::Error{"model header: \"history\" needs format version " +
+                               std::to_string(kFormatVersion) + ", the file is of version " +
+                               std::to_string(version)};
+    }
+    auto history = positiveInt(header, "history", kMaxHistory);
+    if (!history) return foundation::Error{history.error()};
+    m.history_ = *history;
   }
   m.layers_.push_back({"1", 1, 1, 0, 0, false});
   for (std::size_t i = 0; i < later->size(); ++i) {
@@ -316,6 +328,7 @@ foundation::Result<void> SoundClassifierModel::validate() {
     layer.positions = frameCount() - span + 1;
     if (layer.positions < 1) return foundation::Error{"model window too short"};
   }
+  if (history_) ++pooled;  // the last layer once more, over the history
   needed.push_back({"w3", grouped(2 * pooled * widths[1], widths[2])});
   for (const auto& [name, shape] : needed) {
     auto it = shapes_.find(name);
@@ -371,27 +384,41 @@ void SoundClassifierModel::layerHidden(int index, const float* below, float* out
 }
 
 void SoundClassifierModel::logitsOfHidden(const std::vector<const float*>& hidden,
+                                          const float* history, int historyCount,
                                           float* out) const {
-  // Per group, for each pooled layer: its units' maxima over the window, then their means.
+  // Per group, for each pooled layer: its units' maxima over the window, then their means; then
+  // the same of the last layer over the history.
   const std::size_t groups = std::size_t(groups_);
   std::vector<float> pooled;
+  // Appends the maxima and the means of `share` units from `offset` over `count` rows of `width`
+  // (zeros when there is no row).
+  auto pool = [&pooled](const float* rows, int count, std::size_t width, std::size_t offset,
+                        std::size_t share) {
+    const std::size_t at = pooled.size();
+    pooled.resize(at + 2 * share, 0.0f);
+    float* maxima = &pooled[at];
+    float* means = maxima + share;
+    for (int r = 0; r < count; ++r) {
+      const float* h = rows + std::size_t(r) * width + offset;
+      for (std::size_t k = 0; k < share; ++k) {
+        maxima[k] = r == 0 ? h[k] : std::max(maxima[k], h[k]);
+        means[k] += h[k];
+      }
+    }
+    if (count > 0) {
+      for (std::size_t k = 0; k < share; ++k) means[k] /= float(count);
+    }
+  };
+  const std::size_t lastWidth = std::size_t(layers_.back().width);
   for (std::size_t group = 0; group < groups; ++group) {
     for (std::size_t l = 0; l < layers_.size(); ++l) {
       const Layer& layer = layers_[l];
       if (!layer.pooled) continue;
       const std::size_t share = std::size_t(layer.width) / groups;
-      const std::size_t at = pooled.size();
-      pooled.resize(at + 2 * share, 0.0f);
-      float* maxima = &pooled[at];
-      float* means = maxima + share;
-      for (int r = 0; r < layer.positions; ++r) {
-        const float* h = hidden[l] + std::size_t(r) * std::size_t(layer.width) + group * share;
-        for (std::size_t k = 0; k < share; ++k) {
-          maxima[k] = r == 0 ? h[k] : std::max(maxima[k], h[k]);
-          means[k] += h[k];
-        }
-      }
-      for (std::size_t k = 0; k < share; ++k) means[k] /= float(layer.positions);
+      pool(hidden[l], layer.positions, std::size_t(layer.width), group * share, share);
+    }
+    if (history_) {
+      pool(history, historyCount, lastWidth, group * (lastWidth / groups), lastWidth / groups);
     }
   }
   const auto& w3 = tensor("w3");
@@ -405,21 +432,25 @@ void SoundClassifierModel::logitsOfHidden(const std::vector<const float*>& hidde
   dense(h3.data(), h3_, tensor("w4"), tensor("b4"), out, false);
 }
 
-void SoundClassifierModel::logits(const float* features, float* out) const {
+void SoundClassifierModel::logits(const float* features, float* out, int before) const {
+  // Every layer's positions from the history's first on: the window's follow.
+  const int past = std::min(std::max(before, 0), history_);
   const std::size_t frameWidth = std::size_t(featuresPerFrame());
+  const float* from = features - std::size_t(past) * frameWidth;
   std::vector<std::vector<float>> values(layers_.size());
   std::vector<const float*> hidden;
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     const std::size_t width = std::size_t(layers_[l].width);
-    values[l].resize(std::size_t(layers_[l].positions) * width);
-    for (std::size_t r = 0; r < std::size_t(layers_[l].positions); ++r) {
-      const float* below = l == 0 ? features + r * frameWidth
+    const std::size_t positions = std::size_t(past + layers_[l].positions);
+    values[l].resize(positions * width);
+    for (std::size_t r = 0; r < positions; ++r) {
+      const float* below = l == 0 ? from + r * frameWidth
                                   : values[l - 1].data() + r * std::size_t(layers_[l - 1].width);
       layerHidden(int(l), below, &values[l][r * width]);
     }
-    hidden.push_back(values[l].data());
+    hidden.push_back(values[l].data() + std::size_t(past) * width);
   }
-  logitsOfHidden(hidden, out);
+  logitsOfHidden(hidden, values.back().data(), past, out);
 }
 
 std::vector<double> SoundClassifierModel::softmax(const std::vector<float>& z) const {
@@ -431,16 +462,16 @@ std::vector<double> SoundClassifierModel::softmax(const std::vector<float>& z) c
   return p;
 }
 
-std::vector<double> SoundClassifierModel::confidences(const float* features) const {
+std::vector<double> SoundClassifierModel::confidences(const float* features, int before) const {
   std::vector<float> z(labels_.size());
-  logits(features, z.data());
+  logits(features, z.data(), before);
   return softmax(z);
 }
 
 std::vector<double> SoundClassifierModel::confidencesOfHidden(
-    const std::vector<const float*>& hidden) const {
+    const std::vector<const float*>& hidden, const float* history, int historyCount) const {
   std::vector<float> z(labels_.size());
-  logitsOfHidden(hidden, z.data());
+  logitsOfHidden(hidden, history, historyCount, z.data());
   return softmax(z);
 }
 

@@ -9,6 +9,16 @@
 
 namespace platform::media {
 
+namespace {
+
+// The first frame that the window starting on frame `first` reads: its history's first, or its
+// own without a history.
+std::int64_t historyFrom(const SoundClassifierModel& model, std::int64_t first) {
+  return std::max<std::int64_t>(0, first - model.history());
+}
+
+}  // namespace
+
 ClassifySoundRequest::ClassifySoundRequest(std::shared_ptr<const SoundClassifierModel> model)
     : model_(std::move(model)) {
   SENTROVA_CHECK(model_, "ClassifySoundRequest: no classification model");
@@ -38,8 +48,9 @@ struct StreamAnalyzer::Entry {
   // the same features: made once, then copied.
   bool lastFrameSilent = false;
   std::vector<float> silentFeatures;  // empty until made
-  // The last window's features and what the model made of them; the same features (to the
-  // bit) give the same confidences without running the model again.
+  // The last window's features (from its history's first frame on, with a history) and what the
+  // model made of them; the same features (to the bit, and as many) give the same confidences
+  // without running the model again.
   std::vector<float> lastWindow;
   std::vector<double> lastConfidence;
   // Each layer's hidden values at the positions [first, ...) (a position is the frame it starts
@@ -51,9 +62,11 @@ struct StreamAnalyzer::Entry {
   std::vector<Rows> layers;
 
   // Every layer's hidden values at the positions of the window that starts on frame `first`, in
-  // order: those kept, and the others made from the layer below; positions before `first` are
-  // let go.
-  const std::vector<const float*>& hiddenOf(const SoundClassifierModel& model, std::int64_t first) {
+  // order, kept from position `from` (<= first) on: those kept, and the others made from the
+  // layer below; positions before `from` are let go, and rows that do not reach `from` are made
+  // again from it.
+  const std::vector<const float*>& hiddenOf(const SoundClassifierModel& model, std::int64_t first,
+                                            std::int64_t from) {
     layers.resize(std::size_t(model.layers()));
     window.clear();
     const std::size_t frameWidth = std::size_t(model.featuresPerFrame());
@@ -61,25 +74,26 @@ struct StreamAnalyzer::Entry {
       Rows& rows = layers[std::size_t(l)];
       const std::size_t width = std::size_t(model.layerWidth(l));
       std::int64_t have = std::int64_t(rows.values.size() / width);
-      if (first < rows.first || first >= rows.first + have) {
+      if (from < rows.first || from >= rows.first + have) {
         rows.values.clear();
-        rows.first = first;
+        rows.first = from;
         have = 0;
-      } else if (first > rows.first) {
+      } else if (from > rows.first) {
         rows.values.erase(
             rows.values.begin(),
-            rows.values.begin() + std::ptrdiff_t(std::size_t(first - rows.first) * width));
-        have -= first - rows.first;
-        rows.first = first;
+            rows.values.begin() + std::ptrdiff_t(std::size_t(from - rows.first) * width));
+        have -= from - rows.first;
+        rows.first = from;
       }
-      for (std::int64_t p = first + have; p < first + model.layerPositions(l); ++p) {
+      for (std::int64_t p = from + have; p < first + model.layerPositions(l); ++p) {
         rows.values.resize(rows.values.size() + width);
-        const float* below =
-            l == 0 ? &frames[std::size_t(p - firstFrame) * frameWidth]
-                   : window.back() + std::size_t(p - first) * std::size_t(model.layerWidth(l - 1));
+        const float* below = l == 0
+                                 ? &frames[std::size_t(p - firstFrame) * frameWidth]
+                                 : layers[std::size_t(l) - 1].values.data() +
+                                       std::size_t(p - from) * std::size_t(model.layerWidth(l - 1));
         model.layerHidden(l, below, &rows.values[rows.values.size() - width]);
       }
-      window.push_back(rows.values.data());
+      window.push_back(rows.values.data() + std::size_t(first - from) * width);
     }
     return window;
   }
@@ -144,11 +158,15 @@ void StreamAnalyzer::analyze(const AudioPCMBuffer& buffer, std::int64_t /*frameP
     while (e.nextStart + window <= available) {
       // Windows start on frames (the model's hop is a multiple of its frame hop).
       const std::int64_t first = e.nextStart / frameHop;
-      const float* features = &e.frames[std::size_t(first - e.firstFrame) * width];
-      const std::size_t count = std::size_t(model.frameCount()) * width;
+      const std::int64_t from = historyFrom(model, first);
+      const float* features = &e.frames[std::size_t(from - e.firstFrame) * width];
+      const std::size_t count = std::size_t(first - from + model.frameCount()) * width;
       if (e.lastWindow.size() != count ||
           std::memcmp(features, e.lastWindow.data(), count * sizeof(float)) != 0) {
-        e.lastConfidence = model.confidencesOfHidden(e.hiddenOf(model, first));
+        const auto& hidden = e.hiddenOf(model, first, from);
+        // The last layer's history lies just before the window's positions.
+        e.lastConfidence =
+            model.confidencesOfHidden(hidden, e.layers.back().values.data(), int(first - from));
         e.lastWindow.assign(features, features + count);
       }
       const std::vector<double>& confidence = e.lastConfidence;
@@ -166,8 +184,9 @@ void StreamAnalyzer::analyze(const AudioPCMBuffer& buffer, std::int64_t /*frameP
       e.nextStart += hop;
       if (auto o = e.observer.lock()) o->requestDidProduce(result);
     }
-    // Keep only the frames the next window needs and the samples of the frames not yet made.
-    const std::int64_t keepFrom = std::min(e.nextStart / frameHop, e.nextFrame);
+    // Keep only the frames the next window needs (its history's too) and the samples of the
+    // frames not yet made.
+    const std::int64_t keepFrom = std::min(historyFrom(model, e.nextStart / frameHop), e.nextFrame);
     if (keepFrom > e.firstFrame) {
       e.frames.erase(
           e.frames.begin(),

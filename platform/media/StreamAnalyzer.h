@@ -2,7 +2,8 @@
 // Sound classification of a live stream. The analyzer takes buffers of its format (any sample
 // rate and channel count), mixes them to one channel, resamples to each request's model rate,
 // computes the features of each of its frames once, and runs the model on every complete window
-// (the model's window and hop) with the frames that lie within it. Results go to the request's
+// (the model's window and hop) with the frames that lie within it (and, for a model with a
+// history, the stream's frames of the history before it). Results go to the request's
 // observer synchronously, on the thread that called analyze(), with the classifications ordered by
 // confidence, highest first.
 

@@ -3,7 +3,8 @@
 // features switched on, and weights that are all zero (its outputs do not matter, its features
 // do) or, with `spreadWeights`, fixed values spread over [-0.5, 0.5] so that its outputs follow
 // every feature. `changes` entries replace or add to the default header; the weights take the
-// shapes of the structure ("layers", "poolAll", "groups") they ask for where it is well formed.
+// shapes of the structure ("layers", "poolAll", "groups", "history") they ask for where it is well
+// formed.
 
 #include <cmath>
 #include <cstdint>
@@ -57,7 +58,9 @@ inline std::string soundModelBytes(const nlohmann::json& changes = nlohmann::jso
     shapes.push_back({"w" + name, grouped(layers[i].first * width, width)});
     shapes.push_back({"b" + name, {width}});
   }
-  const int pooled = poolAll ? int(layers.size()) : 1;
+  const bool history = header.contains("history") && header["history"].is_number_integer() &&
+                       header["history"].get<long>() > 0;
+  const int pooled = (poolAll ? int(layers.size()) : 1) + (history ? 1 : 0);
   shapes.push_back({"w3", grouped(2 * pooled * width, width)});
   shapes.push_back({"b3", {width}});
   shapes.push_back({"w4", {width, 3}});

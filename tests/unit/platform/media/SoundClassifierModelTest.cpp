@@ -234,3 +234,36 @@ TEST(SoundClassifierModel, TheLayersAfterTheFirstAreReadAndChecked) {
   };
   expectRejected(cases);
 }
+
+TEST(SoundClassifierModel, AHistoryIsReadAndCheckedWithItsFormatVersion) {
+  constexpr int most = SoundClassifierModel::kMaxHistory;
+  EXPECT_EQ(SoundClassifierModel::fromBytes(soundModelBytes()).value()->history(), 0);
+  EXPECT_EQ(SoundClassifierModel::fromBytes(soundModelBytes({{"history", 30}})).value()->history(),
+            30);
+  EXPECT_EQ(
+      SoundClassifierModel::fromBytes(soundModelBytes({{"history", most}})).value()->history(),
+      most);
+  // The tools write a file without a history in version 5, as before the history.
+  std::string five = soundModelBytes({{"layers", {{3, 2}, {2, 4}}}, {"poolAll", true}});
+  five[4] = 5;
+  EXPECT_EQ(SoundClassifierModel::fromBytes(five).value()->history(), 0);
+
+  const std::string plainBytes = soundModelBytes();
+  const std::string historyBytes = soundModelBytes({{"history", 30}});
+  std::string fiveWithHistory = historyBytes;
+  fiveWithHistory[4] = 5;
+  const Case cases[] = {
+      {"no frames", soundModelBytes({{"history", 0}}), "\"history\""},
+      {"negative", soundModelBytes({{"history", -30}}), "\"history\""},
+      {"beyond bounds", soundModelBytes({{"history", most + 1}}), "\"history\""},
+      {"a fraction", soundModelBytes({{"history", 2.5}}), "\"history\""},
+      {"text", soundModelBytes({{"history", "30"}}), "\"history\""},
+      {"in a file of version 5", fiveWithHistory, "needs format version 6"},
+      {"a head without the history's rows",
+       withHeader(plainBytes, "\"context\":5", "\"context\":5,\"history\":30"),
+       "\"w3\" has a wrong shape"},
+      {"a head with rows for a history the file lacks",
+       withHeader(historyBytes, "\"history\":30,", ""), "\"w3\" has a wrong shape"},
+  };
+  expectRejected(cases);
+}

@@ -71,6 +71,17 @@ std::shared_ptr<const SoundClassifierModel> layeredModel() {
   return model;
 }
 
+// The layered model's network with a history of 30 frames.
+std::shared_ptr<const SoundClassifierModel> historyModel() {
+  static auto model = SoundClassifierModel::load(kFixtures + "history.snsc").value();
+  return model;
+}
+
+nlohmann::json fixtureJson(const std::string& name) {
+  std::ifstream in(kFixtures + name);
+  return nlohmann::json::parse(in);
+}
+
 double confidenceOf(const ClassificationResult& r, const std::string& label) {
   for (const auto& c : r.classifications) {
     if (c.identifier == label) return c.confidence;
@@ -78,10 +89,46 @@ double confidenceOf(const ClassificationResult& r, const std::string& label) {
   return -1;
 }
 
-nlohmann::json expected() {
-  std::ifstream in(kFixtures + "clap_16k.json");
-  return nlohmann::json::parse(in);
+// The logits of the windows of `samples` (16 kHz) by the model of a fixture, window by window
+// from the features of the whole stream (each window reading the frames before it that its
+// history asks for), against the training tool's `windows`.
+void expectWindowLogits(const std::shared_ptr<const SoundClassifierModel>& model,
+                        const std::vector<float>& samples, const nlohmann::json& windows) {
+  const auto frames = streamFrames(model, samples);
+  const std::size_t width = std::size_t(model->featuresPerFrame());
+  for (const auto& w : windows) {
+    const std::size_t start = w["end"].get<std::size_t>() - std::size_t(model->window());
+    const std::size_t first = start / std::size_t(model->frameHop());
+    std::vector<float> logits(3);
+    model->logits(&frames[first * width], logits.data(), int(first));
+    const auto want = w["logits"].get<std::vector<float>>();
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(logits[k], want[k], 1e-3) << "window ending " << w["end"] << ", label " << k;
+  }
 }
+
+// The same of a stream of `samples` fed in buffers of `size` to an analyzer.
+void expectStreamLogits(const std::shared_ptr<const SoundClassifierModel>& model,
+                        const std::vector<float>& samples, const nlohmann::json& windows,
+                        std::uint32_t size) {
+  StreamAnalyzer analyzer({16000, 1});
+  auto collector = std::make_shared<Collector>();
+  analyzer.add(std::make_shared<ClassifySoundRequest>(model), collector);
+  feed(analyzer, samples, {16000, 1}, size);
+  ASSERT_EQ(collector->results.size(), windows.size()) << "buffers of " << size;
+  for (std::size_t i = 0; i < collector->results.size(); ++i) {
+    const auto want = windows[i]["logits"].get<std::vector<double>>();
+    for (std::size_t k = 1; k < 3; ++k) {
+      // Log-odds of each label against the first: the difference of their logits.
+      const double got = std::log(confidenceOf(collector->results[i], model->labels()[k]) /
+                                  confidenceOf(collector->results[i], model->labels()[0]));
+      EXPECT_NEAR(got, want[k] - want[0], 2e-3)
+          << "buffers of " << size << ", window " << i << ", label " << k;
+    }
+  }
+}
+
+nlohmann::json expected() { return fixtureJson("clap_16k.json"); }
 
 }  // namespace
 
@@ -156,32 +203,32 @@ TEST(StreamAnalyzer, ALayeredModelOfGroupsGivesTheTrainingToolsLogits) {
   EXPECT_EQ(model->layerPositions(0), model->frameCount() - model->context() + 1);
   EXPECT_EQ(model->layerPositions(1), model->layerPositions(0) - 2 * 2);
   EXPECT_EQ(model->layerPositions(2), model->layerPositions(1) - 4);
-  std::ifstream in(kFixtures + "layered.json");
-  const auto fixture = nlohmann::json::parse(in);
+  const auto fixture = fixtureJson("layered.json");
+  expectWindowLogits(model, wav.samples, fixture["windows"]);
+  expectStreamLogits(model, wav.samples, fixture["windows"], 700);
+}
 
-  const auto frames = streamFrames(model, wav.samples);
-  const std::size_t width = std::size_t(model->featuresPerFrame());
-  for (const auto& w : fixture["windows"]) {
-    const std::size_t start = w["end"].get<std::size_t>() - std::size_t(model->window());
-    std::vector<float> logits(3);
-    model->logits(&frames[start / std::size_t(model->frameHop()) * width], logits.data());
-    const auto want = w["logits"].get<std::vector<float>>();
-    for (std::size_t k = 0; k < 3; ++k)
-      EXPECT_NEAR(logits[k], want[k], 1e-3) << "window ending " << w["end"] << ", label " << k;
-  }
-
-  StreamAnalyzer analyzer({16000, 1});
-  auto collector = std::make_shared<Collector>();
-  analyzer.add(std::make_shared<ClassifySoundRequest>(model), collector);
-  feed(analyzer, wav.samples, {16000, 1}, 700);
-  ASSERT_EQ(collector->results.size(), fixture["windows"].size());
-  for (std::size_t i = 0; i < collector->results.size(); ++i) {
-    const auto want = fixture["windows"][i]["logits"].get<std::vector<double>>();
-    for (std::size_t k = 1; k < 3; ++k) {
-      // Log-odds of each label against the first: the difference of their logits.
-      const double got = std::log(confidenceOf(collector->results[i], model->labels()[k]) /
-                                  confidenceOf(collector->results[i], model->labels()[0]));
-      EXPECT_NEAR(got, want[k] - want[0], 2e-3) << "window " << i << ", label " << k;
+// The layered model with a history: the last layer's positions on the 30 frames before each
+// window pooled too. The first three windows of a stream have a part of their history (the
+// first none), the others all of it; after 2 s of digital silence, a history of silent frames,
+// and runs of windows that the stream does not run the model on again.
+TEST(StreamAnalyzer, AModelWithAHistoryGivesTheTrainingToolsLogits) {
+  auto wav = WavFile::read(kFixtures + "clap_16k.wav").value();
+  auto model = historyModel();
+  ASSERT_EQ(model->history(), 30);
+  ASSERT_EQ(model->hop() / model->frameHop(), 10);
+  const auto fixture = fixtureJson("history.json");
+  std::vector<float> afterSilence(32000, 0.0f);
+  afterSilence.insert(afterSilence.end(), wav.samples.begin(), wav.samples.end());
+  const std::pair<const char*, const std::vector<float>&> streams[] = {
+      {"windows", wav.samples}, {"windowsAfterSilence", afterSilence}};
+  for (const auto& [name, samples] : streams) {
+    SCOPED_TRACE(name);
+    expectWindowLogits(model, samples, fixture[name]);
+    // Smaller than a frame hop, dividing neither the hop nor the window, the microphone's, between
+    // a hop and a window, and the whole stream at once.
+    for (std::uint32_t size : {97u, 700u, 1024u, 4999u, 60000u}) {
+      expectStreamLogits(model, samples, fixture[name], size);
     }
   }
 }
@@ -270,7 +317,8 @@ TEST(StreamAnalyzer, MisuseStopsTheProgram) {
 
 // Runs of silence (a muted or quiet input) around sounds: the stream's confidences are exactly
 // those of every frame and every window computed afresh, whatever the stream skips recomputing;
-// with the tonal features too, whose pitch continuity reads the frame before.
+// with the tonal features too, whose pitch continuity reads the frame before, and with a history,
+// which silent windows after a sound or at the stream's start do not share.
 TEST(StreamAnalyzer, SilenceAroundSoundsGivesExactlyTheConfidencesOfEveryWindowComputedAfresh) {
   auto clap = WavFile::read(kFixtures + "clap_16k.wav").value().samples;
   std::vector<float> stream(19200, 0.0f);  // 1.2 s of silence
@@ -288,7 +336,7 @@ TEST(StreamAnalyzer, SilenceAroundSoundsGivesExactlyTheConfidencesOfEveryWindowC
         std::shared_ptr<const SoundClassifierModel>(
             SoundClassifierModel::fromBytes(soundModelBytes({{"continuityFloor", 1e-4}}, 44, true))
                 .value()),
-        layeredModel()}) {
+        layeredModel(), historyModel()}) {
     StreamAnalyzer analyzer({16000, 1});
     auto collector = std::make_shared<Collector>();
     analyzer.add(std::make_shared<ClassifySoundRequest>(model), collector);
@@ -301,7 +349,8 @@ TEST(StreamAnalyzer, SilenceAroundSoundsGivesExactlyTheConfidencesOfEveryWindowC
     for (std::size_t start = 0; start + std::size_t(model->window()) <= stream.size();
          start += std::size_t(model->hop()), ++windows) {
       ASSERT_LT(windows, collector->results.size());
-      const auto want = model->confidences(&frames[start / frameHop * width]);
+      const std::size_t first = start / frameHop;
+      const auto want = model->confidences(&frames[first * width], int(first));
       const auto& got = collector->results[windows];
       for (std::size_t k = 0; k < want.size(); ++k) {
         EXPECT_EQ(confidenceOf(got, model->labels()[k]), want[k])
