@@ -19,9 +19,10 @@ alone would allow, a model's own offsets being 0); --curve the validation recall
 budgets than one per hour (with --test: the test banks' recall at those offsets, to see how
 far off they are, not to choose anything); --loudest GROUP,GROUP the windows of those
 validation negative categories that the model takes most for each label, with the clips heard
-in them (which sounds hold an offset back). --only NAME runs one fold; --epochs N sets the
+in them (which sounds hold an offset back). --only NAME runs one fold, --fold I (with --folds
+K) the I-th of the K (to run them side by side, each with its own --out); --epochs N sets the
 folds' training length; --hard A.snsc,B.snsc trains the folds as train.py does with those
-mining networks.
+mining networks, --history N with that history.
 
 Run corpus.py first; nice -n 19, OMP_NUM_THREADS=2.
 """
@@ -82,7 +83,7 @@ def negative_line(group, net, bias, frames):
             f"({hours * 60:.0f} min)"), (clap, whistle)
 
 
-def fold(corpus, held, epochs, mean, std, hard=None):
+def fold(corpus, held, epochs, mean, std, hard=None, history=0):
     """Trains without any window in which a group of `held` is heard, calibrates without them,
     scores each of them. With hard (model files, as train.py --hard), the training recipe of
     train.py with the hard negatives of other categories than the held-out ones (the mining
@@ -90,10 +91,10 @@ def fold(corpus, held, epochs, mean, std, hard=None):
     if hard:
         import train as T
         feats, labels, mask, weights = T.training_set(corpus, T.CLEAR_DB, hard, T.HARD_COUNT,
-                                                      T.HARD_WEIGHT, frozenset(held))
+                                                      T.HARD_WEIGHT, frozenset(held), history)
         net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=T.WIDTH,
                       sample_weights=weights, log=lambda s: None, floor=F.CONTINUITY_FLOOR,
-                      layers=T.layers_of(T.LAYERS))
+                      layers=T.layers_of(T.LAYERS), history=history)
     else:
         import train as T
         pool = corpus["pool"]
@@ -272,14 +273,17 @@ def main():
         epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else 4
         count = int(sys.argv[sys.argv.index("--folds") + 1]) if "--folds" in sys.argv else 0
         hard = sys.argv[sys.argv.index("--hard") + 1] if "--hard" in sys.argv else None
+        history = int(sys.argv[sys.argv.index("--history") + 1]) if "--history" in sys.argv else 0
         mean, std = standardisation(corpus["pool"], F.CONTINUITY_FLOOR)
         held = folds(corpus, count) if count else [{g} for g in sorted(folds(corpus, 1)[0])]
+        if "--fold" in sys.argv:
+            held = [held[int(sys.argv[sys.argv.index("--fold") + 1])]]
         if "--only" in sys.argv:
             held = [{sys.argv[sys.argv.index("--only") + 1]}]
         lines = [f"Leave-one-source-out, {epochs} epochs per fold:"]
         for h in held:
             start = time.time()
-            lines += ["  " + line for line in fold(corpus, h, epochs, mean, std, hard)]
+            lines += ["  " + line for line in fold(corpus, h, epochs, mean, std, hard, history)]
             print("\n".join(lines[-len(h) - 1:]), f"({time.time() - start:.0f} s)", flush=True)
             with open(out, "w") as f:
                 f.write("\n".join(lines) + "\n")
