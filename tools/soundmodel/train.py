@@ -11,7 +11,8 @@ streams of mine.py), --hard-count N (per label and network), --hard-weight W,
 --continuity-floor E (the network reads log(continuity + E); 0 the plain scale), --layers
 TxD,TxD (taps and dilation of each layer after the first; 1x1 the plain network), --pool-all
 (the head pools every layer after the first, not the last alone), --history N (the last layer's
-positions on the N frames before the window pooled too; at most features.HISTORY), --seed N.
+positions on the N frames before the window pooled too; at most features.HISTORY), --early W
+(clap windows whose onset lies in their last 100 ms count W times), --seed N.
 --layered-fixture writes the runtime's fixtures of a small model of every structure the file
 holds, without a history (layered.*) and with one (history.*).
 
@@ -158,12 +159,20 @@ class Rows:
                                zip(self.parts, self.starts[:-1], self.starts[1:])])
 
 
+def onset_frames(feats):
+    """The frame of each window where its energy rises most (a clap window's last onset, as
+    near as the features tell), counted from the window's first frame."""
+    e = np.log(np.exp(feats[:, -F.frame_count():, :F.MELS].astype(np.float32)).sum(axis=-1))
+    return np.argmax(np.diff(e, axis=1), axis=1) + 1
+
+
 def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=frozenset(),
-                 history=0):
+                 history=0, early=1.0):
     """The pool's windows, clap windows only where the clap clearly stands out (clear_db), and
     the hard negatives that each of hard_models (comma-separated model files) takes most for a
     clap or a whistle, weighted. Nothing of the groups in `held` (a leave-one-source-out fold).
-    Each window with the `history` frames before it."""
+    Each window with the `history` frames before it; clap windows whose onset lies in their
+    last 100 ms (the first windows that can report it) count `early` times."""
     pool = corpus["pool"]
     feats, labels = pool["feats"][:, pool["feats"].shape[1] - history - F.frame_count():], pool["labels"]
     mask = np.array([not (h & held) for h in pool["heard"]])
@@ -175,6 +184,13 @@ def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=fr
         print(f"clap windows kept: {clap.sum() - faint.sum()} of {clap.sum()} "
               f"(prominence >= {clear_db} dB)", flush=True)
     weights = np.ones(len(labels), np.float32)
+    if early != 1.0:
+        last = F.frame_count() - F.SAMPLE_RATE // 10 // F.FRAME_HOP
+        onsets = np.concatenate([onset_frames(feats[i:i + 4096]) for i in range(0, len(feats), 4096)])
+        weights[(labels == 0) & (onsets >= last)] = early
+        print(f"clap windows with their onset in the last 100 ms: "
+              f"{((labels == 0) & (onsets >= last)).sum()} of {(labels == 0).sum()}, "
+              f"counting {early} times", flush=True)
     if hard_models:
         import mine
         streams = None
@@ -205,7 +221,7 @@ def main():
     feats, labels, mask, weights = training_set(
         corpus, option("--clear", CLEAR_DB, float), option("--hard", None),
         option("--hard-count", HARD_COUNT, int), option("--hard-weight", HARD_WEIGHT, float),
-        history=history)
+        history=history, early=option("--early", 1.0, float))
     layers = layers_of(option("--layers", LAYERS))
     start = time.time()
     net = M.train(feats, labels, mask, mean, std, epochs, seed=option("--seed", 11, int),
