@@ -203,10 +203,10 @@ def forward(params, feats, available=None):
     pools = [(m[:, history:].max(axis=1), m[:, history:].mean(axis=1)) for m in
              (levels if params.get("poolAll") else levels[-1:])]
     if history:
-        a = history if available is None else available
-        past = levels[-1][:, history - a:history]
+        count = history if available is None else available
+        past = levels[-1][:, history - count:history]
         none = np.zeros_like(levels[-1][:, 0])
-        pools.append((past.max(axis=1) if a else none, past.mean(axis=1) if a else none))
+        pools.append((past.max(axis=1) if count else none, past.mean(axis=1) if count else none))
     rows = np.concatenate([np.stack([m.reshape(len(m), g, -1), a.reshape(len(a), g, -1)], axis=2)
                            for m, a in pools], axis=2).reshape(len(feats), g, -1)
     w3 = params["w3"].reshape(g, rows.shape[2], -1)

@@ -132,11 +132,21 @@ def option(name, default, kind=str):
     return kind(sys.argv[sys.argv.index(name) + 1]) if name in sys.argv else default
 
 
+def frame_energy(feats):
+    """The log energy (mel bands summed) of each frame of each window, its history left out."""
+    return np.log(np.exp(feats[:, -F.frame_count():, :F.MELS].astype(np.float32)).sum(axis=-1))
+
+
+def by_chunks(per_window, feats, size=4096):
+    """per_window(feats) over the windows a chunk at a time (the pool is read from its file)."""
+    return np.concatenate([per_window(feats[i:i + size]) for i in range(0, len(feats), size)])
+
+
 def prominence_db(feats):
     """How far the loudest frame of each window stands above its quieter frames (the 10th
     percentile of frame energies), in dB: a clap masked by a louder background stands out
     little."""
-    e = np.log(np.exp(feats[:, -F.frame_count():, :F.MELS].astype(np.float32)).sum(axis=-1))
+    e = frame_energy(feats)
     return (e.max(axis=1) - np.percentile(e, 10, axis=1)) * 10.0 / np.log(10.0)
 
 
@@ -162,8 +172,7 @@ class Rows:
 def onset_frames(feats):
     """The frame of each window where its energy rises most (a clap window's last onset, as
     near as the features tell), counted from the window's first frame."""
-    e = np.log(np.exp(feats[:, -F.frame_count():, :F.MELS].astype(np.float32)).sum(axis=-1))
-    return np.argmax(np.diff(e, axis=1), axis=1) + 1
+    return np.argmax(np.diff(frame_energy(feats), axis=1), axis=1) + 1
 
 
 def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=frozenset(),
@@ -178,15 +187,14 @@ def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=fr
     mask = np.array([not (h & held) for h in pool["heard"]])
     if clear_db > 0:
         clap = labels == 0
-        faint = clap & (np.concatenate([prominence_db(feats[i:i + 4096])
-                                        for i in range(0, len(feats), 4096)]) < clear_db)
+        faint = clap & (by_chunks(prominence_db, feats) < clear_db)
         mask &= ~faint
         print(f"clap windows kept: {clap.sum() - faint.sum()} of {clap.sum()} "
               f"(prominence >= {clear_db} dB)", flush=True)
     weights = np.ones(len(labels), np.float32)
     if early != 1.0:
         last = F.frame_count() - F.SAMPLE_RATE // 10 // F.FRAME_HOP
-        onsets = np.concatenate([onset_frames(feats[i:i + 4096]) for i in range(0, len(feats), 4096)])
+        onsets = by_chunks(onset_frames, feats)
         weights[(labels == 0) & (onsets >= last)] = early
         print(f"clap windows with their onset in the last 100 ms: "
               f"{((labels == 0) & (onsets >= last)).sum()} of {(labels == 0).sum()}, "
