@@ -87,20 +87,20 @@ def fold(corpus, held, epochs, mean, std, hard=None, history=0):
     """Trains without any window in which a group of `held` is heard, calibrates without them,
     scores each of them. With hard (model files, as train.py --hard), the training recipe of
     train.py with the hard negatives of other categories than the held-out ones (the mining
-    networks themselves heard every group)."""
+    networks themselves heard every group). With a history, the networks read it."""
+    import train as T
     if hard:
-        import train as T
         feats, labels, mask, weights = T.training_set(corpus, T.CLEAR_DB, hard, T.HARD_COUNT,
                                                       T.HARD_WEIGHT, frozenset(held), history)
         net = M.train(feats, labels, mask, mean, std, epochs, seed=11, width=T.WIDTH,
                       sample_weights=weights, log=lambda s: None, floor=F.CONTINUITY_FLOOR,
                       layers=T.layers_of(T.LAYERS), history=history)
     else:
-        import train as T
         pool = corpus["pool"]
         mask = np.array([not (h & held) for h in pool["heard"]])
         net = M.train(pool["feats"], pool["labels"], mask, mean, std, epochs, seed=11,
-                      log=lambda s: None, floor=F.CONTINUITY_FLOOR, layers=T.layers_of(T.LAYERS))
+                      log=lambda s: None, floor=F.CONTINUITY_FLOOR, layers=T.layers_of(T.LAYERS),
+                      history=history)
     bias = M.calibrate(calibration_set(net, corpus["val"], held))
     lines = [f"fold without {', '.join(sorted(held))} (trained on {mask.sum()} windows, "
              f"offsets clap {bias[0]:.2f} whistle {bias[1]:.2f}):"]
