@@ -171,9 +171,39 @@ def bed(rng, pool, n, level, groups_heard, chance=0.6):
     return x
 
 
-def target(rng, pool, label):
-    """One target sound as heard, peak 1: a clap (a quarter of the time two), or a whistle."""
+def varied_whistle(rng, x):
+    """A whistle played otherwise (training only, so that a network hears more than the few
+    whistle timbres of the sources): moved to another pitch within 550-4000 Hz, often with a
+    vibrato and the wander of a held pitch added, sometimes driven into soft clipping (odd
+    harmonics, as a small loudspeaker or an FM patch adds)."""
+    spectrum = np.abs(np.fft.rfft(x[:4 * SR]))
+    peak = (np.argmax(spectrum[1:]) + 1) * SR / (2 * (len(spectrum) - 1))
+    lo, hi = np.log2(550 / peak), np.log2(4000 / peak)
+    shift = 2 ** rng.uniform(max(-0.7, lo), min(0.7, hi)) if lo < min(0.7, hi) else 1.0
+    rate = np.full(int(len(x) / shift), shift)
+    if rng.random() < 0.6:
+        t = np.arange(len(rate)) / SR
+        vibrato = rng.uniform(0.0, 0.03) * np.sin(2 * np.pi * rng.uniform(3.5, 7.5) * t
+                                                  + rng.uniform(0, 6))
+        steps = max(2, len(rate) // 400)
+        walk = np.cumsum(rng.standard_normal(steps))
+        walk = (walk - walk.mean()) / (walk.std() + 1e-9) * rng.uniform(0.0, 0.01)
+        rate *= 1 + vibrato + np.interp(np.arange(len(rate)), np.linspace(0, len(rate) - 1, steps),
+                                        walk)
+    at = np.concatenate([[0.0], np.cumsum(rate)[:-1]])
+    y = np.interp(at[at < len(x) - 1], np.arange(len(x)), x)
+    if rng.random() < 0.2:
+        drive = rng.uniform(1.5, 5)
+        y = np.tanh(drive * y / (np.abs(y).max() + 1e-12)) / np.tanh(drive)
+    return y
+
+
+def target(rng, pool, label, vary=False):
+    """One target sound as heard, peak 1: a clap (a quarter of the time two), or a whistle
+    (with `vary`, seven in ten played otherwise)."""
     name, c = pool.pick(rng, pool.names(label))
+    if vary and label == "whistle" and rng.random() < 0.7:
+        c = varied_whistle(rng, c)
     y = heard(rng, c)
     if label == "clap" and rng.random() < 0.25:
         _, d = pool.pick(rng, pool.names(label))
@@ -224,7 +254,7 @@ def window(rng, pool, label):
         if rng.random() < 0.03:
             x *= 0.0 if rng.random() < 0.3 else 1e-3
     else:
-        name, y = target(rng, pool, label)
+        name, y = target(rng, pool, label, vary=True)
         heard_groups.add(pool.groups[name])
         x = bed(rng, pool, n, level, heard_groups)
         if label == "clap":  # the onset heard, at least 25 ms before the window's end; often

@@ -301,6 +301,90 @@ def synth_call(rng):
     return np.concatenate(parts).astype(np.float32)
 
 
+def whistled(rng, f, breath, harmonics=(), air=(0.0, 0.3)):
+    """A tone on the pitch track f (Hz per sample) with these harmonic levels, and breath: noise
+    around the pitch (the lips' jet) at `breath` and broadband air drawn in `air`."""
+    n = len(f)
+    phase = 2 * np.pi * np.cumsum(f) / SR
+    x = np.sin(phase + rng.uniform(0, 6))
+    for k, level in enumerate(harmonics, start=2):
+        x = x + level * np.sin(k * phase + rng.uniform(0, 6))
+    centre = float(np.median(f))
+    x = x + band(rng, rng.standard_normal(n), centre * 0.85, centre * 1.2, 0.25) * breath
+    return x + band(rng, rng.standard_normal(n), 1500, 6000, 1.0) * rng.uniform(*air)
+
+
+def envelope(rng, n, attack=(0.005, 0.15), release=(0.02, 0.3)):
+    t = np.arange(n) / SR
+    a, r = rng.uniform(*attack), rng.uniform(*release)
+    return np.minimum(1, np.minimum(t / a, (t[-1] - t + 1e-4) / r)).clip(0, 1)
+
+
+def synth_whistle_kinds(rng):
+    """Whistles of more kinds than synth_whistle's: a sampled human whistle (breathy, its
+    vibrato setting in late), a referee's pea whistle (harmonics, a fast trill, often in
+    bursts), a slide whistle, a tone of a synthesiser's whistle patch (a few quiet harmonics,
+    a steady vibrato) and a whistled tune (notes joined by slides); 500-4000 Hz."""
+    kind = int(rng.integers(5))
+    if kind == 1:  # pea whistle: 1.8-3.6 kHz, harmonics, the pea's trill at 15-45 Hz
+        parts = []
+        for _ in range(int(rng.integers(1, 4))):
+            n = int(rng.uniform(0.25, 1.0) * SR)
+            t = np.arange(n) / SR
+            rate, depth = rng.uniform(15, 45), rng.uniform(0.02, 0.1)
+            trill = np.sin(2 * np.pi * rate * t + rng.uniform(0, 6))
+            f = rng.uniform(1800, 3600) * (1 + depth * trill) * drift(rng, n)
+            levels = rng.uniform(0.05, 0.5, int(rng.integers(1, 4)))
+            x = whistled(rng, f, rng.uniform(0.05, 0.4), levels)
+            x *= 1 + rng.uniform(0.1, 0.6) * trill
+            parts += [x * envelope(rng, n, (0.005, 0.03), (0.01, 0.06)),
+                      np.zeros(int(rng.uniform(0.05, 0.3) * SR))]
+        return np.concatenate(parts).astype(np.float32)
+    if kind == 4:  # a whistled tune: 3-8 notes, slides between them
+        count = int(rng.integers(3, 9))
+        lengths = (rng.uniform(0.12, 0.5, count) * SR).astype(int)
+        pitches = np.clip(np.exp(rng.uniform(np.log(600), np.log(2800)) + np.cumsum(
+            rng.normal(0, 0.12, count))), 550, 3500)
+        ends = np.cumsum(lengths)
+        steps = np.interp(np.arange(ends[-1]), ends - lengths // 2, np.log(pitches))
+        slide = int(rng.uniform(0.01, 0.06) * SR)
+        f = np.exp(np.convolve(steps, np.ones(slide) / slide, mode="same"))
+        t = np.arange(len(f)) / SR
+        f *= (1 + rng.uniform(0, 0.02) * np.sin(2 * np.pi * rng.uniform(4, 7) * t)) * drift(rng, len(f))
+        x = whistled(rng, f, rng.uniform(0.02, 0.3), rng.uniform(0, 0.1, 1))
+        return (x * envelope(rng, len(f))).astype(np.float32)
+    n = int(rng.uniform(0.3, 2.0) * SR)
+    t = np.arange(n) / SR
+    f0 = np.exp(rng.uniform(np.log(500), np.log(4000)))
+    if kind == 2:  # slide whistle: up, down or both by a fifth to an octave and a half
+        span = rng.uniform(0.6, 1.5) * rng.choice([-1, 1])
+        shape = rng.choice(["line", "arch"])
+        curve = t / t[-1] if shape == "line" else np.sin(np.pi * t / t[-1])
+        f = np.minimum(4500, f0 * 2 ** (span * curve)) * drift(rng, n)
+        x = whistled(rng, f, rng.uniform(0.05, 0.4), rng.uniform(0, 0.15, 2))
+        return (x * envelope(rng, n)).astype(np.float32)
+    rate = rng.uniform(3.5, 7.5)
+    late = rng.uniform(0.0, 0.5)  # the vibrato sets in this late, and grows
+    depth = rng.uniform(0.003, 0.04) * np.clip((t - late) / 0.3, 0, 1)
+    f = f0 * (1 + depth * np.sin(2 * np.pi * rate * t + rng.uniform(0, 6)))
+    if kind == 0:  # a sampled human whistle: breath, drift, a scoop into the note
+        scoop = rng.uniform(-0.06, 0.03) * np.exp(-t / rng.uniform(0.02, 0.1))
+        f = f * (1 + scoop) * drift(rng, n)
+        x = whistled(rng, f, rng.uniform(0.05, 0.6), rng.uniform(0, 0.08, 2))
+        x *= 1 + rng.uniform(0, 0.2) * np.sin(2 * np.pi * rng.uniform(2, 6) * t)
+    else:  # a synthesiser's whistle patch: quiet harmonics, little breath
+        x = whistled(rng, f, rng.uniform(0.0, 0.1), rng.uniform(0.0, 0.25, int(rng.integers(1, 4))),
+                     (0.0, 0.05))
+    return (x * envelope(rng, n)).astype(np.float32)
+
+
+def fourth_round():
+    """The sources of the fourth round, with a random generator of their own: whistles of more
+    kinds."""
+    rng = np.random.default_rng(11)
+    return {"synth-whistle2": ("whistle", [synth_whistle_kinds(rng) for _ in range(500)], "synth")}
+
+
 def synth_snap(rng):
     n = int(0.12 * SR)
     click = rng.standard_normal(n) * decay(n, rng.uniform(0.0008, 0.003))
@@ -971,6 +1055,8 @@ def _task(task):
         out = spoken_sources()
     elif kind == "third":
         out = third_round()
+    elif kind == "fourth":
+        out = fourth_round()
     else:
         out = extra_sources()
     print(kind, bank, {s: len(v[1]) for s, v in out.items()}, flush=True)
@@ -983,7 +1069,8 @@ def main():
     import multiprocessing
     os.makedirs(CACHE, exist_ok=True)
     tasks = [("bank", i, b) for i, b in enumerate(GM_BANKS)]
-    tasks += [("spoken", 0, ""), ("first", 0, ""), ("extra", 0, ""), ("third", 0, "")]
+    tasks += [("spoken", 0, ""), ("first", 0, ""), ("extra", 0, ""), ("third", 0, ""),
+              ("fourth", 0, "")]
     tasks += [("loops", i, b) for i, b in enumerate(GM_BANKS)]
     table = {}  # source -> (label or category, clips, [validation flags,] bank)
     with multiprocessing.Pool(3) as workers:
