@@ -174,8 +174,8 @@ def bed(rng, pool, n, level, groups_heard, chance=0.6):
 def varied_whistle(rng, x):
     """A whistle played otherwise (training only, so that a network hears more than the few
     whistle timbres of the sources): moved to another pitch within 550-4000 Hz, often with a
-    vibrato and the wander of a held pitch added, sometimes with even harmonics or driven into
-    soft clipping (odd harmonics, as a small loudspeaker or an FM patch adds)."""
+    vibrato and the wander of a held pitch added, sometimes driven into soft clipping (odd
+    harmonics, as a small loudspeaker or an FM patch adds)."""
     spectrum = np.abs(np.fft.rfft(x[:4 * SR]))
     peak = (np.argmax(spectrum[1:]) + 1) * SR / (2 * (len(spectrum) - 1))
     lo, hi = np.log2(550 / peak), np.log2(4000 / peak)
@@ -192,10 +192,6 @@ def varied_whistle(rng, x):
                                         walk)
     at = np.concatenate([[0.0], np.cumsum(rate)[:-1]])
     y = np.interp(at[at < len(x) - 1], np.arange(len(x)), x)
-    if rng.random() < 0.3:  # even harmonics, as a patch or a reed-like whistle carries
-        even = y * y
-        even = even - np.convolve(even, np.ones(80) / 80, mode="same")
-        y = y + even * rms(y) / (rms(even) + 1e-12) * db(rng.uniform(-30, -8))
     if rng.random() < 0.2:
         drive = rng.uniform(1.5, 5)
         y = np.tanh(drive * y / (np.abs(y).max() + 1e-12)) / np.tanh(drive)
