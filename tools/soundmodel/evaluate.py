@@ -251,7 +251,10 @@ def main():
     if "--loudest" in sys.argv:
         path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
         lines = loudest(path, sys.argv[sys.argv.index("--loudest") + 1].split(","))
-        with open(os.path.join(HERE, "cache", "loudest.txt"), "w") as f:
+        out = os.path.join(HERE, "cache", "loudest.txt")
+        if "--out" in sys.argv:
+            out = sys.argv[sys.argv.index("--out") + 1]
+        with open(out, "w") as f:
             f.write("\n".join(lines) + "\n")
         return
     corpus = load_corpus()
