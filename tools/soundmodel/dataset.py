@@ -171,6 +171,15 @@ def bed(rng, pool, n, level, groups_heard, chance=0.6):
     return x
 
 
+def drift(rng, n, lo=0.002, hi=0.01):
+    """The slow random wander of a pitch held by breath and lips (by default 0.2-1 %): no person
+    whistles a tone as steady as a synthesiser's. A factor per sample."""
+    steps = max(2, n // 400)
+    walk = np.cumsum(rng.standard_normal(steps))
+    walk = (walk - walk.mean()) / (walk.std() + 1e-9) * rng.uniform(lo, hi)
+    return 1 + np.interp(np.arange(n), np.linspace(0, n - 1, steps), walk)
+
+
 def varied_whistle(rng, x):
     """A whistle played otherwise (training only, so that a network hears more than the few
     whistle timbres of the sources): moved to another pitch within 550-4000 Hz, often with a
@@ -185,11 +194,7 @@ def varied_whistle(rng, x):
         t = np.arange(len(rate)) / SR
         vibrato = rng.uniform(0.0, 0.03) * np.sin(2 * np.pi * rng.uniform(3.5, 7.5) * t
                                                   + rng.uniform(0, 6))
-        steps = max(2, len(rate) // 400)
-        walk = np.cumsum(rng.standard_normal(steps))
-        walk = (walk - walk.mean()) / (walk.std() + 1e-9) * rng.uniform(0.0, 0.01)
-        rate *= 1 + vibrato + np.interp(np.arange(len(rate)), np.linspace(0, len(rate) - 1, steps),
-                                        walk)
+        rate *= drift(rng, len(rate), 0.0, 0.01) + vibrato
     at = np.concatenate([[0.0], np.cumsum(rate)[:-1]])
     y = np.interp(at[at < len(x) - 1], np.arange(len(x)), x)
     if rng.random() < 0.2:

@@ -244,6 +244,12 @@ def bench_clips():
     write_wav(os.path.join(BENCH_DATA, "background_16k.wav"), np.concatenate(parts))
 
 
+def out_path(default):
+    """Where --out says, else the default's name in the cache."""
+    return sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else os.path.join(
+        HERE, "cache", default)
+
+
 def main():
     if "--bench" in sys.argv:
         bench_clips()
@@ -251,18 +257,13 @@ def main():
     if "--loudest" in sys.argv:
         path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
         lines = loudest(path, sys.argv[sys.argv.index("--loudest") + 1].split(","))
-        out = os.path.join(HERE, "cache", "loudest.txt")
-        if "--out" in sys.argv:
-            out = sys.argv[sys.argv.index("--out") + 1]
-        with open(out, "w") as f:
+        with open(out_path("loudest.txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
         return
     corpus = load_corpus()
     mode = next((m for m in ("--curve", "--test", "--val") if m in sys.argv), None)
-    out = os.path.join(HERE, "cache", {"--test": "evaluation.txt", "--val": "validation.txt",
-                                       "--curve": "curve.txt", None: "loso.txt"}[mode])
-    if "--out" in sys.argv:
-        out = sys.argv[sys.argv.index("--out") + 1]
+    out = out_path({"--test": "evaluation.txt", "--val": "validation.txt", "--curve": "curve.txt",
+                    None: "loso.txt"}[mode])
     if "--curve" in sys.argv:
         path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
         lines = curve(corpus, M.from_params(F.load_model(path)[1]), path,

@@ -22,6 +22,7 @@ from xml.etree import ElementTree
 
 import numpy as np
 
+from dataset import drift
 from features import SAMPLE_RATE
 
 SR = SAMPLE_RATE
@@ -245,15 +246,6 @@ def synth_clap(rng):
     attack = int(rng.uniform(0.0002, 0.002) * SR) + 1
     y[:attack] *= np.linspace(0, 1, attack)
     return y.astype(np.float32)
-
-
-def drift(rng, n):
-    """The slow random wander of a pitch held by breath and lips (0.2-1 %): no person whistles
-    a tone as steady as a synthesiser's."""
-    steps = max(2, n // 400)
-    walk = np.cumsum(rng.standard_normal(steps))
-    walk = (walk - walk.mean()) / (walk.std() + 1e-9) * rng.uniform(0.002, 0.01)
-    return 1 + np.interp(np.arange(n), np.linspace(0, n - 1, steps), walk)
 
 
 def synth_whistle(rng):

@@ -194,10 +194,10 @@ def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=fr
     weights = np.ones(len(labels), np.float32)
     if early != 1.0:
         last = F.frame_count() - F.SAMPLE_RATE // 10 // F.FRAME_HOP
-        onsets = by_chunks(onset_frames, feats)
-        weights[(labels == 0) & (onsets >= last)] = early
+        late = (labels == 0) & (by_chunks(onset_frames, feats) >= last)
+        weights[late] = early
         print(f"clap windows with their onset in the last 100 ms: "
-              f"{((labels == 0) & (onsets >= last)).sum()} of {(labels == 0).sum()}, "
+              f"{late.sum()} of {(labels == 0).sum()}, "
               f"counting {early} times", flush=True)
     if hard_models:
         import mine
