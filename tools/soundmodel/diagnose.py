@@ -32,20 +32,14 @@ import model as M
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def net_of(path):
-    return M.from_params(F.load_model(path)[1])
-
-
 def recall(paths):
     corpus = E.load_corpus()
     for path in paths:
-        net = net_of(path)
+        net = M.load(path)
         found = {"claps": [], "whistles": [], "clap trains": []}
         for source, clips in corpus["val"]["target"].items():
-            results = M.target_results(M.scored(net, clips), np.zeros(3),
-                                       E.LABEL_INDEX[E.label_of(source)])
-            kind = "clap trains" if source.endswith(" train") else E.label_of(source) + "s"
-            found[kind] += [hit for hit, _ in results]
+            _, results = E.target_line(source, net, np.zeros(3), clips)
+            found[E.kind_of(source)] += [hit for hit, _ in results]
         sha = hashlib.sha256(open(path, "rb").read()).hexdigest()[:12]
         print(path, sha, " ".join(f"{k} {np.mean(v):.3f}" for k, v in found.items()), flush=True)
 
@@ -53,10 +47,10 @@ def recall(paths):
 def delay(paths, count=6):
     corpus = E.load_corpus()
     for path in paths:
-        net = net_of(path)
+        net = M.load(path)
         rows = []
         for source, clips in corpus["val"]["target"].items():
-            if source.endswith(" train") or E.label_of(source) != "clap":
+            if E.kind_of(source) != "claps":
                 continue
             for z, times, onset, _ in M.scored(net, clips):
                 clap, _ = mine.margins(z)
@@ -76,7 +70,7 @@ def tone(rng, f, seconds, wander=0.0, vibrato=0.0, harmonic_db=None, hiss_db=Non
     t = np.arange(n) / D.SR
     pitch = f * (D.drift(rng, n, wander, wander) if wander else 1.0) * (
         1 + vibrato * np.sin(2 * np.pi * 5.5 * t))
-    phase = 2 * np.pi * np.cumsum(np.broadcast_to(pitch, (n,))) / D.SR
+    phase = 2 * np.pi * np.cumsum(pitch) / D.SR
     y = np.sin(phase)
     if harmonic_db is not None:
         y += D.db(harmonic_db) * np.sin(2 * phase)
@@ -102,7 +96,7 @@ def alone(path, names):
         src = pickle.load(f)
     names = names or [n for n, s in src.items() if s["label"] == "whistle" and not s["test"]]
     assert not any(src[n]["test"] for n in names), "the test banks are not for diagnosis"
-    net = net_of(path)
+    net = M.load(path)
     rng = np.random.default_rng(5)
     for name in names:
         rows = []
@@ -128,7 +122,7 @@ PROBES = {"steady": {}, "wander": {"wander": 0.005}, "vibrato": {"vibrato": 0.02
 
 def probe(paths, rooms=6):
     for path in paths:
-        net, rng = net_of(path), np.random.default_rng(3)
+        net, rng = M.load(path), np.random.default_rng(3)
         print(path, "median whistle margin (reported above 1.39):", flush=True)
         for f in (800, 1500, 2500):
             cells = []

@@ -54,6 +54,11 @@ def label_of(name):
     return "whistle" if "whistle" in name or "call" in name else "clap"
 
 
+def kind_of(source):
+    """What a target source's clips count towards: "claps", "whistles" or "clap trains"."""
+    return "clap trains" if source.endswith(" train") else label_of(source) + "s"
+
+
 def standardisation(pool, floor=0.0):
     """Mean and spread of every frame feature over a sample of the pool's windows, as a network
     with this continuity floor reads them."""
@@ -122,7 +127,7 @@ def folds(corpus, count):
 
 
 def test(corpus, path=MODEL, parts=("test", "val")):
-    return report(corpus, M.from_params(F.load_model(path)[1]), np.zeros(3), path, parts)
+    return report(corpus, M.load(path), np.zeros(3), path, parts)
 
 
 def report(corpus, net, bias, name, parts=("test", "val")):
@@ -136,7 +141,7 @@ def report(corpus, net, bias, name, parts=("test", "val")):
         allres = {"claps": [], "whistles": [], "clap trains": []}
         for source, clips in corpus[part]["target"].items():
             line, res = target_line(source, net, bias, clips)
-            allres["clap trains" if source.endswith(" train") else label_of(source) + "s"] += res
+            allres[kind_of(source)] += res
             lines.append("  " + line)
         for kind, res in allres.items():
             if res:
@@ -189,7 +194,7 @@ def loudest(path, groups, count=12):
     with open(os.path.join(HERE, "cache", "sources.pkl"), "rb") as f:
         src = pickle.load(f)
     order = C.validation_groups(src)
-    net = M.from_params(F.load_model(path)[1])
+    net = M.load(path)
     lines = []
     for group in groups:
         rng = np.random.default_rng(C.VAL_SEED + order.index(group))
@@ -266,13 +271,13 @@ def main():
                     None: "loso.txt"}[mode])
     if "--curve" in sys.argv:
         path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
-        lines = curve(corpus, M.from_params(F.load_model(path)[1]), path,
+        lines = curve(corpus, M.load(path), path,
                       part="test" if "--test" in sys.argv else "val")
     elif "--test" in sys.argv or "--val" in sys.argv:
         path = sys.argv[sys.argv.index("--model") + 1] if "--model" in sys.argv else MODEL
         lines = test(corpus, path, ("val",) if "--val" in sys.argv else ("test", "val"))
         if "--val" in sys.argv:
-            lines += binding(corpus, M.from_params(F.load_model(path)[1]), path)
+            lines += binding(corpus, M.load(path), path)
     else:
         epochs = int(sys.argv[sys.argv.index("--epochs") + 1]) if "--epochs" in sys.argv else 4
         count = int(sys.argv[sys.argv.index("--folds") + 1]) if "--folds" in sys.argv else 0

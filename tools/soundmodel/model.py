@@ -302,6 +302,11 @@ def from_params(params):
     return net
 
 
+def load(path):
+    """The Net of a model file."""
+    return from_params(F.load_model(path)[1])
+
+
 def scored(net, scenes):
     """Logits and report times of stored scenes: target clips (frames, onset, end) become
     (logits, times, onset, end); a negative stream's frames become (logits, times)."""

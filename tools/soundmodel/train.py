@@ -206,7 +206,7 @@ def training_set(corpus, clear_db, hard_models, hard_count, hard_weight, held=fr
             if (path, hard_count) not in _MINED:  # the same for every fold
                 streams = mine.load() if streams is None else streams
                 _MINED[path, hard_count] = mine.hard_windows(
-                    M.from_params(F.load_model(path)[1]), streams, hard_count, history)
+                    M.load(path), streams, hard_count, history)
             hard, groups, summary = _MINED[path, hard_count]
             hard = hard[[g not in held for g in groups]]
             print(f"hard negatives from {path} (label, category): (count, lowest margin)",
