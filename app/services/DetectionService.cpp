@@ -16,6 +16,7 @@
 #include "services/FlashlightManager.h"
 #include "services/NotificationManager.h"
 #include "services/PocketDetection.h"
+#include "services/Sensitivity.h"
 #include "services/Vibrator.h"
 
 namespace sentrova {
@@ -81,8 +82,8 @@ SettingsViewModel::ActivatedByMode DetectionService::storedMode() const {
       .value_or(ActivatedByMode::motionDetect);
 }
 
-double DetectionService::motionThreshold(std::optional<float> sensitivity) {
-  const double s = sensitivity.value_or(0.7f);
+double DetectionService::motionThreshold(float sensitivity) {
+  const double s = sensitivity;
   return (1 - s) * 0.3 + 0.3;
 }
 
@@ -276,7 +277,7 @@ void DetectionService::handleAcceleration(const std::optional<AccelerometerData>
     y = *state->accelerationYLast;
     z = *state->accelerationZLast;
   }
-  const double limit = motionThreshold(defaults_.get<float>(Defaults::Key::sensitivity));
+  const double limit = motionThreshold(readSensitivity(defaults_));
   if (std::abs(z - sample.z) > limit || std::abs(y - sample.y) > limit ||
       std::abs(x - sample.x) > limit) {
     trigger();

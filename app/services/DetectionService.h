@@ -90,8 +90,8 @@ class DetectionService : public std::enable_shared_from_this<DetectionService> {
   platform::foundation::DispatchQueue& motionQueue() { return *motionQueue_; }
   platform::device::Accelerometer& motionManager() { return motionManager_; }
 
-  // The motion threshold in g for a "sensitivity" value (absent: 0.7).
-  static double motionThreshold(std::optional<float> sensitivity);
+  // The motion threshold in g for a sensitivity from 0 to 1 (readSensitivity).
+  static double motionThreshold(float sensitivity);
 
  protected:
   DetectionService();

@@ -7,6 +7,7 @@
 #include "platform/media/FrameSums.h"
 #include "services/BrightnessManager.h"
 #include "services/Defaults.h"
+#include "services/Sensitivity.h"
 
 namespace sentrova {
 
@@ -47,15 +48,15 @@ std::shared_ptr<CaptureSession> PocketDetection::captureSession() const {
   return state_.lock()->captureSession;
 }
 
-double PocketDetection::threshold(std::optional<float> sensitivity) {
-  const double s = sensitivity.value_or(0.7f);
+double PocketDetection::threshold(float sensitivity) {
+  const double s = sensitivity;
   return (1 - s) * 100 + 150;
 }
 
 void PocketDetection::setCurrentAverageBrightness(std::optional<double> value) {
   state_.lock()->currentAverageBrightness = value;
   if (!activateMotitoring.load()) return;
-  const double limit = threshold(Defaults().get<float>(Defaults::Key::sensitivity));
+  const double limit = threshold(readSensitivity(Defaults()));
   if (!value || *value <= limit) return;
   // Whoever clears the flag reports; a check running at the same moment does not.
   if (!activateMotitoring.exchange(false)) return;

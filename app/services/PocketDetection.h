@@ -51,8 +51,8 @@ class PocketDetection {
   // The average brightness of a frame's picture (RGBA weighted by alpha, or the RGB of a YUYV
   // picture); absent when the frame has no picture or fewer bytes than its size says.
   static std::optional<double> averageBrightness(const platform::media::VideoFrame& frame);
-  // The threshold for a "sensitivity" value (absent: 0.7).
-  static double threshold(std::optional<float> sensitivity);
+  // The threshold for a sensitivity from 0 to 1 (readSensitivity).
+  static double threshold(float sensitivity);
 
   // The queues (tests and benchmarks look at them).
   platform::foundation::DispatchQueue& sessionQueue() { return *sessionQueue_; }

@@ -19,17 +19,21 @@ namespace platform::foundation {
 inline constexpr std::size_t kMaxJsonDepth = 64;
 
 // The value of `text`, or an Error whose message finishes the sentence "The ... is ": "not
-// UTF-8 text", "not valid JSON" or "nested deeper than 64 levels".
+// UTF-8 text", "not valid JSON", "nested deeper than 64 levels" or "holding a number out of
+// range" (beyond the range of a double, such as 1e400).
 Result<nlohmann::json> parseJson(std::string_view text);
 
-// As parseJson, but an array or object nested too deeply is left out, with the member or
-// element it is, instead of failing the whole document.
-struct JsonWithoutDeepParts {
+// As parseJson, but a part that cannot be read is left out, with the member or element it is,
+// instead of failing the whole document: an array or object nested too deeply, and a number out
+// of range. A document that is itself such a number fails as with parseJson.
+struct JsonWithoutUnreadableParts {
   nlohmann::json value;
   // For each part left out, the names of the members leading to it, outermost first (an array
-  // element by its index as decimal text).
-  std::vector<std::vector<std::string>> leftOut;
+  // element by its index as decimal text): the containers nested too deeply, and the numbers out
+  // of range.
+  std::vector<std::vector<std::string>> tooDeep;
+  std::vector<std::vector<std::string>> outOfRange;
 };
-Result<JsonWithoutDeepParts> parseJsonLeavingOutDeepParts(std::string_view text);
+Result<JsonWithoutUnreadableParts> parseJsonLeavingOutUnreadableParts(std::string_view text);
 
 }  // namespace platform::foundation

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <type_traits>
 #include <variant>
 
@@ -240,6 +240,14 @@ std::atomic<UserDefaults*> standardAtExit{nullptr};
 
 constexpr const char* kKnownMembers[] = {"format", "version", "values"};
 
+// Whether `path`, from the top of the file, leads into an element of a date list: {"values":
+// {<key>:{"type":"dates","value":[...]}}}.
+bool inDateOfList(const json& values, const std::vector<std::string>& path) {
+  if (path.size() < 4 || path[0] != "values" || path[2] != "value") return false;
+  const auto entry = values.find(path[1]);
+  return entry != values.end() && entry->is_object() && entry->value("type", json()) == "dates";
+}
+
 }  // namespace
 
 struct UserDefaults::Kept {
@@ -375,7 +383,7 @@ void UserDefaults::recover(const std::string& text) {
         (aside ? "kept as " + aside->string() : "it could not be moved aside") +
         "; starting from defaults");
   };
-  auto parsed = parseJsonLeavingOutDeepParts(text);
+  auto parsed = parseJsonLeavingOutUnreadableParts(text);
   if (!parsed) return startOver(parsed.error());
   json& root = parsed->value;
   if (!root.is_object() || root.value("format", json()) != kFormat) {
@@ -393,25 +401,34 @@ void UserDefaults::recover(const std::string& text) {
   Kept& kept = *store->kept;
   if (newer) kept.version = version->get<std::int64_t>();
   std::size_t dropped = 0;
-  // What the parse left out for being nested too deeply costs the setting or member it is in.
-  std::set<std::string> deepSettings, deepMembers;
-  for (const auto& path : parsed->leftOut) {
+  // What the parse left out (nested too deeply, or a number out of range) costs the setting or
+  // member it is in, with why; a number out of range that is a date of a list costs that date.
+  std::map<std::string, std::string> badSettings, badMembers;
+  std::map<std::string, std::size_t> unreadableDates;  // by the key of their list
+  auto leftOut = [&](const std::vector<std::string>& path, const char* why) {
     if (path.size() >= 2 && path[0] == "values") {
-      deepSettings.insert(path[1]);
+      badSettings.emplace(path[1], why);
     } else {
-      deepMembers.insert(path[0]);
+      badMembers.emplace(path[0], why);
     }
+  };
+  for (const auto& path : parsed->tooDeep) leftOut(path, "is nested too deeply");
+  for (const auto& path : parsed->outOfRange) {
+    if (!inDateOfList(*values, path)) {
+      leftOut(path, "holds a number out of range");
+    } else if (path.size() == 4) {
+      ++unreadableDates[path[1]];
+    }  // deeper, what is left of the date is no number and goes as such
   }
-  for (const std::string& key : deepSettings) {
+  for (const auto& [key, why] : badSettings) {
     values->erase(key);
     ++dropped;
-    log("Settings: the value of " + quoteInput(key) +
-        " is nested too deeply; that setting was dropped");
+    log("Settings: the value of " + quoteInput(key) + " " + why + "; that setting was dropped");
   }
-  for (const std::string& name : deepMembers) {
+  for (const auto& [name, why] : badMembers) {
     root.erase(name);
     ++dropped;
-    log("Settings: the member " + quoteInput(name) + " is nested too deeply; it was dropped");
+    log("Settings: the member " + quoteInput(name) + " " + why + "; it was dropped");
   }
   for (const auto& [name, member] : root.items()) {
     if (std::none_of(std::begin(kKnownMembers), std::end(kKnownMembers),
@@ -420,7 +437,8 @@ void UserDefaults::recover(const std::string& text) {
     }
   }
   for (const auto& [key, entry] : values->items()) {
-    std::size_t droppedDates = 0;
+    const auto unreadable = unreadableDates.find(key);
+    std::size_t droppedDates = unreadable == unreadableDates.end() ? 0 : unreadable->second;
     if (auto value = decodeValue(entry, &droppedDates)) {
       store->values.emplace(key, std::move(*value));
       if (droppedDates == 0) {

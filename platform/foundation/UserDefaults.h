@@ -16,12 +16,14 @@
 // - A file that is not JSON or not a settings file at all is moved aside as
 //   "<name>.bad-<UTC timestamp>" and the store starts empty (every reader then sees its
 //   default); one log line says so.
-// - A value of the wrong form (an unknown or mismatched type, or nested deeper than JSON's
-//   limit in JsonParse.h) drops that key alone, with one log line naming it, as does an unknown
-//   top-level member nested too deeply. An element of a date list that is not a date a history
-//   can show (not a number, not finite, or beyond the calendar's years) is dropped alone, one
-//   log line naming the list. Either way the whole original file is then copied aside once, as
-//   above, and the rest is kept. (A single date, a float or a double keeps a non-finite value.)
+// - A value of the wrong form (an unknown or mismatched type, nested deeper than JSON's limit in
+//   JsonParse.h, or holding a number beyond the range of a double such as 1e400) drops that key
+//   alone, with one log line naming it, as does an unknown top-level member nested too deeply or
+//   holding such a number. An element of a date list that is not a date a history can show (not
+//   a number, not finite, out of a double's range, or beyond the calendar's years) is dropped
+//   alone, one log line naming the list. Either way the whole original file is then copied
+//   aside once, as above, and the rest is kept. (A single date, a float or a double keeps a
+//   non-finite value written as text, see below.)
 //   Members the store does not know (extra top-level members, extra members of an entry, entries of
 //   unknown types in a file of a newer version) are kept as they are and written back unchanged, as
 //   are the entries not changed since they were read, and a newer version number.

@@ -1,7 +1,6 @@
 #include "screens/settings/SettingsViewController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "extensions/ColorExtensions.h"
 #include "extensions/Fonts.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/WebPageViewController.h"
 #include "services/LocalizationManager.h"
+#include "services/Sensitivity.h"
 
 namespace sentrova {
 
@@ -95,11 +95,8 @@ SettingsViewController::SettingsViewController(std::shared_ptr<SettingsViewModel
       sensitivitySliderView([this](CustomSlider& slider) {
         slider.setMinimumValue(0);
         slider.setMaximumValue(1);
-        // A stored value that is no number shows the default; one outside the range shows
-        // clamped.
-        float stored = viewModel->defaults.get<float>(Defaults::Key::sensitivity)
-                           .value_or(kDefaultSensitivity);
-        slider.setValue(std::isfinite(stored) ? stored : kDefaultSensitivity);
+        // The value the detectors use, also where the stored one is out of range.
+        slider.setValue(readSensitivity(viewModel->defaults));
         slider.addTarget(*this, &SettingsViewController::sliderValueChanged,
                          ui::ControlEvent::valueChanged);
       }),

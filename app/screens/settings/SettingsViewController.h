@@ -25,8 +25,6 @@ class SettingsViewController : public BaseViewController<SettingsViewModel> {
   static constexpr const char* kWebSite = "https://sentrova.example";
   static std::string privacyPolicyURL();
   static std::string termsOfUseURL();
-  // Not set (or not a number): 0.7.
-  static constexpr float kDefaultSensitivity = 0.7f;
 
   explicit SettingsViewController(std::shared_ptr<SettingsViewModel> model);
   ~SettingsViewController() override;

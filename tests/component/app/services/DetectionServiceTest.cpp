@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EngineTest.h"
 #include "platform/device/Brightness.h"
 #include "platform/foundation/Dispatch.h"
@@ -31,8 +33,9 @@ class DetectionServiceTest : public EngineTest {
   }
 };
 
+// A stored value out of range counts as the nearest end of 0...1, and one that is not a number
+// as absent: at 5 the device at rest stays quiet.
 TEST_F(DetectionServiceTest, MotionThresholdFollowsSensitivity) {
-  EXPECT_EQ(DetectionService::motionThreshold(std::nullopt), 0.3900000035762787);
   EXPECT_EQ(DetectionService::motionThreshold(1.0f), 0.3);
   EXPECT_EQ(DetectionService::motionThreshold(0.0f), 0.6);
 
@@ -41,9 +44,20 @@ TEST_F(DetectionServiceTest, MotionThresholdFollowsSensitivity) {
     double delta;
     bool fires;
   };
-  const Case cases[] = {{std::nullopt, 0.39, false}, {std::nullopt, 0.40, true},
-                        {1.0f, 0.29, false},         {1.0f, 0.31, true},
-                        {0.0f, 0.59, false},         {0.0f, 0.61, true}};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{std::nullopt, 0.39, false},
+                        {std::nullopt, 0.40, true},
+                        {1.0f, 0.29, false},
+                        {1.0f, 0.31, true},
+                        {0.0f, 0.59, false},
+                        {0.0f, 0.61, true},
+                        {5.0f, 0.0, false},
+                        {5.0f, 0.29, false},
+                        {5.0f, 0.31, true},
+                        {-5.0f, 0.59, false},
+                        {-5.0f, 0.61, true},
+                        {nan, 0.39, false},
+                        {nan, 0.40, true}};
   for (const auto& c : cases) {
     for (int axis = 0; axis < 3; ++axis) {
       if (c.sensitivity) {

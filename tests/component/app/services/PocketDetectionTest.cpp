@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EngineTest.h"
 #include "platform/media/V4l2Camera.h"
 #include "services/PocketDetection.h"
@@ -62,22 +64,28 @@ TEST_F(PocketDetectionTest, BrightnessIsTheAlphaWeightedLumaOfRgbaBytes) {
   }
 }
 
+// A stored value out of range counts as the nearest end of 0...1, and one that is not a number
+// as absent: a dark pocket (60) stays quiet at any of them.
 TEST_F(PocketDetectionTest, ThresholdFollowsSensitivity) {
-  EXPECT_EQ(PocketDetection::threshold(std::nullopt), 180.0000011920929);
   struct Case {
     std::optional<float> sensitivity;
     double value;
     bool fires;
   };
-  const Case cases[] = {{std::nullopt, 180.0, false}, {std::nullopt, 180.5, true},
-                        {1.0f, 150.0, false},         {1.0f, 150.1, true},
-                        {0.0f, 250.0, false},         {0.0f, 250.1, true}};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {std::nullopt, 180.0, false}, {std::nullopt, 180.5, true}, {1.0f, 150.0, false},
+      {1.0f, 150.1, true},          {0.0f, 250.0, false},        {0.0f, 250.1, true},
+      {5.0f, 60.0, false},          {5.0f, 150.1, true},         {1e30f, 60.0, false},
+      {inf, 150.0, false},          {-5.0f, 250.0, false},       {-5.0f, 250.1, true},
+      {nan, 60.0, false},           {nan, 180.0, false},         {nan, 180.5, true}};
   for (const auto& c : cases) {
     useSensitivity(c.sensitivity);
     reports = 0;
     watch();
     pocket.setCurrentAverageBrightness(c.value);
-    EXPECT_EQ(reports, c.fires ? 1 : 0) << c.value;
+    EXPECT_EQ(reports, c.fires ? 1 : 0) << c.sensitivity.value_or(-1) << " " << c.value;
   }
   reports = 0;
   watch();

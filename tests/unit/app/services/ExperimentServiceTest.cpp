@@ -251,6 +251,9 @@ TEST(RemoteConfigDocument, ADocumentThatCannotBeReadSaysWhy) {
       {"Latin-1 text", head + "{\"onboarding_type\":\"standart\xE9\"}}}}",
        "The configuration is not UTF-8 text."},
       {"truncated", head, "The configuration is not valid JSON."},
+      // Refused whole, as a server's answer that cannot be read all is.
+      {"a number out of range", head + R"({"onboarding_type":"standart","weight":1e400}}}})",
+       "The configuration is holding a number out of range."},
       {"a list", "[]", "The configuration is not a JSON object."},
   };
   for (const auto& c : cases) {

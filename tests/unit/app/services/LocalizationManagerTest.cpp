@@ -275,6 +275,10 @@ TEST(TranslationResponse, WireFormat) {
     EXPECT_FALSE(LocalizationManager::TranslationResponse::decode(body, &error)) << body;
     EXPECT_FALSE(error.empty()) << body;
   }
+  // A number out of range refuses the whole page, even in a member nobody reads.
+  EXPECT_FALSE(LocalizationManager::TranslationResponse::decode(
+      R"({"data":[{"key":"a","text":"b"}],"meta":{"total":1e400}})", &error));
+  EXPECT_EQ(error, "The data is holding a number out of range.");
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ TEST(JsonParse, ReadsWhatIsWithinTheLimitAndSaysWhyItRefusesTheRest) {
       {"truncated", "{\"a\":", "not valid JSON"},
       {"two documents", "{} {}", "not valid JSON"},
       {"empty", "", "not valid JSON"},
+      {"the largest double", "[1.7976931348623157e308,-1.7976931348623157e308]", nullptr},
+      {"a number too small to tell from 0", "[1e-400]", nullptr},
+      {"an integer beyond 64 bits", "[18446744073709551616]", nullptr},
+      {"a number out of range", R"({"a":[1,1e400]})", "holding a number out of range"},
+      {"one below", "[-1e400]", "holding a number out of range"},
+      {"just beyond the largest double", "[1.7976931348623159e308]",
+       "holding a number out of range"},
+      {"an integer of 400 digits", "[1" + std::string(399, '0') + "]",
+       "holding a number out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,21 +79,60 @@ TEST(JsonParse, LeavingOutDeepPartsKeepsTheRestAndNamesWhatWentWhere) {
   const std::string deep = nested(200000);
   const std::string text = R"({"a":1,"list":[true,)" + deep + R"(,false],"x":{"y":)" + deep +
                            R"(,"z":2},"w":)" + nested(63) + "}";
-  const auto parsed = pf::parseJsonLeavingOutDeepParts(text);
+  const auto parsed = pf::parseJsonLeavingOutUnreadableParts(text);
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   // What is left out is the container at the 65th level, named by the members leading to it;
   // the 62 levels around it in each member stay.
   const std::string kept = nested(62, "");
   EXPECT_EQ(parsed->value, json::parse(R"({"a":1,"list":[true,)" + kept + R"(,false],"x":{"y":)" +
                                        kept + R"(,"z":2},"w":)" + nested(63) + "}"));
-  ASSERT_EQ(parsed->leftOut.size(), 2u);
+  ASSERT_EQ(parsed->tooDeep.size(), 2u);
+  EXPECT_TRUE(parsed->outOfRange.empty());
   std::vector<std::string> inList{"list", "1"};
   inList.resize(64, "0");
   std::vector<std::string> inX{"x", "y"};
   inX.resize(64, "0");
-  EXPECT_EQ(parsed->leftOut[0], inList);
-  EXPECT_EQ(parsed->leftOut[1], inX);
+  EXPECT_EQ(parsed->tooDeep[0], inList);
+  EXPECT_EQ(parsed->tooDeep[1], inX);
 
   // Text that is not JSON at all is still refused.
-  EXPECT_EQ(pf::parseJsonLeavingOutDeepParts("[" + deep).error(), "not valid JSON");
+  EXPECT_EQ(pf::parseJsonLeavingOutUnreadableParts("[" + deep).error(), "not valid JSON");
+}
+
+// A number beyond the range of a double goes alone, wherever it is, and is named; what only looks
+// like one (in a text, or a number within range) stays.
+TEST(JsonParse, LeavingOutUnreadablePartsDropsNumbersOutOfRangeAlone) {
+  const std::string text =
+      R"({"a":1e400,"b":2,"list":[1,-1e400,2e308,3,1E+999],"x":{"y":{"z":[true,-2.5e308]}},)"
+      R"("t":"1e400 \" 1e400","\"k1e400":1e-400,"max":1.7976931348623157e308,)"
+      R"("n":[[1e400]],"deep":)" +
+      nested(70, "1e400") + "}";
+  const auto parsed = pf::parseJsonLeavingOutUnreadableParts(text);
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  EXPECT_EQ(parsed->value,
+            json::parse(R"({"b":2,"list":[1,3],"x":{"y":{"z":[true]}},)"
+                        R"("t":"1e400 \" 1e400","\"k1e400":0.0,"max":1.7976931348623157e308,)"
+                        R"("n":[[]],"deep":)" +
+                        nested(63, "") + "}"));
+  // Elements by the index they would have had among those kept.
+  const std::vector<std::vector<std::string>> outOfRange = {
+      {"a"}, {"list", "1"}, {"list", "1"}, {"list", "2"}, {"x", "y", "z", "1"}, {"n", "0", "0"}};
+  EXPECT_EQ(parsed->outOfRange, outOfRange);
+  EXPECT_EQ(parsed->tooDeep.size(), 1u) << "the number inside is gone with it";
+
+  // Many of them cost one more parse, not one each.
+  std::string many = "[";
+  for (int i = 0; i < 100000; ++i) many += "1e400,2,";
+  many += "3]";
+  const auto kept = pf::parseJsonLeavingOutUnreadableParts(many);
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  EXPECT_EQ(kept->value.size(), 100001u);
+  EXPECT_EQ(kept->outOfRange.size(), 100000u);
+
+  // A document that is such a number has nothing left; text that is not JSON stays refused.
+  EXPECT_EQ(pf::parseJsonLeavingOutUnreadableParts("1e400").error(),
+            "holding a number out of range");
+  EXPECT_EQ(pf::parseJsonLeavingOutUnreadableParts("[1e400,]").error(), "not valid JSON");
+  EXPECT_EQ(pf::parseJsonLeavingOutUnreadableParts("[1e400,1.]").error(), "not valid JSON");
+  EXPECT_EQ(pf::parseJsonLeavingOutUnreadableParts("[1e400,\"1e400]").error(), "not valid JSON");
 }

@@ -350,6 +350,17 @@ TEST(UserDefaults, AValueOfTheWrongFormDropsThatKeyAlone) {
       {"unknown member nested 65 levels",
        R"({"type":"bool","value":true,"x":)" + deep.substr(200000 - 64, 128) + "}",
        "the value of 's' is nested too deeply"},
+      // Beyond the range of a double, wherever it stands in the entry.
+      {"float out of range", R"({"type":"float","value":1e400})",
+       "the value of 's' holds a number out of range"},
+      {"double below the range", R"({"type":"double","value":-1e400})",
+       "the value of 's' holds a number out of range"},
+      {"date out of range", R"({"type":"date","value":2e308})",
+       "the value of 's' holds a number out of range"},
+      {"integer of 400 digits", R"({"type":"int","value":1)" + std::string(399, '0') + "}",
+       "the value of 's' holds a number out of range"},
+      {"unknown member holding one", R"({"type":"bool","value":true,"x":{"y":[1e400]}})",
+       "the value of 's' holds a number out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,6 +433,9 @@ TEST(UserDefaults, ADateListDropsOnlyItsBadDates) {
       {"beyond the calendar", "[1e15,1,-2e15,-2e14]", {{1}, {-2e14}}, 2},
       {"other JSON", "[null,{},[],true,1]", {{1}}, 4},
       {"nothing left", R"(["x"])", {}, 1},
+      {"out of range", "[1,1e400,2,-1e400,2e308]", {{1}, {2}}, 3},
+      {"out of range inside another element", "[[1e400],1]", {{1}}, 1},
+      {"out of range beside text", R"(["1e400",1e400,1])", {{1}}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -479,6 +493,50 @@ TEST(UserDefaults, AnUnknownMemberNestedTooDeeplyIsDroppedAlone) {
   EXPECT_EQ(nlohmann::json::parse(readFile(file)),
             nlohmann::json::parse(R"({"format":"sentrova-settings","version":1,"profile":{"id":7},)"
                                   R"("values":{"history":{"type":"dates","value":[1.5]}}})"));
+}
+
+// Numbers beyond the range of a double in a setting, a date of the history and a member the
+// store does not know cost those alone, and the original is copied aside once for all three.
+TEST(UserDefaults, NumbersOutOfRangeInSeveralPlacesCostOnlyThemselves) {
+  TempDir folder;
+  const fs::path file = folder.path() / "settings.json";
+  const std::string original =
+      R"({"format":"sentrova-settings","version":1,"profile":{"id":7},"junk":{"n":[1e400]},)"
+      R"("values":{"history":{"type":"dates","value":[1.5,1e400,2.5]},)"
+      R"("s":{"type":"float","value":-1e400},"sensitivity":{"type":"float","value":0.25}}})";
+  writeFile(file, original);
+  pf::LogCapture capture;
+  {
+    UserDefaults store(file);
+    EXPECT_EQ(store.value<std::vector<Date>>("history"), (std::vector<Date>{{1.5}, {2.5}}));
+    EXPECT_EQ(store.value<float>("sensitivity"), 0.25f);
+    EXPECT_FALSE(store.object("s"));
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0],
+              "Settings: the value of 's' holds a number out of range; that setting was dropped");
+    EXPECT_EQ(lines[1], "Settings: the member 'junk' holds a number out of range; it was dropped");
+    EXPECT_EQ(lines[2],
+              "Settings: 1 of the dates in 'history' are not readable; they were dropped and the "
+              "others kept");
+    EXPECT_EQ(lines[3].rfind("Settings file " + file.string() +
+                                 " had 3 unreadable value(s); "
+                                 "the original is kept as ",
+                             0),
+              0u)
+        << lines[3];
+  }
+  const auto files = filesIn(folder.path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(readFile(files[1]), original);
+  EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+            nlohmann::json::parse(R"({"format":"sentrova-settings","version":1,"profile":{"id":7},)"
+                                  R"("values":{"history":{"type":"dates","value":[1.5,2.5]},)"
+                                  R"("sensitivity":{"type":"float","value":0.25}}})"));
+  capture.clear();
+  UserDefaults again(file);
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+  EXPECT_EQ(filesIn(folder.path()).size(), 2u) << "copied aside once";
 }
 
 // What is not a regular file of sensible size, or cannot be read now, is left alone: the store

@@ -72,8 +72,11 @@ TEST_F(SettingsScreenTest, NothingStoredShowsTheDefaultsAndBadValuesReadAsDefaul
     float sensitivity;
     float shown;
   };
+  // As the detectors read it: infinities are the ends of the range too.
+  const float inf = std::numeric_limits<float>::infinity();
   for (const Case& c : {Case{"not a number", std::numeric_limits<float>::quiet_NaN(), 0.7f},
-                        Case{"above the range", 3.0f, 1.0f}, Case{"below", -1.0f, 0.0f}}) {
+                        Case{"above the range", 3.0f, 1.0f}, Case{"below", -1.0f, 0.0f},
+                        Case{"infinity", inf, 1.0f}, Case{"minus infinity", -inf, 0.0f}}) {
     SCOPED_TRACE(c.name);
     Defaults defaults;
     defaults.set(c.sensitivity, Defaults::Key::sensitivity);

@@ -33,6 +33,15 @@ class MainScreenStoryTest : public DataDirTest {
   static int count(const std::string& text, const std::string& what) {
     return HeadlessProgram::count(text, what);
   }
+  // A tap on the alert's "OK" button, where the views list `out` puts it: "(x, y, w, h) "OK"".
+  static std::string tapOk(const std::string& out) {
+    const auto ok = out.find("\"OK\"");
+    if (ok == std::string::npos) return {};
+    const auto open = out.rfind('(', ok);
+    double x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(out.c_str() + open, "(%lf, %lf, %lf, %lf)", &x, &y, &w, &h) != 4) return {};
+    return "tap " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + "\n";
+  }
 
   HeadlessProgram app{SENTROVA_EXECUTABLE};
   int status = -1;
@@ -92,17 +101,39 @@ TEST_F(MainScreenStoryTest, PocketModeShowsTheAlertFirstAndTheCountdownAfterOk) 
   EXPECT_NE(out.find("\"Attention!\""), std::string::npos) << out;
   EXPECT_EQ(out.find("VectorAnimationView"), std::string::npos) << "no countdown before OK";
 
-  // The "OK" button where the views list puts it: "(x, y, w, h) "OK"".
-  const auto ok = out.find("\"OK\"");
-  ASSERT_NE(ok, std::string::npos) << out;
-  const auto open = out.rfind('(', ok);
-  double x = 0, y = 0, w = 0, h = 0;
-  ASSERT_EQ(std::sscanf(out.c_str() + open, "(%lf, %lf, %lf, %lf)", &x, &y, &w, &h), 4);
-  out = run(arm + "tap " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) +
-            "\nwait 0.5\nviews\nquit\n");
+  const std::string ok = tapOk(out);
+  ASSERT_FALSE(ok.empty()) << out;
+  out = run(arm + ok + "wait 0.5\nviews\nquit\n");
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("VectorAnimationView"), std::string::npos) << "the countdown after OK\n"
                                                                 << out;
+}
+
+// A settings file holding a sensitivity far out of range (5) arms pocket mode as at sensitivity
+// 1: the dark of a pocket (60) stays quiet, the light of day sets the alarm off, the run says
+// once what it uses, and the stored value is left as it was.
+TEST_F(MainScreenStoryTest, PocketModeWithAStoredSensitivityOutOfRangeStaysQuietInTheDark) {
+  app.seed({{"activatedByMode", fd::dataFromString(R"({"takeOutOfPocket":{}})")},
+            {"sensitivity", 5.0f}});
+  const std::string arm = "permission camera granted\n" + std::string(kArm) + "wait 1\nviews\n";
+  std::string out = run(arm + "quit\n");
+  ASSERT_EQ(status, 0) << out;
+  const std::string ok = tapOk(out);
+  ASSERT_FALSE(ok.empty()) << out;
+  // Armed 3 s after the OK: a dark picture then, a bright one 5 s later.
+  out =
+      run(arm + ok + "wait 4\ncamera-brightness 60\nwait 5\ncamera-brightness 255\nwait 1\nquit\n");
+  ASSERT_EQ(status, 0) << out;
+  // The dark picture checked again ten times a second for 5 s.
+  EXPECT_GE(count(out, "Средняя яркость: 60"), 40) << out;
+  EXPECT_EQ(count(out, "play Dog_Barking"), 1) << out;
+  EXPECT_GT(out.find("play Dog_Barking"), out.rfind("Средняя яркость: 60")) << out;
+  EXPECT_EQ(count(out, "stored sensitivity"), 1) << out;
+  EXPECT_NE(out.find("Settings: the stored sensitivity 5 is not a number from 0 to 1; 1 is used "
+                     "instead"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(settings().value<float>("sensitivity"), 5.0f);
 }
 
 // A resources folder without the countdown's animation: the card comes up empty, closes itself

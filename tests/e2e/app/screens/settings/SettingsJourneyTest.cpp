@@ -13,6 +13,7 @@
 #include "platform/host/Hosts.h"
 #include "platform/ui/Application.h"
 #include "screens/settings/SettingsViewController.h"
+#include "services/Sensitivity.h"
 #include "support/ScreenTest.h"
 
 using namespace sentrova;
@@ -72,7 +73,7 @@ TEST_F(SettingsJourneyTest, ChangesSurviveARestartAndALinkIsRecorded) {
           first);
   EXPECT_EQ(printed, "open https://sentrova.example/privacypolicy\n");
   float moved = first->sensitivitySliderView().value();
-  EXPECT_NE(moved, SettingsViewController::kDefaultSensitivity);
+  EXPECT_NE(moved, kDefaultSensitivity);
 
   fd::UserDefaults::resetStandard();  // a new process reads the folder again
   std::shared_ptr<SettingsViewController> second;
