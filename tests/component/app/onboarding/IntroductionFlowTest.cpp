@@ -1,5 +1,6 @@
-// The introduction flow with pictures on the application's own scene and virtual clock: its page
-// events, continue and swipes, the end of the flow, and its layout with and without a notch.
+// The introduction flows on the application's own scene and virtual clock, mostly the one with
+// pictures: its page events, continue and swipes, the end of the flow, and its layout with and
+// without a notch; and quick presses of continue on both flows.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "assets/Asset.h"
+#include "onboarding/OnboardingStandartAnimatedViewController.h"
 #include "onboarding/OnboardingStandartViewController.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/outside/RecordingAnalyticsReporter.h"
 #include "services/Defaults.h"
 #include "services/LocalizationManager.h"
@@ -30,15 +33,24 @@ class IntroductionFlowTest : public AppLaunchTest {
     po::AnalyticsReporter::install(nullptr);
     AppLaunchTest::TearDown();
   }
-  std::shared_ptr<OnboardingStandartViewController> open(
-      const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
+  template <class Flow = OnboardingStandartViewController>
+  std::shared_ptr<Flow> open(const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
     launch(profile);
     settle(0);
-    auto screen = makeScreen<OnboardingStandartViewController>(std::make_shared<BaseViewModel>());
+    auto screen = makeScreen<Flow>(std::make_shared<BaseViewModel>());
     screen->setPresentationStyle(BasePresentationStyle::root(true));
     BaseRouter::setRoot(screen, false);
     settle(0.1);
-    return std::dynamic_pointer_cast<OnboardingStandartViewController>(rootScreen());
+    return std::dynamic_pointer_cast<Flow>(rootScreen());
+  }
+  // The flow with pictures or the one with videos.
+  std::shared_ptr<OnboardingIntroduction> open(bool videos) {
+    if (videos) return open<OnboardingStandartAnimatedViewController>();
+    return open();
+  }
+  static bool playing(const std::shared_ptr<ui::ViewController>& page) {
+    auto* video = dynamic_cast<OnboardingStandartAnimatedEmbedContentViewController*>(page.get());
+    return video && video->playerView().player && video->playerView().player->isPlaying();
   }
   std::vector<std::string> events() {
     std::vector<std::string> names;
@@ -129,36 +141,40 @@ TEST_F(IntroductionFlowTest, EachPageEventOnceAndTheLastContinueEndsTheFlow) {
 }
 
 // Presses that come while the pager still slides each count: the flow ends on the page of the last
-// press, alone in the pager, with its dot and each page's event once; a press on the last page
-// ends the flow even mid-slide.
+// press, alone in the pager, with its dot and each page's event once (with videos, only that page
+// plays); a press on the last page ends the flow even mid-slide.
 TEST_F(IntroductionFlowTest, QuickPressesDuringASlideEachCount) {
   const Events all{"onboarding_1", "onboarding_2", "onboarding_3", "onboarding_4"};
-  for (int presses : {2, 3, 4}) {
-    SCOPED_TRACE(presses);
-    auto flow = open();
-    ASSERT_TRUE(flow);
-    for (int press = 0; press < presses; ++press) {
-      stage->finger(ui::TouchPhase::began, middle(flow->continueButtonView()));
-      settle(0.02);
-      stage->finger(ui::TouchPhase::ended, middle(flow->continueButtonView()));
-      settle(0.05);  // well inside the slide
+  for (bool videos : {false, true})
+    for (int presses : {2, 3, 4}) {
+      SCOPED_TRACE(::testing::Message() << (videos ? "videos, " : "pictures, ") << presses);
+      auto flow = open(videos);
+      ASSERT_TRUE(flow);
+      for (int press = 0; press < presses; ++press) {
+        stage->finger(ui::TouchPhase::began, middle(flow->continueButtonView()));
+        settle(0.02);
+        stage->finger(ui::TouchPhase::ended, middle(flow->continueButtonView()));
+        settle(0.05);  // well inside the slide
+      }
+      settle(1);
+      if (presses == 4) {
+        EXPECT_EQ(events(), all);
+        EXPECT_EQ(Defaults().get<bool>(Defaults::Key::onboardingWasShowen), true);
+        EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
+      } else {
+        EXPECT_EQ(events(), Events(all.begin(), all.begin() + presses + 1));
+        EXPECT_EQ(flow->currentIndex, presses);
+        EXPECT_EQ(filledDot(*flow), presses);
+        ASSERT_EQ(flow->pageViewController->children().size(), 1u);
+        EXPECT_EQ(flow->pageViewController->children().front(),
+                  flow->viewControllers()[static_cast<std::size_t>(presses)]);
+        for (int i = 0; videos && i < 4; ++i)
+          EXPECT_EQ(playing(flow->viewControllers()[static_cast<std::size_t>(i)]), i == presses)
+              << "page " << i;
+      }
+      TearDown();
+      SetUp();
     }
-    settle(1);
-    if (presses == 4) {
-      EXPECT_EQ(events(), all);
-      EXPECT_EQ(Defaults().get<bool>(Defaults::Key::onboardingWasShowen), true);
-      EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
-    } else {
-      EXPECT_EQ(events(), Events(all.begin(), all.begin() + presses + 1));
-      EXPECT_EQ(flow->currentIndex, presses);
-      EXPECT_EQ(filledDot(*flow), presses);
-      ASSERT_EQ(flow->pageViewController->children().size(), 1u);
-      EXPECT_EQ(flow->pageViewController->children().front(),
-                flow->viewControllers()[static_cast<std::size_t>(presses)]);
-    }
-    TearDown();
-    SetUp();
-  }
 }
 
 TEST_F(IntroductionFlowTest, PicturesTextsAndPlacesWithAndWithoutANotch) {
