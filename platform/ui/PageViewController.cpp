@@ -107,8 +107,14 @@ void PageViewController::place() {
 }
 
 void PageViewController::prepareNeighbours() {
+  if (slide_) {
+    // A drag that begins while a slide runs ends the slide where it was going, and goes on from
+    // there (finishing the slide prepares the neighbours).
+    finishSlide();
+    return;
+  }
   auto source = dataSource.lock();
-  if (!source || shown_.empty() || slide_) return;
+  if (!source || shown_.empty()) return;
   swiping_ = true;
   before_ = source->viewControllerBefore(*this, *shown_.front());
   after_ = source->viewControllerAfter(*this, *shown_.front());
@@ -194,6 +200,8 @@ void PageViewController::finishSlide() {
   if (shown_.empty() || shown_.front() != slide.from) drop(slide.from);
   slide.to->endAppearanceTransition();
   place();
+  // A drag under way (a run of wheel turns the slide cut into) goes on as a swipe from this page.
+  if (scroll_->isDragging()) prepareNeighbours();
   if (slide.completion) slide.completion(true);
 }
 

@@ -8,7 +8,9 @@
 // slide in code starting) gets will-appear and the page leaving will-disappear; did-appear and
 // did-disappear follow once the move has settled. A swipe that springs back reverses both: the
 // page that was coming gets will- and did-disappear, the page that stays will- and did-appear.
-// A page set in code while a slide runs ends that slide at once: one page is left.
+// A page set in code while a slide runs ends that slide at once: one page is left. So does a drag
+// (a finger, or the wheel) that begins while a slide runs; a drag under way when a slide ends goes
+// on from the page the slide brought.
 
 #include <functional>
 #include <memory>

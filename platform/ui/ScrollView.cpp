@@ -104,6 +104,10 @@ Point ScrollView::settledOffset(Point velocity) const {
 }
 
 void ScrollView::beginDragging() {
+  if (settling_) {
+    layer().removeAnimations(AnimatableProperty::bounds);
+    endSettling();
+  }
   dragging_ = true;
   if (willBeginDragging) willBeginDragging(*this);
   if (auto listener = delegate.lock()) listener->scrollViewWillBeginDragging(*this);
@@ -117,15 +121,21 @@ void ScrollView::endDragging(Point velocity) {
   if (didEndDragging) didEndDragging(*this, moves);
   if (auto listener = delegate.lock()) listener->scrollViewDidEndDragging(*this, moves);
   if (!moves) return;
+  settling_ = true;
+  const std::uint64_t settle = ++settles_;
   auto weak = std::weak_ptr<View>(shared_from_this());
   View::animate(
       kSettleDuration, [&] { applyOffset(target); },
-      [weak](bool) {
+      [weak, settle](bool) {
         auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-        if (!self) return;
-        if (auto callback = self->didEndDecelerating) callback(*self);
-        if (auto listener = self->delegate.lock()) listener->scrollViewDidEndDecelerating(*self);
+        if (self && self->settling_ && self->settles_ == settle) self->endSettling();
       });
+}
+
+void ScrollView::endSettling() {
+  settling_ = false;
+  if (auto callback = didEndDecelerating) callback(*this);
+  if (auto listener = delegate.lock()) listener->scrollViewDidEndDecelerating(*this);
 }
 
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
@@ -137,8 +147,9 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         ++wheelTurns_;
         dragging_ = false;
       }
-      panStartOffset_ = contentOffset();
       beginDragging();
+      // Read once the drag has begun: ending a settling may have moved the content.
+      panStartOffset_ = contentOffset();
       [[fallthrough]];
     case GestureState::changed: {
       // Translation is measured in the superview's space: the content moves with the finger.

@@ -10,6 +10,10 @@
 // moves the content as a drag would, stopping at the ends without bouncing. A run of turns is one
 // drag to the delegate; it ends kWheelPause after the last turn, and a paging view then turns one
 // page in the direction the run went. A view whose scrolling is off ignores the wheel.
+//
+// A drag (a finger or a run of wheel turns) that begins while the content still settles after a
+// release puts the content where it was going and ends that settling first: the delegate hears
+// that it ended before it hears that the new drag begins.
 
 #include <cstdint>
 #include <functional>
@@ -98,6 +102,8 @@ class ScrollView : public View {
   // The drag ends with the finger (or the wheel) moving at `velocity`: the content settles.
   void endDragging(Point velocity);
   void endWheelRun();
+  // The settling after a release has ended (or was cut short by a new drag).
+  void endSettling();
   void applyOffset(Point offset);
   Point settledOffset(Point velocity) const;
 
@@ -110,6 +116,10 @@ class ScrollView : public View {
   bool wheeling_ = false;
   std::uint64_t wheelTurns_ = 0;
   Point wheelRunMoved_;
+  // A release's settling under way; each one has its number, so that one cut short is not
+  // reported again when its animation stops.
+  bool settling_ = false;
+  std::uint64_t settles_ = 0;
 };
 
 }  // namespace platform::ui

@@ -64,6 +64,17 @@ void TabBarViewController::setupBindings() {
       weakly(*this, [](TabBarViewController& self, ViewType type) { self.selectTab(type); });
 }
 
+std::vector<ui::ViewController*> TabBarViewController::childrenForAppearance() const {
+  auto children = BaseViewController::childrenForAppearance();
+  // The shown screen's view is the one on top of the container.
+  std::erase_if(children, [](const ui::ViewController* child) {
+    const ui::View* view = child->viewIfLoaded();
+    const ui::View* container = view ? view->superview() : nullptr;
+    return !container || container->subviews().back().get() != view;
+  });
+  return children;
+}
+
 void TabBarViewController::viewDidLayoutSubviews() {
   if (tabBarView.isCreated())
     applyShadow(tabBarView->layer(), ui::Color::black(), kShadowAlpha, 0, 0, kShadowBlur, 0);

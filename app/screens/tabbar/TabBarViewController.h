@@ -6,6 +6,7 @@
 // alarm.
 
 #include <memory>
+#include <vector>
 
 #include "extensions/Lazy.h"
 #include "screens/main/SettingsTabAnchoring.h"
@@ -40,6 +41,9 @@ class TabBarViewController : public BaseViewController<TabBarViewModel, TabBarRo
   platform::ui::StatusBarStyle preferredStatusBarStyle() const override {
     return platform::ui::StatusBarStyle::darkContent;
   }
+  // Only the shown tab's screen hears that the tab bar appears or disappears: the others wait in
+  // the container, covered, and are not on screen when a screen pushed over the tab bar closes.
+  std::vector<platform::ui::ViewController*> childrenForAppearance() const override;
 
   // The bar's `tapped`: shows the tab's screen unless it is shown already.
   void selectTab(TabBarViewModel::ViewType type);

@@ -69,11 +69,12 @@ class OverturaControllerTest : public ::testing::Test {
     root->router->present(screen, Style::overtura());
     settle(0.5);
   }
-  // Shows `screen` as a 300 x 300 square in the middle that swipes dismiss in `direction`.
+  // Shows `screen` as a box of 340 x 200 in the middle that swipes dismiss in `direction`. Wider
+  // than high, so that a swipe measured against the wrong side of it is told apart.
   void presentSwipeable(const std::shared_ptr<TestContentScreen>& screen,
                         DismissSwipeDirection direction) {
     auto presenter = std::make_shared<Overtura>(PresentationType::custom(
-        ModalSize::custom(300), ModalSize::custom(300), ModalCenterPosition::center()));
+        ModalSize::custom(340), ModalSize::custom(200), ModalCenterPosition::center()));
     presenter->dismissOnSwipe = true;
     presenter->dismissOnSwipeDirection = direction;
     present(screen, presenter);
@@ -197,8 +198,9 @@ TEST_F(OverturaControllerTest, ADelegatesNoKeepsTheViewWhicheverWayTheSwipeGoes)
 }
 
 // Without a veto, a swipe the way of its direction follows the finger along that axis only and
-// dismisses past half the view or faster than 1000 points a second, else springs back; a swipe
-// the other way leaves the view where it is.
+// dismisses past half the view's size along it (100 points up or down, 170 sideways) or faster
+// than 1000 points a second, else springs back; a swipe the other way leaves the view where it is.
+// The slow swipes of 130 points tell the two sizes apart.
 TEST_F(OverturaControllerTest, ASwipeFollowsItsDirectionAndDismissesFarOrFastEnough) {
   using D = DismissSwipeDirection;
   enum Outcome { dismissed, sprungBack, stayed };
@@ -208,15 +210,15 @@ TEST_F(OverturaControllerTest, ASwipeFollowsItsDirectionAndDismissesFarOrFastEno
     double seconds;
     Outcome outcome;
   };
-  const ui::Point c{195, 422};  // the middle of the 300 x 300 view
+  const ui::Point c{195, 422};  // the middle of the 340 x 200 view
   const std::vector<Case> cases = {
-      {D::bottom, {195, 640}, 0.5, dismissed},  {D::bottom, {195, 472}, 0.5, sprungBack},
+      {D::bottom, {195, 552}, 0.5, dismissed},  {D::bottom, {195, 472}, 0.5, sprungBack},
       {D::bottom, {195, 502}, 0.05, dismissed}, {D::bottom, {195, 372}, 0.5, stayed},
-      {D::top, {195, 204}, 0.5, dismissed},     {D::top, {195, 372}, 0.5, sprungBack},
+      {D::top, {195, 292}, 0.5, dismissed},     {D::top, {195, 372}, 0.5, sprungBack},
       {D::top, {195, 342}, 0.05, dismissed},    {D::top, {195, 472}, 0.5, stayed},
-      {D::left, {20, 422}, 0.5, dismissed},     {D::left, {145, 422}, 0.5, sprungBack},
+      {D::left, {5, 422}, 0.5, dismissed},      {D::left, {65, 422}, 0.5, sprungBack},
       {D::left, {115, 422}, 0.05, dismissed},   {D::left, {245, 422}, 0.5, stayed},
-      {D::right, {370, 422}, 0.5, dismissed},   {D::right, {245, 422}, 0.5, sprungBack},
+      {D::right, {385, 422}, 0.5, dismissed},   {D::right, {325, 422}, 0.5, sprungBack},
       {D::right, {275, 422}, 0.05, dismissed},  {D::right, {145, 422}, 0.5, stayed},
   };
   for (const auto& k : cases) {

@@ -1,5 +1,6 @@
-// The introduction flow with pictures on the application's own scene and virtual clock: its page
-// events, continue and swipes, the end of the flow, and its layout with and without a notch.
+// The introduction flows on the application's own scene and virtual clock, mostly the one with
+// pictures: its page events, continue and swipes, the end of the flow, and its layout with and
+// without a notch; quick presses of continue on both flows, and the wheel on the one with videos.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "assets/Asset.h"
+#include "onboarding/OnboardingStandartAnimatedViewController.h"
 #include "onboarding/OnboardingStandartViewController.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/outside/RecordingAnalyticsReporter.h"
 #include "services/Defaults.h"
 #include "services/LocalizationManager.h"
@@ -30,15 +33,24 @@ class IntroductionFlowTest : public AppLaunchTest {
     po::AnalyticsReporter::install(nullptr);
     AppLaunchTest::TearDown();
   }
-  std::shared_ptr<OnboardingStandartViewController> open(
-      const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
+  template <class Flow = OnboardingStandartViewController>
+  std::shared_ptr<Flow> open(const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
     launch(profile);
     settle(0);
-    auto screen = makeScreen<OnboardingStandartViewController>(std::make_shared<BaseViewModel>());
+    auto screen = makeScreen<Flow>(std::make_shared<BaseViewModel>());
     screen->setPresentationStyle(BasePresentationStyle::root(true));
     BaseRouter::setRoot(screen, false);
     settle(0.1);
-    return std::dynamic_pointer_cast<OnboardingStandartViewController>(rootScreen());
+    return std::dynamic_pointer_cast<Flow>(rootScreen());
+  }
+  // The flow with pictures or the one with videos.
+  std::shared_ptr<OnboardingIntroduction> open(bool videos) {
+    if (videos) return open<OnboardingStandartAnimatedViewController>();
+    return open();
+  }
+  static bool playing(const std::shared_ptr<ui::ViewController>& page) {
+    auto* video = dynamic_cast<OnboardingStandartAnimatedEmbedContentViewController*>(page.get());
+    return video && video->playerView().player && video->playerView().player->isPlaying();
   }
   std::vector<std::string> events() {
     std::vector<std::string> names;
@@ -129,33 +141,106 @@ TEST_F(IntroductionFlowTest, EachPageEventOnceAndTheLastContinueEndsTheFlow) {
 }
 
 // Presses that come while the pager still slides each count: the flow ends on the page of the last
-// press, alone in the pager, with its dot and each page's event once; a press on the last page
-// ends the flow even mid-slide.
+// press, alone in the pager, with its dot and each page's event once (with videos, only that page
+// plays); a press on the last page ends the flow even mid-slide.
 TEST_F(IntroductionFlowTest, QuickPressesDuringASlideEachCount) {
   const Events all{"onboarding_1", "onboarding_2", "onboarding_3", "onboarding_4"};
-  for (int presses : {2, 3, 4}) {
-    SCOPED_TRACE(presses);
-    auto flow = open();
+  for (bool videos : {false, true})
+    for (int presses : {2, 3, 4}) {
+      SCOPED_TRACE(::testing::Message() << (videos ? "videos, " : "pictures, ") << presses);
+      auto flow = open(videos);
+      ASSERT_TRUE(flow);
+      for (int press = 0; press < presses; ++press) {
+        stage->finger(ui::TouchPhase::began, middle(flow->continueButtonView()));
+        settle(0.02);
+        stage->finger(ui::TouchPhase::ended, middle(flow->continueButtonView()));
+        settle(0.05);  // well inside the slide
+      }
+      settle(1);
+      if (presses == 4) {
+        EXPECT_EQ(events(), all);
+        EXPECT_EQ(Defaults().get<bool>(Defaults::Key::onboardingWasShowen), true);
+        EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
+      } else {
+        EXPECT_EQ(events(), Events(all.begin(), all.begin() + presses + 1));
+        EXPECT_EQ(flow->currentIndex, presses);
+        EXPECT_EQ(filledDot(*flow), presses);
+        ASSERT_EQ(flow->pageViewController->children().size(), 1u);
+        EXPECT_EQ(flow->pageViewController->children().front(),
+                  flow->viewControllers()[static_cast<std::size_t>(presses)]);
+        for (int i = 0; videos && i < 4; ++i)
+          EXPECT_EQ(playing(flow->viewControllers()[static_cast<std::size_t>(i)]), i == presses)
+              << "page " << i;
+      }
+      TearDown();
+      SetUp();
+    }
+}
+
+// Sideways turns of the wheel over the introduction with videos, one notch (40 points) each,
+// `gaps` seconds apart: quick ones make one run, which turns one page; a turn that
+// comes while the pager still settles after a run (or a slide of continue) starts a run from the
+// page it brings. Once everything has come to rest the dots, the current page and the page the
+// pager shows agree, and that page fills the pager with its video and its title.
+TEST_F(IntroductionFlowTest, AfterAnyTurnsOfTheWheelTheDotsNameThePageOnScreen) {
+  struct Case {
+    const char* name;
+    int from;      // the page the turns start on; -1: continue pressed on the first just before
+    bool forward;  // towards the next page
+    std::vector<double> gaps;
+    int page;  // where it comes to rest
+  };
+  const Case cases[] = {
+      {"one turn", 0, true, {}, 1},
+      {"two, 50 ms apart", 0, true, {0.05}, 1},
+      {"three, 50 ms apart", 0, true, {0.05, 0.05}, 1},
+      {"a second while the first run settles", 0, true, {0.3}, 2},
+      {"a third after the settling the second came in", 0, true, {0.4, 0.15}, 2},
+      {"one turn back from a later page", 2, false, {}, 1},
+      {"three back, 50 ms apart", 2, false, {0.05, 0.05}, 1},
+      {"three back, the third after a settling", 2, false, {0.4, 0.15}, 0},
+      {"three past the last page", 3, true, {0.05, 0.3}, 3},
+      {"on while continue slides, and after", -1, true, {0.1, 0.1}, 2},
+      {"back while continue slides", -1, false, {}, 0},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto flow = open<OnboardingStandartAnimatedViewController>();
     ASSERT_TRUE(flow);
-    for (int press = 0; press < presses; ++press) {
+    const ui::Point over{195, 300};
+    if (c.from < 0) {
       stage->finger(ui::TouchPhase::began, middle(flow->continueButtonView()));
       settle(0.02);
       stage->finger(ui::TouchPhase::ended, middle(flow->continueButtonView()));
-      settle(0.05);  // well inside the slide
-    }
-    settle(1);
-    if (presses == 4) {
-      EXPECT_EQ(events(), all);
-      EXPECT_EQ(Defaults().get<bool>(Defaults::Key::onboardingWasShowen), true);
-      EXPECT_TRUE(std::dynamic_pointer_cast<TabBarViewController>(rootScreen()));
+      settle(0.15);  // the slide to the second page is half-way
     } else {
-      EXPECT_EQ(events(), Events(all.begin(), all.begin() + presses + 1));
-      EXPECT_EQ(flow->currentIndex, presses);
-      EXPECT_EQ(filledDot(*flow), presses);
-      ASSERT_EQ(flow->pageViewController->children().size(), 1u);
-      EXPECT_EQ(flow->pageViewController->children().front(),
-                flow->viewControllers()[static_cast<std::size_t>(presses)]);
+      for (int i = 0; i < c.from; ++i) pressContinue(*flow);
+      settle(1);
+      ASSERT_EQ(flow->currentIndex, c.from);
     }
+    const double step = c.forward ? 40 : -40;
+    stage->wheel(over, {step, 0});
+    for (double gap : c.gaps) {
+      settle(gap);
+      stage->wheel(over, {step, 0});
+    }
+    settle(2);
+    EXPECT_EQ(flow->currentIndex, c.page);
+    EXPECT_EQ(filledDot(*flow), c.page);
+    auto& pager = *flow->pageViewController;
+    ASSERT_EQ(pager.viewControllers().size(), 1u);
+    const auto& shown = pager.viewControllers().front();
+    EXPECT_EQ(shown, flow->viewControllers()[static_cast<std::size_t>(c.page)]);
+    auto& page = dynamic_cast<OnboardingStandartAnimatedEmbedContentViewController&>(*shown);
+    EXPECT_EQ(page.view().convert(page.view().bounds(), nullptr),
+              pager.view().convert(pager.view().bounds(), nullptr))
+        << "the page fills what the pager shows";
+    EXPECT_EQ(pager.children().size(), 1u);
+    EXPECT_TRUE(playing(shown));
+    EXPECT_TRUE(page.playerView().player->currentFrame()) << "its picture";
+    EXPECT_EQ(page.titleLabel->text(), page.viewModel->model.title);
+    EXPECT_FALSE(page.titleLabel->text().empty());
     TearDown();
     SetUp();
   }

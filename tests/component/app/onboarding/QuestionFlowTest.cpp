@@ -317,8 +317,8 @@ TEST_F(QuestionFlowTest, ShowOrHideWhileTypingKeepsTheDigitsAndTheTyping) {
     ASSERT_TRUE(field->attributedText());
     EXPECT_EQ(field->attributedText()->attributesAt(0).kern, 12.0);
     EXPECT_FALSE(page->isValid);
+    EXPECT_TRUE(field->isFirstResponder()) << "the button keeps the keypad up";
   }
-  if (!field->isFirstResponder()) tap(middle(*field));
   field->insertText("3");
   field->insertText("4");
   EXPECT_EQ(field->text(), "1234");

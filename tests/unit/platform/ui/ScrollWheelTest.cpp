@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Runtime.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
@@ -128,6 +130,21 @@ TEST_F(ScrollWheelTest, ARunOnAPagingViewTurnsOnePageTheWayItWent) {
   ScrollView::scrollWheel(*root, {200, 100}, {-5, 0});
   Simulation::advance(ScrollView::kWheelPause + 1);
   EXPECT_EQ(strip->contentOffset().x, 0) << "nothing before the first page";
+
+  // A turn while the page still settles after a run: the settling ends at once, on its page, and
+  // is reported before the new run begins; the new run turns a page from there.
+  auto calls = std::make_shared<Calls>();
+  strip->delegate = calls;
+  ScrollView::scrollWheel(*root, {200, 100}, {10, 0});
+  Simulation::advance(ScrollView::kWheelPause + ScrollView::kSettleDuration / 2);
+  EXPECT_EQ(calls->text, "begin end+ ");
+  ScrollView::scrollWheel(*root, {200, 100}, {10, 0});
+  EXPECT_EQ(calls->text, "begin end+ settled begin ");
+  EXPECT_EQ(strip->contentOffset().x, 400);
+  EXPECT_TRUE(strip->layer().animationKeys().empty()) << "drawn where the model is";
+  Simulation::advance(ScrollView::kWheelPause + 1);
+  EXPECT_EQ(calls->text, "begin end+ settled begin end+ settled ");
+  EXPECT_EQ(strip->contentOffset().x, 780);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tab bar as the application shows it after the splash screen, driven by a finger on the
 // headless stage: its items, changing the tab (the listener and the alarm stopped, a haptic on
-// phones, the settings flag), the screens kept, and the bar's height on each device.
+// phones, the settings flag), the screens kept, which of them hears that a screen pushed over the
+// tab bar came and went, and the bar's height on each device.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,11 @@
 
 #include "extensions/ColorExtensions.h"
 #include "platform/foundation/Log.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/SimulatedMicrophone.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/FeedbackGenerator.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TooltipView.h"
 #include "services/SoundRecognizer.h"
 #include "services/TipFlags.h"
@@ -21,12 +26,19 @@ namespace ui = platform::ui;
 using platform::foundation::LogCapture;
 using ViewType = TabBarViewModel::ViewType;
 using Key = Defaults::Key;
+using platform::media::AudioSession;
+using platform::media::SimulatedMicrophone;
 
 class TabBarViewControllerTest : public AppLaunchTest {
  protected:
   void SetUp() override {
     AppLaunchTest::SetUp();
     skipTips();
+  }
+  void TearDown() override {
+    AppLaunchTest::TearDown();
+    AudioSession::shared().reset();
+    SimulatedMicrophone::reset();
   }
   void open(const ui::DeviceProfile& profile = ui::DeviceProfile::phone()) {
     tabBar = toTabBar(profile);
@@ -61,6 +73,11 @@ class TabBarViewControllerTest : public AppLaunchTest {
     return static_cast<int>(std::count(events.begin(), events.end(), "impact.medium"));
   }
   ui::View* front() { return tabBar->containerView().subviews().back().get(); }
+  // The alert over the tab bar (its root ancestor presents it), or null.
+  ui::AlertController* alert() {
+    return dynamic_cast<ui::AlertController*>(
+        window->rootViewController()->presentedViewController());
+  }
 
   std::shared_ptr<TabBarViewController> tabBar;
   const std::string stopLine = "Stopping DetectionService from source: tab bar changed";
@@ -137,6 +154,58 @@ TEST_F(TabBarViewControllerTest, LeavingTheFindTabWhileItListensStopsTheListener
   EXPECT_FALSE(sw.isActivated) << "the tab change's stop puts the switch back";
   choose(ViewType::find);
   EXPECT_FALSE(SoundRecognizer::shared().isListening()) << "coming back starts nothing";
+}
+
+// With the microphone refused, the find screen says so each time it is reported as appearing:
+// when its tab is first shown and when a screen pushed over the tab bar closes while its tab is
+// the one shown. Covered by another tab it hears nothing of that screen; the shown tab's screen
+// hears it go and come back. Changing tabs reports nothing.
+TEST_F(TabBarViewControllerTest, AScreenPushedOverTheTabBarIsHeardOnlyByTheShownTab) {
+  using State = ui::AppearanceState;
+  const std::string deniedLine =
+      "Доступ к микрофону был ранее отклонён. Измените настройки устройства.";
+  for (ViewType shown : {ViewType::main, ViewType::find}) {
+    SCOPED_TRACE(caseName(shown));
+    SimulatedMicrophone::setRecordPermission(AudioSession::RecordPermission::denied, false);
+    open();
+    LogCapture log;
+    choose(ViewType::find);
+    EXPECT_EQ(count(log, deniedLine), 1) << "the first showing of the find tab";
+    ASSERT_TRUE(alert());
+    alert()->performAction(1);  // Cancel
+    settle(0.5);
+    ASSERT_FALSE(alert());
+    choose(ViewType::main);
+    choose(ViewType::find);
+    choose(shown);
+    EXPECT_EQ(count(log, deniedLine), 1) << "changing tabs reports nothing";
+    EXPECT_FALSE(alert());
+
+    auto main = tabBar->router->mainVC.ptr();
+    auto find = tabBar->router->findVC.ptr();
+    auto& covered = shown == ViewType::main ? *find : static_cast<ui::ViewController&>(*main);
+    auto& onTop = shown == ViewType::main ? static_cast<ui::ViewController&>(*main) : *find;
+    ASSERT_TRUE(tabBar->navigationController());
+    tabBar->navigationController()->pushViewController(std::make_shared<ui::ViewController>(),
+                                                       true);
+    settle(1);
+    EXPECT_EQ(onTop.appearanceState(), State::disappeared);
+    EXPECT_EQ(covered.appearanceState(), State::appeared) << "hears nothing";
+    tabBar->navigationController()->popViewController(true);
+    settle(1);
+    EXPECT_EQ(onTop.appearanceState(), State::appeared);
+    EXPECT_EQ(covered.appearanceState(), State::appeared);
+    if (shown == ViewType::find) {
+      EXPECT_EQ(count(log, deniedLine), 2);
+      ASSERT_TRUE(alert()) << "shown again over the find tab";
+      EXPECT_EQ(alert()->title(), "Access Denied");
+    } else {
+      EXPECT_EQ(count(log, deniedLine), 1);
+      EXPECT_FALSE(alert()) << "no alert over the alarm tab";
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(TabBarViewControllerTest, ChoosingSettingsStoresItsTipFlagEveryTime) {

@@ -69,7 +69,7 @@ TEST_F(MainScreenStoryTest, MotionModeSoundsTheAlarmRecordsItAndSwipingBackSilen
 }
 
 TEST_F(MainScreenStoryTest, ChargingModeSoundsTheAlarmWhenUnplugged) {
-  // Chosen in the settings screen once it exists; stored here for now.
+  // The charging mode, stored as the settings screen stores it when the mode is chosen there.
   app.seed({{"activatedByMode", fd::dataFromString(R"({"chargingRemote":{}})")}});
   const std::string out = run("battery charging\n" + std::string(kArm) +
                               "wait 4\nbattery unplugged\nwait 3\n" + kDisarm + "quit\n");
