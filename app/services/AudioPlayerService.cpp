@@ -31,7 +31,9 @@ void AudioPlayerService::setPlaybackSession() {
 
 void AudioPlayerService::play(std::string_view name, std::string_view withExtension, bool loop) {
   SoundRecognizer::shared().stopListening();
-  const auto path = platform::foundation::Bundle::main().path(name, withExtension);
+  // Whatever stands there: making the player says what is wrong with one that is not a regular
+  // file.
+  const auto path = platform::foundation::Bundle::main().entry(name, withExtension);
   if (!path) {
     log("Failed to find the audio file " + std::string(name) + "." + std::string(withExtension));
     return;

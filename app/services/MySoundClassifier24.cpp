@@ -5,7 +5,7 @@
 namespace sentrova {
 
 std::optional<std::filesystem::path> MySoundClassifier24::urlOfModelInThisBundle() {
-  return platform::foundation::Bundle::main().path("MySoundClassifier24", "snsc");
+  return platform::foundation::Bundle::main().entry("MySoundClassifier24", "snsc");
 }
 
 MySoundClassifier24::MySoundClassifier24(Configuration configuration)

@@ -23,7 +23,8 @@ class MySoundClassifier24 {
   // How the model is loaded; no options yet.
   struct Configuration {};
 
-  // The model file in the application's resources, if it is there.
+  // The model file in the application's resources, if it is there (or whatever stands at its
+  // name, which loading then names as what it is).
   static std::optional<std::filesystem::path> urlOfModelInThisBundle();
 
   // Load the model from the resources, or from `url`. Throw ModelError.

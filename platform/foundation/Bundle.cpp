@@ -49,6 +49,21 @@ Bundle& Bundle::main() {
 
 std::optional<fs::path> Bundle::path(std::string_view name, std::string_view ext,
                                      std::string_view subdirectory) const {
+  return find(name, ext, subdirectory, isFile);
+}
+
+std::optional<fs::path> Bundle::entry(std::string_view name, std::string_view ext,
+                                      std::string_view subdirectory) const {
+  if (auto file = path(name, ext, subdirectory)) return file;
+  return find(name, ext, subdirectory, [](const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+  });
+}
+
+std::optional<fs::path> Bundle::find(std::string_view name, std::string_view ext,
+                                     std::string_view subdirectory,
+                                     const std::function<bool(const fs::path&)>& fits) const {
   std::string file(name);
   if (!ext.empty()) {
     if (ext.front() != '.') file += '.';
@@ -59,9 +74,9 @@ std::optional<fs::path> Bundle::path(std::string_view name, std::string_view ext
   }
   if (!subdirectory.empty()) {
     const fs::path candidate = root_ / subdirectory / file;
-    return isFile(candidate) ? std::optional(candidate) : std::nullopt;
+    return fits(candidate) ? std::optional(candidate) : std::nullopt;
   }
-  if (isFile(root_ / file)) return root_ / file;
+  if (fits(root_ / file)) return root_ / file;
   std::vector<fs::path> folders;
   std::error_code ec;
   for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -69,7 +84,7 @@ std::optional<fs::path> Bundle::path(std::string_view name, std::string_view ext
   }
   std::sort(folders.begin(), folders.end());
   for (const auto& folder : folders) {
-    if (isFile(folder / file)) return folder / file;
+    if (fits(folder / file)) return folder / file;
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // next to the executable or one of its parent folders; else the one in the source tree.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ class Bundle {
   // only in that subfolder.
   std::optional<std::filesystem::path> path(std::string_view name, std::string_view ext,
                                             std::string_view subdirectory = {}) const;
+  // What path() finds; else, looked for in the same places, whatever stands at that name that is
+  // not a regular file (a FIFO, a device, a folder), for a reader that names it as what it is
+  // rather than as missing. Nothing when nothing is there.
+  std::optional<std::filesystem::path> entry(std::string_view name, std::string_view ext,
+                                             std::string_view subdirectory = {}) const;
 
   const std::filesystem::path& resourcePath() const { return root_; }
 
@@ -27,6 +33,11 @@ class Bundle {
   explicit Bundle(std::filesystem::path root) : root_(std::move(root)) {}
 
  private:
+  // The first candidate for the name, in path()'s order, that `fits`.
+  std::optional<std::filesystem::path> find(
+      std::string_view name, std::string_view ext, std::string_view subdirectory,
+      const std::function<bool(const std::filesystem::path&)>& fits) const;
+
   std::filesystem::path root_;
 };
 

@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -16,38 +21,85 @@ namespace {
 
 std::string errorText(int error) { return std::strerror(error); }
 
-// The process number the holder wrote into the lock file, or empty.
-std::string holderOf(int fd) {
+bool isProcessNumber(const std::string& text) {
+  return !text.empty() && text != "0" && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The file of the holder's number when it is a regular file, opened without following a link or
+// waiting on a FIFO; -1 otherwise. Whatever else stands there is neither read nor written.
+int openNumberFile(const std::filesystem::path& file, int flags) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+  int fd = -1;
+  do {
+    fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The process the kernel's table of locks names as holding a flock on the folder open as `fd`.
+std::string holderInLockTable(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {};
+  char id[64];
+  std::snprintf(id, sizeof id, "%02x:%02x:%lu", ::major(info.st_dev), ::minor(info.st_dev),
+                static_cast<unsigned long>(info.st_ino));
+  // Lines such as "3: FLOCK  ADVISORY  WRITE 4711 fe:00:408224 0 EOF"; "3: -> FLOCK ..." are
+  // those waiting for it.
+  std::ifstream table("/proc/locks");
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream words(line);
+    std::string number, kind, mode, access, pid, file;
+    words >> number >> kind >> mode >> access >> pid >> file;
+    if (kind == "FLOCK" && file == id && isProcessNumber(pid)) return pid;
+  }
+  return {};
+}
+
+// The process number the holder wrote beside the lock, or empty.
+std::string holderInNumberFile(const std::filesystem::path& folder) {
+  const int fd = openNumberFile(folder / FolderLock::kFileName, O_RDONLY);
+  if (fd < 0) return {};
   char text[32] = {};
   const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-  if (n <= 0) return {};
-  std::string pid(text, static_cast<std::size_t>(n));
+  ::close(fd);
+  std::string pid(text, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
   while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-  for (char c : pid)
-    if (c < '0' || c > '9') return {};
-  return pid;
+  return isProcessNumber(pid) ? pid : std::string();
+}
+
+// Who holds the folder: the kernel's word where it can be had, else the holder's own.
+std::string holderOf(const std::filesystem::path& folder, int fd) {
+  std::string pid = holderInLockTable(fd);
+  return pid.empty() ? holderInNumberFile(folder) : pid;
+}
+
+void writeHolderNumber(const std::filesystem::path& folder) {
+  const int fd = openNumberFile(folder / FolderLock::kFileName, O_WRONLY | O_CREAT);
+  if (fd < 0) return;  // a read-only folder, or something else in its place: only less is said
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+  }
+  ::close(fd);
 }
 
 }  // namespace
 
 Result<FolderLock> FolderLock::acquire(const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / kFileName;
   auto noLock = [&](const std::string& why) {
     return FolderLock(folder, -1, "The folder " + folder.string() + " cannot be locked: " + why);
   };
-  // Non-blocking and not through a link, so that whatever else stands in its place is refused
-  // rather than waited on or written through.
+  // The folder itself, which needs no write access and which nothing inside it can replace.
   int fd = -1;
   do {
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                0600);
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return noLock(file.string() + " cannot be opened: " + errorText(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return noLock(file.string() + " is not a regular file");
-  }
+  if (fd < 0) return noLock("it cannot be opened: " + errorText(errno));
   int locked = -1;
   do {
     locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -58,16 +110,12 @@ Result<FolderLock> FolderLock::acquire(const std::filesystem::path& folder) {
       ::close(fd);
       return noLock(errorText(error));
     }
-    const std::string holder = holderOf(fd);
+    const std::string holder = holderOf(folder, fd);
     ::close(fd);
     return Error{"The folder " + folder.string() + " is in use by " +
                  (holder.empty() ? std::string("another process") : "process " + holder)};
   }
-  // Who holds it, for the message of the next one to ask; the lock works without it.
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
-  }
+  writeHolderNumber(folder);
   return FolderLock(folder, fd, {});
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// An exclusive hold on a folder for as long as it lives: an advisory lock (flock) on the file
-// `.lock` in the folder, which holds the holder's process number. Asking for a folder another
-// holder has is refused at once, never made to wait. The kernel lets go of the lock when the
-// process ends, however it ends (SIGKILL included), so a lock file left behind stands in no one's
-// way. Holds are per open file: a process that asks twice for one folder is refused the second
+// An exclusive hold on a folder for as long as it lives: an advisory lock (flock) on the folder
+// itself. Asking for a folder another holder has is refused at once, never made to wait, and the
+// refusal names the holder's process. Nothing in the folder can stand in the lock's way: the file
+// `.lock` beside the settings only tells the next one to ask who holds the folder, and whatever
+// is put there, or its removal, leaves the hold as it is. The kernel lets go of the lock when the
+// process ends, however it ends (SIGKILL included), so nothing left behind stands in anyone's
+// way. Holds are per open folder: a process that asks twice for one folder is refused the second
 // time too; a child made by fork() shares its parent's hold.
 //
 //   auto lock = FolderLock::acquire(folder);
@@ -18,11 +20,13 @@ namespace platform::foundation {
 
 class FolderLock {
  public:
+  // The holder's process number, for the message of the next one to ask (written when it can be:
+  // a regular file, or none yet, in a folder that can be written).
   static constexpr const char* kFileName = ".lock";
 
-  // Fails when another holder has the folder. When there is no lock to take (the lock file cannot
-  // be made, as in a read-only folder, or is not a regular file, or the file system has no locks)
-  // it succeeds with a lock that holds nothing: held() is false and problem() says why.
+  // Fails when another holder has the folder. When there is no lock to take (the folder cannot be
+  // opened, or its file system has no locks) it succeeds with a lock that holds nothing: held()
+  // is false and problem() says why.
   static Result<FolderLock> acquire(const std::filesystem::path& folder);
 
   FolderLock(FolderLock&& other) noexcept;

@@ -3,8 +3,11 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -25,7 +28,6 @@ namespace {
   X(curl_easy_init)                \
   X(curl_easy_cleanup)             \
   X(curl_easy_setopt)              \
-  X(curl_easy_perform)             \
   X(curl_easy_getinfo)             \
   X(curl_easy_strerror)            \
   X(curl_slist_append)             \
@@ -34,7 +36,15 @@ namespace {
   X(curl_url_set)                  \
   X(curl_url_get)                  \
   X(curl_url_cleanup)              \
-  X(curl_free)
+  X(curl_free)                     \
+  X(curl_multi_init)               \
+  X(curl_multi_cleanup)            \
+  X(curl_multi_add_handle)         \
+  X(curl_multi_remove_handle)      \
+  X(curl_multi_perform)            \
+  X(curl_multi_poll)               \
+  X(curl_multi_info_read)          \
+  X(curl_multi_strerror)
 
 struct Curl {
 #define SENTROVA_CURL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -89,6 +99,65 @@ struct CurlDeleter {
   void operator()(curl_slist* list) const { curl().curl_slist_free_all(list); }
   void operator()(CURLU* url) const { curl().curl_url_cleanup(url); }
 };
+// CURLM and CURL are one type to the compiler.
+struct CurlMultiDeleter {
+  void operator()(CURLM* multi) const { curl().curl_multi_cleanup(multi); }
+};
+
+// Set once the process gives up its requests (cancelAll()); every transfer looks at it.
+std::atomic<bool> cancelled{false};
+// The end of a pipe cancelAll() writes to, which wakes every transfer waiting on the network
+// (-1 until the first transfer made the pipe). Nothing ever reads it: once written, it wakes
+// every wait after it too.
+std::atomic<int> wakeWriter{-1};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "used from a signal handler");
+
+// The end of that pipe each transfer waits on besides its sockets; -1 when there is none.
+int wakeReader() {
+  static const int reader = [] {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    wakeWriter.store(ends[1]);
+    return ends[0];
+  }();
+  return reader;
+}
+
+// Runs one transfer of `handle` to its end: libcurl's result, or an error when it was given up
+// (cancelAll()) or could not be run.
+Result<CURLcode> transfer(CURL* handle) {
+  const Curl& c = curl();
+  std::unique_ptr<CURLM, CurlMultiDeleter> multi(c.curl_multi_init());
+  if (!multi || c.curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+    return Error{"could not start the request"};
+  }
+  curl_waitfd wake{wakeReader(), CURL_WAIT_POLLIN, 0};
+  const unsigned extraFds = wake.fd >= 0 ? 1 : 0;
+  Result<CURLcode> result = Error{HttpClient::kCancelled};
+  // Made after the pipe, so that a cancelAll() that found no pipe to write to is seen here.
+  while (!cancelled.load()) {
+    int running = 0;
+    CURLMcode status = c.curl_multi_perform(multi.get(), &running);
+    if (status == CURLM_OK && running == 0) {
+      int queued = 0;
+      const CURLMsg* message = c.curl_multi_info_read(multi.get(), &queued);
+      result = message != nullptr && message->msg == CURLMSG_DONE
+                   ? Result<CURLcode>(message->data.result)
+                   : Result<CURLcode>(Error{"the request ended without a result"});
+      break;
+    }
+    if (status == CURLM_OK) {
+      status = c.curl_multi_poll(multi.get(), extraFds ? &wake : nullptr, extraFds, 1000, nullptr);
+    }
+    if (status != CURLM_OK) {
+      result = Error{c.curl_multi_strerror(status)};
+      break;
+    }
+  }
+  c.curl_multi_remove_handle(multi.get(), handle);
+  return result;
+}
 
 // The parts of an http or https address that make its origin.
 struct Origin {
@@ -195,7 +264,16 @@ void HttpClient::send(HttpRequest request, std::function<void(Result<HttpRespons
       });
 }
 
+void HttpClient::cancelAll() {
+  cancelled.store(true);
+  if (const int writer = wakeWriter.load(); writer >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(writer, &byte, 1);
+  }
+}
+
 Result<HttpResponse> HttpClient::perform(const HttpRequest& request) const {
+  if (cancelled.load()) return Error{kCancelled};
   if (auto allowed = checkDestination(request.url, request.carriesCredentials); !allowed) {
     return Error{allowed.error()};
   }
@@ -247,7 +325,9 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request) const {
     }
     c.curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     body.data.clear();
-    const CURLcode result = c.curl_easy_perform(h);
+    const auto transferred = transfer(h);
+    if (!transferred) return Error{transferred.error()};
+    const CURLcode result = *transferred;
     if (result != CURLE_OK) {
       if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         return Error{"The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes."};

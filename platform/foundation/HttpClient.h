@@ -67,6 +67,11 @@ class HttpClient {
   // Performs the request on the calling thread (never call it on the main thread).
   Result<HttpResponse> perform(const HttpRequest& request) const;
 
+  // Gives up every request in progress, of every client, at once, and fails every later one at
+  // once, with kCancelled: the process is ending. Safe to call from a signal handler.
+  static void cancelAll();
+  static constexpr const char* kCancelled = "The request was cancelled.";
+
   void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
 
  private:

@@ -92,6 +92,12 @@ RegularFileRead readRegularFile(const std::filesystem::path& file, std::size_t m
   return result;
 }
 
+std::optional<std::string> notRegularFileAt(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+  return notRegular(info.st_mode);
+}
+
 int openRegularFileToAppend(const std::filesystem::path& file, std::string& reason) {
   // Non-blocking, so that opening a FIFO does not wait for a reader.
   int fd = -1;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform::foundation {
@@ -25,6 +26,11 @@ struct RegularFileRead {
 };
 
 RegularFileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// When something other than a regular file stands at `file` (links followed), what it is, in the
+// words of RegularFileRead::reason ("it is a FIFO, not a regular file"); found without opening
+// it. Nothing for a regular file, or when nothing is there.
+std::optional<std::string> notRegularFileAt(const std::filesystem::path& file);
 
 inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
 

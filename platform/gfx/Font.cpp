@@ -3,11 +3,16 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <vector>
 
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/gfx/PangoSupport.h"
 #include "platform/gfx/Resources.h"
 
@@ -40,10 +45,8 @@ class FaceRegistry {
 
  private:
   FaceRegistry() {
-    auto dir = (resourcesRoot() / "fonts").string();
     FcConfig* config = FcConfigGetCurrent();
-    if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str())))
-      foundation::log("Font folder could not be read: " + dir);
+    addFontFiles(config, resourcesRoot() / "fonts");
     if (FcFontSet* set = FcConfigGetFonts(config, FcSetApplication)) {
       for (int i = 0; i < set->nfont; ++i) addFace(set->fonts[i]);
     }
@@ -56,6 +59,28 @@ class FaceRegistry {
     pango_cairo_context_set_font_options(context_, options);
     cairo_font_options_destroy(options);
     pango_context_set_round_glyph_positions(context_, FALSE);
+  }
+
+  // Each regular file of the folder, in name order (a font library reading a FIFO would wait for
+  // a writer for good); what else stands there is named and left out, as a font that is missing.
+  // Files that hold no font are passed over.
+  static void addFontFiles(FcConfig* config, const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      entries.push_back(it->path());
+    }
+    if (ec) foundation::log("Font folder could not be read: " + folder.string());
+    std::sort(entries.begin(), entries.end());
+    for (const auto& file : entries) {
+      if (auto what = foundation::notRegularFileAt(file)) {
+        foundation::log("Font file " + file.string() + " cannot be used (" + *what +
+                        "); it is left out");
+        continue;
+      }
+      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+    }
   }
 
   void addFace(FcPattern* pattern) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/foundation/QuotedText.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace platform::host {
 
@@ -162,6 +163,9 @@ Result<void> parseLine(const std::vector<std::string>& words, const ScriptContex
       if (file.is_relative()) file = context.baseDir / file;
       if (file.extension() != ".wav")
         return Error{"mic file " + quoteInput(words[1]) + " is not a .wav file"};
+      if (auto what = foundation::notRegularFileAt(file)) {
+        return Error{"mic file " + quoteInput(file.string()) + " cannot be used: " + *what};
+      }
       if (!std::filesystem::is_regular_file(file)) {
         return Error{"mic file " + quoteInput(file.string()) + " does not exist"};
       }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/foundation/HttpClient.h"
+
 namespace platform::host {
 
 namespace {
@@ -16,6 +18,8 @@ static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler
 void onSignal(int number) {
   int none = 0;
   if (!received.compare_exchange_strong(none, number)) _exit(128 + number);
+  // Nothing that is still asked of a server may hold the end up.
+  foundation::HttpClient::cancelAll();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The signals that end a run: SIGTERM, SIGINT, SIGHUP and SIGQUIT. While installed, the first one
-// only sets a flag that the host's loop checks, so the run ends as by its own quit (the settings
-// flushed, exit status 0); a second one ends the process at once with 128 + its number.
+// sets a flag that the host's loop checks, so the run ends as by its own quit (the settings
+// flushed, exit status 0), and gives up every HTTP request in progress, so that none holds the
+// end up; a second one ends the process at once with 128 + its number.
 
 #include <csignal>
 

@@ -14,6 +14,7 @@
 #include "platform/device/Brightness.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/QuotedText.h"
 #include "platform/foundation/Runtime.h"
 #include "platform/host/InputTranslator.h"
 #include "platform/host/Stage.h"
@@ -43,6 +44,27 @@ bool drawsNowhere(const media::SdlLibrary::Functions& sdl) {
   return driver &&
          (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
          !(asked && std::string_view(asked) == driver);
+}
+
+// Why no window could be drawn where SDL found no display to draw on: the displays the
+// environment names could not be opened, or it names none.
+std::string noDisplayReason() {
+  std::string named;
+  int count = 0;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    named +=
+        std::string(count++ ? " and " : "") + foundation::quoteInput(value) + " (" + variable + ")";
+  }
+  if (count == 0) {
+    return "no display found (set DISPLAY or WAYLAND_DISPLAY, or run --headless --script FILE)";
+  }
+  return std::string(count == 1 ? "the display " : "the displays ") + named +
+         " could not be opened (" +
+         (count == 1 ? "is its server running, and may this user use it?"
+                     : "are their servers running, and may this user use them?") +
+         " Or run --headless --script FILE)";
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -90,9 +112,7 @@ int WindowHost::run(const RootFactory& makeRoot) {
   }
   sdlStarted_ = true;
   if (drawsNowhere(*sdl_)) {
-    foundation::log(
-        "Cannot open a window: no display found (set DISPLAY or WAYLAND_DISPLAY, or run "
-        "--headless --script FILE)");
+    foundation::log("Cannot open a window: " + noDisplayReason());
     close();
     return 1;
   }

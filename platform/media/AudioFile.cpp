@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace platform::media {
 
@@ -99,6 +100,10 @@ foundation::Result<std::shared_ptr<const AudioFile>> decode(const std::filesyste
 
 foundation::Result<std::shared_ptr<const AudioFile>> AudioFile::load(
     const std::filesystem::path& file) {
+  if (auto what = foundation::notRegularFileAt(file)) {
+    return foundation::Error{"The file “" + file.filename().string() +
+                             "” couldn’t be opened: " + *what};
+  }
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {

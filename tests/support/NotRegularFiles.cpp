@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 const std::vector<NotARegularFile>& notRegularFiles() {
@@ -17,4 +18,23 @@ const std::vector<NotARegularFile>& notRegularFiles() {
       {"folder", [](const fs::path& f) { fs::create_directory(f); }, "a folder"},
   };
   return kinds;
+}
+
+std::filesystem::path linkedResources(const std::filesystem::path& folder,
+                                      const std::vector<std::string>& ownFolders) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(SENTROVA_SOURCE_DIR) / "resources";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    const fs::path name = entry.path().filename();
+    if (std::find(ownFolders.begin(), ownFolders.end(), name) == ownFolders.end()) {
+      fs::create_symlink(entry.path(), folder / name);
+      continue;
+    }
+    fs::create_directory(folder / name);
+    for (const auto& inner : fs::directory_iterator(entry.path()))
+      fs::create_symlink(inner.path(), folder / name / inner.path().filename());
+  }
+  return folder;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct NotARegularFile {
@@ -15,3 +16,9 @@ struct NotARegularFile {
 
 // A FIFO, a link to /dev/zero and a folder.
 const std::vector<NotARegularFile>& notRegularFiles();
+
+// A resources folder at `folder` (made afresh) of links to the shipped files, but for the folders
+// named, which are folders of their own holding links to the shipped files in them: what stands at
+// a name in it can be replaced without touching the shipped one. Returns `folder`.
+std::filesystem::path linkedResources(const std::filesystem::path& folder,
+                                      const std::vector<std::string>& ownFolders = {});

@@ -1,9 +1,12 @@
 // Tries the machine's devices as the alarm uses them and prints one line for each: the audio
-// output (plays a sound), the battery and charger, the accelerometer (one sample) and the camera
-// (one frame and its brightness). A device the machine lacks gets one line saying so.
+// output (plays a sound), the battery and charger, the accelerometer (one sample), the camera
+// (one frame and its brightness) and the microphone (half a second of sound and its loudest
+// sample). A device the machine lacks gets one line saying so.
 //
 //   sentrova-devices
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/CaptureSession.h"
 #include "platform/media/SdlAudioOutput.h"
+#include "platform/media/SdlMicrophone.h"
 #include "platform/media/V4l2Camera.h"
 #include "services/PocketDetection.h"
 
@@ -116,6 +120,47 @@ void tryCamera() {
     std::printf("camera: %s opened, but no frame came in 3 s\n", camera->localizedName().c_str());
 }
 
+void tryMicrophone() {
+  using media::SdlMicrophone;
+  const bool opens = SdlMicrophone::captureDeviceOpens();
+  if (!opens && !SdlMicrophone::captureDeviceListed()) {
+    std::printf("microphone: none (no audio capture device)\n");
+    return;
+  }
+  SdlMicrophone microphone;
+  std::atomic<std::int64_t> frames{0};
+  std::atomic<float> loudest{0};
+  microphone.installTap(1024,
+                        [&](std::shared_ptr<const media::AudioPCMBuffer> buffer, media::AudioTime) {
+                          float peak = loudest.load();
+                          for (std::uint32_t c = 0; c < buffer->format().channelCount; ++c) {
+                            const float* samples = buffer->channelData(c);
+                            for (std::uint32_t i = 0; i < buffer->frameLength(); ++i)
+                              peak = std::max(peak, std::fabs(samples[i]));
+                          }
+                          loudest.store(peak);
+                          frames += buffer->frameLength();
+                        });
+  if (auto started = microphone.start(); !started) {
+    std::printf("microphone: present, but it cannot be used: %s\n", started.error().c_str());
+    return;
+  }
+  const auto format = microphone.inputFormat();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  microphone.stop();
+  microphone.removeTap();
+  if (frames.load() == 0) {
+    std::printf("microphone: open (%.0f Hz, %u channel(s)), but no sound came in 0.5 s\n",
+                format.sampleRate, format.channelCount);
+    return;
+  }
+  const float peak = loudest.load();
+  std::printf("microphone: %.0f Hz, %u channel(s); loudest sample in 0.5 s: %s\n",
+              format.sampleRate, format.channelCount,
+              peak > 0 ? (std::to_string(std::lround(20 * std::log10(peak))) + " dBFS").c_str()
+                       : "silence");
+}
+
 }  // namespace
 
 int main() {
@@ -123,5 +168,6 @@ int main() {
   tryBattery();
   tryAccelerometer();
   tryCamera();
+  tryMicrophone();
   return 0;
 }

@@ -2,10 +2,12 @@
 // the onboarding on a first launch, the tab bar, each tab, a restart on the same data folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/media/WavFile.h"
 #include "support/DataDirTest.h"
 #include "support/HeadlessProgram.h"
+#include "support/NotRegularFiles.h"
 
 namespace {
 
@@ -113,6 +115,40 @@ TEST_F(ApplicationTest, AClapOnTheFindTabSetsOffTheAlarmAndTheHistoryShowsIt) {
             std::string::npos)
       << "leaving the tab stops the alarm";
   EXPECT_EQ(HeadlessProgram::count(run.out, "HistoryItemTableViewCell"), 1) << run.out;
+}
+
+// The sound model and the alarm's sound as FIFOs in the resources: each is named as what it is
+// when it is wanted (the model's error with its usual words before it), not as missing, and
+// nothing waits on them.
+TEST_F(ApplicationTest, AModelOrASoundThatIsAFifoIsNamedAsOne) {
+  laterLaunch();
+  app.seed({{"activatedByMode", fd::dataFromString(R"({"chargingRemote":{}})")}});
+  const auto resources = linkedResources(dataDir() / "resources", {"sounds"});
+  for (const auto& file :
+       {resources / "MySoundClassifier24.snsc", resources / "sounds" / "Dog_Barking.mp3"}) {
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  }
+  app.environment.push_back("SENTROVA_RESOURCES=" + resources.string());
+  // The find tab starts listening; then the alarm tab arms on the charger and goes off.
+  const auto run = app.run("wait 2\ntap 244 776\nwait 0.5\n" + std::string(kSwipeOn) +
+                           "wait 1\ntap 49 776\nbattery charging\nwait 0.5\n" + kSwipeOn +
+                           "wait 4\nbattery unplugged\nwait 3\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(
+      HeadlessProgram::count(run.err, "Ошибка добавления классификатора: model file " +
+                                          (resources / "MySoundClassifier24.snsc").string() +
+                                          " cannot be used: it is a FIFO, not a regular file"),
+      1)
+      << run.err;
+  EXPECT_EQ(HeadlessProgram::count(run.err,
+                                   "Failed to initialize audio player: The file "
+                                   "“Dog_Barking.mp3” couldn’t be opened: it is a FIFO, "
+                                   "not a regular file"),
+            1)
+      << run.err;
+  EXPECT_EQ(HeadlessProgram::count(run.err, "not in the application's resources"), 0) << run.err;
+  EXPECT_EQ(HeadlessProgram::count(run.err, "Failed to find the audio file"), 0) << run.err;
 }
 
 TEST_F(ApplicationTest, ChoicesInTheSettingsSurviveARestartAndArmTheirMode) {

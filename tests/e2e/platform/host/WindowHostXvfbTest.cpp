@@ -202,24 +202,38 @@ TEST(WindowHostXvfbTest, TheWheelScrollsTheSoundListToItsLastRow) {
   EXPECT_EQ(program.waitFor(30), 0) << readTextFile(options.standardError);
 }
 
-TEST(WindowHostXvfbTest, WithoutADisplayTheProgramSaysSoAndStops) {
-  TempDir dir("sentrova-nodisplay");
-  ChildProcess::Options options;
-  options.standardError = dir.path() / "program.log";
-  options.environment = {"DISPLAY=",
-                         "WAYLAND_DISPLAY=",
-                         "SDL_VIDEODRIVER=",
-                         "SDL_AUDIODRIVER=dummy",
-                         "XDG_RUNTIME_DIR=" + dir.path().string(),
-                         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
-  ChildProcess program(
-      {SENTROVA_EXECUTABLE, "--device", "sim", "--data-dir", (dir.path() / "data").string()},
-      options);
-  ASSERT_TRUE(program.started());
-  const std::string log = [&] {
+// Without a display to draw on the program says why in one line and stops: none is named, or the
+// one named (here a display number no server has) could not be opened.
+TEST(WindowHostXvfbTest, WithoutADisplayTheProgramSaysWhyAndStops) {
+  int number = 987;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  const std::string unopened = ":" + std::to_string(number);
+  const struct {
+    std::string display;
+    std::string said;
+  } cases[] = {
+      {"", "Cannot open a window: no display found"},
+      {unopened,
+       "Cannot open a window: the display '" + unopened + "' (DISPLAY) could not be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("DISPLAY=" + c.display);
+    TempDir dir("sentrova-nodisplay");
+    ChildProcess::Options options;
+    options.standardError = dir.path() / "program.log";
+    options.environment = {"DISPLAY=" + c.display,
+                           "WAYLAND_DISPLAY=",
+                           "SDL_VIDEODRIVER=",
+                           "SDL_AUDIODRIVER=dummy",
+                           "XDG_RUNTIME_DIR=" + dir.path().string(),
+                           "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+    ChildProcess program(
+        {SENTROVA_EXECUTABLE, "--device", "sim", "--data-dir", (dir.path() / "data").string()},
+        options);
+    ASSERT_TRUE(program.started());
     program.waitFor(30);
-    return readTextFile(options.standardError);
-  }();
-  EXPECT_EQ(program.waitFor(0), 1) << log;
-  EXPECT_NE(log.find("Cannot open a window: no display found"), std::string::npos) << log;
+    const std::string log = readTextFile(options.standardError);
+    EXPECT_EQ(program.waitFor(0), 1) << log;
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+  }
 }

@@ -3,6 +3,7 @@
 // temporary folder are left as they were, whatever TMPDIR says.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,7 +73,10 @@ TEST_F(RecognizeCommandTest, AnUnusableModelStopsTheRunWithItsReason) {
   };
   const Case cases[] = {
       {"missing", [](const fs::path&) {}, "not in the resources"},
-      {"a folder", [](const fs::path& m) { fs::create_directory(m); }, "not in the resources"},
+      {"a folder", [](const fs::path& m) { fs::create_directory(m); },
+       "it is a folder, not a regular file"},
+      {"a FIFO", [](const fs::path& m) { ::mkfifo(m.c_str(), 0600); },
+       "it is a FIFO, not a regular file"},
       {"truncated",
        [&](const fs::path& m) { std::ofstream(m, std::ios::binary) << good.substr(0, 5000); },
        "truncated"},

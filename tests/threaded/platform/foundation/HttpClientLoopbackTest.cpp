@@ -1,13 +1,17 @@
 // The HTTP client against servers on loopback: a trickling answer ends at the request's deadline,
-// and a credentialed request follows a redirect only within its origin.
+// a credentialed request follows a redirect only within its origin, and a request a server never
+// answers is given up at once when the process gives up its requests.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/HttpClient.h"
 #include "support/LoopbackServer.h"
+#include "support/SilentServer.h"
 
 namespace platform::foundation {
 namespace {
@@ -89,6 +93,32 @@ TEST(HttpClientLoopback, CredentialsFollowARedirectOnlyWithinTheirOrigin) {
   const auto loop = get("/loop", false);
   ASSERT_FALSE(loop);
   EXPECT_NE(loop.error().find("Too many redirects"), std::string::npos) << loop.error();
+}
+
+// Run in a process of its own: once given up, requests stay given up for the life of the process.
+TEST(HttpClientLoopback, CancellingGivesUpARequestInProgressAndEveryLaterOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SilentServer server;
+        HttpRequest request;
+        request.url = server.url();
+        request.timeoutSeconds = 60;
+        request.deadlineSeconds = 60;
+        Result<HttpResponse> response = Error{"not run"};
+        std::thread waiting([&] { response = HttpClient::shared().perform(request); });
+        if (!server.accept(60)) std::_Exit(2);
+        const auto cancelled = std::chrono::steady_clock::now();
+        HttpClient::cancelAll();
+        waiting.join();
+        // Well short of the request's own limits, however loaded the machine.
+        if (secondsSince(cancelled) > 20) std::_Exit(3);
+        if (response || response.error() != HttpClient::kCancelled) std::_Exit(4);
+        const auto later = HttpClient().perform(request);
+        if (later || later.error() != HttpClient::kCancelled) std::_Exit(5);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

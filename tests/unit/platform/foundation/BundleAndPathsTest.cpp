@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,24 @@ TEST(Bundle, FindsFilesInTheRootAndItsDirectSubfolders) {
     EXPECT_EQ(bundle.path(c.name, c.ext, c.subdirectory), c.expected)
         << c.name << " . " << c.ext << " in " << c.subdirectory;
   }
+}
+
+// entry() finds what path() finds, and else what stands at the name without being a regular
+// file, for the reader to name; looked for in the same places.
+TEST(Bundle, AnEntryIsWhateverStandsAtTheName) {
+  TempDir root;
+  touch(root.path() / "sounds" / "alarm.mp3");
+  fs::create_directories(root.path() / "sounds");
+  ASSERT_EQ(::mkfifo((root.path() / "sounds" / "pipe.mp3").c_str(), 0600), 0);
+  fs::create_directories(root.path() / "images" / "folder.svg");
+  const Bundle bundle(root.path());
+  EXPECT_EQ(bundle.entry("alarm", "mp3"), root.path() / "sounds" / "alarm.mp3");
+  EXPECT_FALSE(bundle.path("pipe", "mp3"));
+  EXPECT_EQ(bundle.entry("pipe", "mp3"), root.path() / "sounds" / "pipe.mp3");
+  EXPECT_EQ(bundle.entry("folder", "svg"), root.path() / "images" / "folder.svg");
+  EXPECT_FALSE(bundle.entry("pipe", "mp3", "images"));
+  EXPECT_FALSE(bundle.entry("absent", "mp3"));
+  EXPECT_FALSE(bundle.entry("../sounds/pipe", "mp3", "images"));
 }
 
 class PathsTest : public DataDirTest {};

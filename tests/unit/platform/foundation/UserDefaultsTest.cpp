@@ -198,20 +198,19 @@ TEST(UserDefaults, AnExclusiveStoreKeepsItsFolderFromASecondOne) {
   EXPECT_FALSE(fs::exists(halfWritten));
 }
 
-// Where the folder cannot be locked at all (something else stands where the lock file goes), the
-// store still works, says so in one line, and removes nothing it cannot be sure is stale.
+// Where the folder cannot be locked at all (here it cannot be opened: it is not there yet), the
+// store still works and says so in one line.
 TEST(UserDefaults, AnExclusiveStoreWithoutALockWorksAndSaysSo) {
-  TempDir folder;
-  fs::create_directory(folder.path() / pf::FolderLock::kFileName);
-  writeFile(folder.path() / ".settings-tmp-inflight", "maybe someone's");
+  TempDir top;
+  const fs::path folder = top.path() / "config";
   pf::LogCapture capture;
-  UserDefaults store(folder.path() / "settings.json", UserDefaults::Folder::exclusive);
+  UserDefaults store(folder / "settings.json", UserDefaults::Folder::exclusive);
   EXPECT_FALSE(store.loadError());
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_TRUE(capture.contains("cannot be locked")) << capture.lines()[0];
-  EXPECT_TRUE(fs::exists(folder.path() / ".settings-tmp-inflight"));
   store.set("k", true);
   EXPECT_TRUE(store.synchronize());
+  EXPECT_EQ(UserDefaults(folder / "settings.json").value<bool>("k"), true);
 }
 
 TEST(UserDefaults, FailedSynchronizeReportsFailureAndLogsOnce) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
 #include "platform/host/HeadlessScript.h"
 #include "platform/host/HostOptions.h"
+#include "support/TempDir.h"
 
 using platform::device::BatteryState;
 using platform::host::HostOptions;
@@ -105,6 +107,23 @@ TEST(HeadlessScriptTest, BadLinesNameTheLineAndTheFault) {
   auto huge = parseScript(std::string(1 << 20, 'x') + "\n", context);
   ASSERT_FALSE(huge);
   EXPECT_EQ(huge.error(), "s.txt:1: unknown command '" + std::string(80, 'x') + "...'");
+}
+
+// A `mic` file that is there but is no file to read is named as what it is.
+TEST(HeadlessScriptTest, AMicFileIsNamedAsWhatItIs) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.wav").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path() / "folder.wav");
+  ScriptContext context{"s.txt", dir.path(), {390, 844}};
+  for (auto [name, message] :
+       {std::pair{"absent.wav", "does not exist"},
+        std::pair{"fifo.wav", "cannot be used: it is a FIFO, not a regular file"},
+        std::pair{"folder.wav", "cannot be used: it is a folder, not a regular file"}}) {
+    auto parsed = parseScript(std::string("mic ") + name + "\n", context);
+    ASSERT_FALSE(parsed) << name;
+    EXPECT_EQ(parsed.error(),
+              "s.txt:1: mic file '" + (dir.path() / name).string() + "' " + message);
+  }
 }
 
 TEST(HostOptionsTest, ReadsTheCommandLine) {
