@@ -123,11 +123,12 @@ TEST(SoundClassifierModel, ChecksumIsTheCrc32OfZlib) {
 }
 
 TEST(SoundClassifierModel, VersionOneWithoutChecksumLoadsWithAWarning) {
-  const std::string good = shippedBytes();
+  // A model of the mel bands and tonal features without a history, as version 1 could hold.
+  const std::string good = soundModelBytes();
   const std::string header = good.substr(12, headerLength(good));
   const auto at = header.find(",\"tensorsCrc32\":");
   ASSERT_NE(at, std::string::npos);
-  std::string v1 = withHeader(good, header.substr(at, header.find('}', at) - at), "");
+  std::string v1 = withHeader(good, header.substr(at, header.find_first_of(",}", at + 1) - at), "");
   v1[4] = 1;
   // Version 1 files carry no checksum, so damage to their weights goes unnoticed.
   v1[v1.size() / 2] ^= 0x10;
@@ -145,7 +146,10 @@ TEST(SoundClassifierModel, TonalFeaturesAreReadAndTheirSettingsChecked) {
   EXPECT_EQ(model->tonalHighBin(), 144);
   EXPECT_EQ(model->tonalSpanLowBin(), 8);
   EXPECT_EQ(model->tonalSpanHighBin(), 192);
-  EXPECT_EQ(SoundClassifierModel::load(kModelPath).value()->featuresPerFrame(), 40)
+  EXPECT_EQ(SoundClassifierModel::fromBytes(soundModelBytes({{"tonal", 0}}, 40))
+                .value()
+                ->featuresPerFrame(),
+            40)
       << "a model without tonal features reads the mel bands alone";
 
   const Case cases[] = {

@@ -141,7 +141,8 @@ TEST(StreamAnalyzer, FeaturesMatchTheTrainingToolOnTheFixtureClip) {
   const auto fixture = expected();
   for (const auto& w : fixture["windows"]) {
     const std::size_t end = w["end"].get<std::size_t>();
-    const float* features = &frames[(end - std::size_t(model->window())) / hop * width];
+    const std::size_t firstFrame = (end - std::size_t(model->window())) / hop;
+    const float* features = &frames[firstFrame * width];
     const auto first = w["logmelFirstFrame"].get<std::vector<float>>();
     const auto last = w["logmelLastFrame"].get<std::vector<float>>();
     ASSERT_EQ(first.size(), width);
@@ -152,7 +153,7 @@ TEST(StreamAnalyzer, FeaturesMatchTheTrainingToolOnTheFixtureClip) {
           << "window ending " << end << ", feature " << m;
     }
     std::vector<float> logits(model->labels().size());
-    model->logits(features, logits.data());
+    model->logits(features, logits.data(), int(firstFrame));  // with the frames before it
     auto want = w["logits"].get<std::vector<float>>();
     for (std::size_t i = 0; i < logits.size(); ++i) {
       EXPECT_NEAR(logits[i], want[i], 2e-3 * std::max(1.0f, std::abs(want[i])));
